@@ -1,0 +1,6 @@
+function(stonemere_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(STONEMERE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

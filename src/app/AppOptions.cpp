@@ -1,0 +1,80 @@
+#include "app/AppOptions.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace Stonemere {
+
+const char* AppOptions::HelpText() {
+  return "Usage: stonemere [options]\n"
+         "  --data-dir DIR     where saves, the log and screenshots go\n"
+         "                     (default $XDG_DATA_HOME/stonemere, or ~/.local/share/stonemere)\n"
+         "  --width N          window width in pixels (default 1280)\n"
+         "  --height N         window height in pixels (default 720)\n"
+         "  --fullscreen       start in full screen (F11 toggles)\n"
+         "  --touch            play with the touch controls, the mouse acting as a finger\n"
+         "  --scene NAME       first scene to load through the loading scene (default World)\n"
+         "  --frames N         run N frames, then quit\n"
+         "  --screenshot FILE  save the last frame as a PNG (use with --frames)\n"
+         "  --headless         run without a window (tests, benchmarks)\n"
+         "  --help             show this text\n";
+}
+
+std::filesystem::path AppOptions::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stonemere";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "stonemere";
+  return std::filesystem::current_path() / "stonemere-data";
+}
+
+namespace {
+bool ParseInt(std::string_view text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const std::string copy(text);
+  out = std::strtol(copy.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+}  // namespace
+
+std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
+  out.DataDir = DefaultDataDir();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    long n = 0;
+    if (arg == "--help" || arg == "-h") {
+      out.ShowHelp = true;
+    } else if (arg == "--fullscreen") {
+      out.Fullscreen = true;
+    } else if (arg == "--headless") {
+      out.Headless = true;
+    } else if (arg == "--touch") {
+      out.Touch = true;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return "--data-dir needs a folder";
+      out.DataDir = std::string(v);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return "--screenshot needs a file name";
+      out.Screenshot = std::string(v);
+    } else if (arg == "--scene") {
+      if (!value(v)) return "--scene needs a scene name";
+      out.StartScene = std::string(v);
+    } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
+      if (!value(v) || !ParseInt(v, n) || n <= 0) return std::string(arg) + " needs a positive whole number";
+      if (arg == "--width") out.Width = int(n);
+      if (arg == "--height") out.Height = int(n);
+      if (arg == "--frames") out.Frames = n;
+    } else {
+      return "unknown option " + std::string(arg) + " (see --help)";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Stonemere {
+
+// Command-line settings of the game executable.
+struct AppOptions {
+  std::filesystem::path DataDir;  // default: $XDG_DATA_HOME/stonemere or ~/.local/share/stonemere
+  int Width = 1280;
+  int Height = 720;
+  bool Fullscreen = false;
+  bool Headless = false;
+  bool Touch = false;
+  long Frames = -1;  // run this many frames, then quit; -1 runs until the window closes
+  std::filesystem::path Screenshot;
+  std::string StartScene = "World";
+  bool ShowHelp = false;
+
+  // Parses argv; returns an error message for bad input.
+  static std::optional<std::string> Parse(int argc, char** argv, AppOptions& out);
+  static std::filesystem::path DefaultDataDir();
+  static const char* HelpText();
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,129 @@
+#include "app/Application.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "app/FrameRateReadout.h"
+#include "app/SceneBuilders.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "world/Loader.h"
+
+namespace Stonemere {
+
+Application::Application(AppOptions options) : _options(std::move(options)) {}
+
+Application::~Application() {
+  _engine.reset();  // scenes go first: their components may still hold GPU objects
+  _renderer.reset();
+  _window.reset();
+  Log::CloseFile();
+}
+
+bool Application::Start() {
+  std::error_code ec;
+  std::filesystem::create_directories(_options.DataDir, ec);
+  if (ec) {
+    Log::Error("Cannot create the data folder " + _options.DataDir.string() + ": " + ec.message());
+    return false;
+  }
+  if (!Log::OpenFile(_options.DataDir / "stonemere.log"))
+    Log::Warning("Cannot open the log file in " + _options.DataDir.string());
+
+  // Headless runs step a fixed 1/60 s per frame so that they are repeatable.
+  if (_options.Headless)
+    _engine = std::make_unique<Engine>(std::make_unique<ManualClock>(1.0 / 60.0));
+  else
+    _engine = std::make_unique<Engine>();
+
+  if (!_options.Headless) {
+    std::string error;
+    _window = Window::Open({_options.Width, _options.Height, _options.Fullscreen, true, "Stonemere"}, error);
+    if (!_window) {
+      Log::Error("Cannot start the game window: " + error);
+      return false;
+    }
+    _window->OnEvent.Add([this](const SDL_Event& e) {
+      if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
+    });
+    _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _window->PumpEvents(); });
+  }
+  _renderer = std::make_unique<Renderer>(_window.get());
+  std::string error;
+  if (!_renderer->Init(error)) {
+    Log::Error("Cannot start the renderer: " + error);
+    return false;
+  }
+  _renderer->AddInterfacePass([this] { DrawOverlay(); });
+  _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
+
+  RegisterScenes(_engine->Scenes());
+  if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
+    Log::Error("There is no scene named '" + _options.StartScene + "'");
+    return false;
+  }
+  // The game's own scenes start through the loading scene; others (demos) load directly.
+  if (_options.StartScene == "World")
+    Loader::Load(Loader::Scene::World);
+  else
+    _engine->Scenes().LoadScene(_options.StartScene);
+  return true;
+}
+
+int Application::Run() {
+  if (!Start()) return 1;
+  long frame = 0;
+  while (!_engine->QuitRequested() && !(_window && _window->CloseRequested())) {
+    _engine->RunFrame();
+    ++frame;
+    const bool last = _options.Frames > 0 && frame >= _options.Frames;
+    if (_window) {
+      if (last && !_options.Screenshot.empty() && !SaveScreenshot(_options.Screenshot)) return 1;
+      if (_screenshotRequested) {
+        _screenshotRequested = false;
+        const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::ostringstream name;
+        name << "stonemere-" << std::put_time(std::localtime(&stamp), "%Y%m%d-%H%M%S") << ".png";
+        SaveScreenshot(_options.DataDir / "screenshots" / name.str());
+      }
+      _window->Present();
+    }
+    if (last) break;
+  }
+  Log::Info("Stonemere closed after " + std::to_string(frame) + " frames");
+  return 0;
+}
+
+void Application::HandleWindowKeys(int key) {
+  if (key == SDLK_F11) _window->ToggleFullscreen();
+  if (key == SDLK_F2) _screenshotRequested = true;
+}
+
+bool Application::SaveScreenshot(const std::filesystem::path& file) {
+  std::string error;
+  if (!_window->SaveScreenshot(file, error)) {
+    Log::Error("Cannot save the screenshot " + file.string() + ": " + error);
+    return false;
+  }
+  Log::Info("Screenshot saved to " + file.string());
+  return true;
+}
+
+void Application::DrawOverlay() {
+  FrameRateReadout* readout = _engine->Scenes().ActiveScene().FindObjectOfType<FrameRateReadout>();
+  if (!readout) return;
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  const ImVec2 at{12.0f, 10.0f};
+  const ImU32 colour = readout->FramesPerSecond() < 30 ? IM_COL32(255, 235, 4, 255) : IM_COL32(0, 255, 0, 255);
+  draw->AddText(ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 160), readout->Text().c_str());
+  draw->AddText(at, colour, readout->Text().c_str());
+}
+
+}  // namespace Stonemere

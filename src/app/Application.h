@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "app/AppOptions.h"
+
+namespace Stonemere {
+
+class Engine;
+class Window;
+class Renderer;
+
+// Owns the engine, the window and the renderer, and runs the frame loop until the window
+// closes, the game quits or the requested number of frames has run.
+class Application {
+ public:
+  explicit Application(AppOptions options);
+  ~Application();
+  int Run();
+
+ private:
+  bool Start();
+  void HandleWindowKeys(int key);
+  void DrawOverlay();
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+  AppOptions _options;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<Window> _window;
+  std::unique_ptr<Renderer> _renderer;
+  bool _screenshotRequested = false;
+};
+
+}  // namespace Stonemere

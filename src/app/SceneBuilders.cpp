@@ -1,0 +1,12 @@
+#include "app/SceneBuilders.h"
+
+#include "platform/engine/SceneManager.h"
+
+namespace Stonemere {
+
+void RegisterScenes(SceneManager& scenes) {
+  scenes.Register("Loading", BuildLoadingScene);
+  scenes.Register("World", BuildWorldScene);
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Stonemere {
+
+class SceneManager;
+class Scene;
+
+// Each scene of the game is built by one function; they are registered here by name.
+void RegisterScenes(SceneManager& scenes);
+void BuildLoadingScene(Scene& scene);
+void BuildWorldScene(Scene& scene);
+
+}  // namespace Stonemere

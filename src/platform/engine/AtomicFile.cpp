@@ -1,0 +1,96 @@
+#include "platform/engine/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace Stonemere {
+
+namespace {
+std::string SystemError(const std::string& what, const std::filesystem::path& file) {
+  return what + " " + file.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= std::size_t(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+}  // namespace
+
+bool AtomicFile::Write(const std::filesystem::path& file, const void* data, std::size_t size, std::string& error,
+                       bool sync) {
+  std::error_code ec;
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  std::filesystem::path temporary = file;
+  temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = SystemError("cannot create", temporary);
+    return false;
+  }
+  bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+  if (!ok) error = SystemError("cannot write", temporary);
+  if (ok && sync && ::fsync(fd) != 0) {
+    error = SystemError("cannot flush", temporary);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = SystemError("cannot close", temporary);
+    ok = false;
+  }
+  if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+    error = SystemError("cannot rename into place", file);
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (sync) SyncFolder(folder);
+  return true;
+}
+
+bool AtomicFile::Read(const std::filesystem::path& file, std::string& contents, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = SystemError("cannot open", file);
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    error = SystemError("cannot read", file);
+    return false;
+  }
+  contents = buffer.str();
+  return true;
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Stonemere {
+
+// Every file the game writes goes through here: written to a temporary name in the same
+// folder, flushed (and fsynced when asked), then renamed over the old one, so a crash leaves
+// either the old file or the new one, never half of one.
+class AtomicFile {
+ public:
+  static bool Write(const std::filesystem::path& file, const void* data, std::size_t size, std::string& error,
+                    bool sync = true);
+  static bool Write(const std::filesystem::path& file, std::string_view text, std::string& error, bool sync = true) {
+    return Write(file, text.data(), text.size(), error, sync);
+  }
+  // Reads a whole file; false with a message when it cannot be read.
+  static bool Read(const std::filesystem::path& file, std::string& contents, std::string& error);
+};
+
+}  // namespace Stonemere

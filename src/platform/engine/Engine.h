@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SequenceScheduler.h"
+#include "platform/engine/Time.h"
+
+namespace Stonemere {
+
+// The places in a frame where platform subsystems hook in (see Engine::RunFrame).
+enum class FrameStage {
+  PlatformEvents,  // window and device events into device state
+  PhysicsStep,     // once per fixed step, after FixedUpdate: simulate and report contacts
+  InputCallbacks,  // input action callbacks and finger events
+  UIEvents,        // pointer hit tests and clicks
+  Animation,       // animators: events and root motion
+  Tweens,          // interface tweens
+  Render,          // draw the frame
+  Count
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<IClock> clock = std::make_unique<SteadyClock>());
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The one engine of the process (tests make a fresh one per test).
+  static Engine& Current();
+  static bool Exists();
+
+  SceneManager& Scenes() { return _scenes; }
+  SequenceScheduler& Sequences() { return _sequences; }
+  ComponentRegistry& Registry() { return _registry; }
+  IClock& Clock() { return *_clock; }
+
+  using StageHandler = std::function<void()>;
+  std::uint64_t AddStageHandler(FrameStage stage, StageHandler handler);
+  void RemoveStageHandler(std::uint64_t id);
+
+  // One frame of the game, in the order every component can rely on.
+  void RunFrame();
+  void SetApplicationPaused(bool paused);
+
+  void RequestQuit() { _quitRequested = true; }
+  bool QuitRequested() const { return _quitRequested; }
+
+ private:
+  void RunStage(FrameStage stage);
+  void RunStarts();
+  void RunFixedStep();
+  template <class F>
+  void ForEachLiveComponent(F&& f);
+
+  std::unique_ptr<IClock> _clock;
+  ComponentRegistry _registry;
+  SequenceScheduler _sequences;
+  SceneManager _scenes;
+  struct Stage {
+    std::uint64_t Id;
+    FrameStage Where;
+    StageHandler Handler;
+  };
+  std::vector<Stage> _stages;
+  std::uint64_t _nextStageId = 0;
+  double _lastClock = 0.0;
+  double _fixedAccumulator = 0.0;
+  bool _firstFrame = true;
+  bool _quitRequested = false;
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,59 @@
+#include "platform/render/SkyRenderer.h"
+
+#include <epoxy/gl.h>
+
+namespace Stonemere {
+
+namespace {
+const char* kVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float t = clamp(dir.y * 1.6, 0.0, 1.0);
+  vec3 below = uHorizon.rgb * 0.85;
+  vec3 sky = dir.y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, sqrt(t)) : mix(uHorizon.rgb, below, clamp(-dir.y * 4.0, 0.0, 1.0));
+  fragColor = vec4(sky, 1.0);
+}
+)";
+}  // namespace
+
+bool SkyRenderer::Init(std::string& error) {
+  if (!_program.Build(kVertex, kFragment, error)) return false;
+  glGenVertexArrays(1, &_vertexArray);
+  return true;
+}
+
+SkyRenderer::~SkyRenderer() {
+  if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
+}
+
+void SkyRenderer::Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  _program.Use();
+  glUniformMatrix4fv(_program.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverseViewProjection.m);
+  glUniform4f(_program.Uniform("uTop"), top.r, top.g, top.b, top.a);
+  glUniform4f(_program.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b, horizon.a);
+  glBindVertexArray(_vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/GlProgram.h"
+
+namespace Stonemere {
+
+// Fills the frame with the sky: a gradient from the horizon colour to the zenith colour,
+// following where the camera looks.
+class SkyRenderer {
+ public:
+  bool Init(std::string& error);
+  ~SkyRenderer();
+  void Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon);
+
+ private:
+  GlProgram _program;
+  unsigned _vertexArray = 0;
+};
+
+}  // namespace Stonemere

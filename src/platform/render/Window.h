@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Event.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace Stonemere {
+
+struct WindowSettings {
+  int Width = 1280;
+  int Height = 720;
+  bool Fullscreen = false;
+  bool VSync = true;
+  std::string Title = "Stonemere";
+};
+
+// The game window: SDL2 with an OpenGL 3.3 core context (shaders kept to the GLES 3.0 subset)
+// and Dear ImGui set up for drawing the interface.
+class Window {
+ public:
+  // Returns null and fills `error` when no window or GL context can be made.
+  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Reads pending SDL events and raises OnEvent for each.
+  void PumpEvents();
+  bool CloseRequested() const { return _closeRequested; }
+  void ToggleFullscreen();
+  bool IsFullscreen() const { return _fullscreen; }
+
+  // Starts an interface frame (ImGui) and sets the viewport to the drawable size.
+  void BeginFrame();
+  // Draws the interface lists of this frame over the picture.
+  void RenderInterface();
+  void Present();
+
+  int DrawableWidth() const { return _drawableWidth; }
+  int DrawableHeight() const { return _drawableHeight; }
+  // Saves what has been drawn in the back buffer so far as a PNG, atomically.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  SDL_Window* Native() const { return _window; }
+
+  Event<const SDL_Event&> OnEvent;
+
+ private:
+  Window() = default;
+  void UpdateDrawableSize();
+
+  SDL_Window* _window = nullptr;
+  void* _glContext = nullptr;
+  bool _closeRequested = false;
+  bool _fullscreen = false;
+  int _drawableWidth = 0;
+  int _drawableHeight = 0;
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,48 @@
+#include "world/Loader.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace Stonemere {
+
+// Exists only to run the background load on a fresh object of the loading scene.
+class Loader::LoadingRunner : public Component {
+ public:
+  Sequence LoadSceneInBackground(Loader::Scene scene) {
+    co_await NextFrame{};
+    _loadingAsyncOperation = Engine::Current().Scenes().LoadSceneAsync(SceneName(scene));
+    while (!_loadingAsyncOperation->IsDone) co_await NextFrame{};
+  }
+};
+
+const char* Loader::SceneName(Scene scene) {
+  switch (scene) {
+    case Scene::GameScene: return "GameScene";
+    case Scene::Loading: return "Loading";
+    case Scene::World: return "World";
+    case Scene::TutorialScene: return "TutorialScene";
+    case Scene::Menu: return "Menu";
+    case Scene::WorldPc: return "WorldPc";
+    case Scene::WorldPcTest: return "WorldPcTest";
+  }
+  return "";
+}
+
+void Loader::Load(Scene scene) {
+  _onLoaderCallback = [scene] {
+    GameObject& loadingObject = GameObject::Create("Loading Game Object");
+    auto& runner = loadingObject.AddComponent<LoadingRunner>();
+    runner.StartSequence(runner.LoadSceneInBackground(scene));
+  };
+  Engine::Current().Scenes().LoadScene(SceneName(Scene::Loading));
+}
+
+void Loader::LoaderCallback() {
+  if (_onLoaderCallback) {
+    auto callback = std::move(_onLoaderCallback);
+    _onLoaderCallback = nullptr;
+    callback();
+  }
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Stonemere {
+
+struct AsyncOperation;
+
+// Every scene change goes through the small loading scene, which is drawn while the target
+// scene loads in the background.
+class Loader {
+ public:
+  enum class Scene { GameScene = 0, Loading = 1, World = 2, TutorialScene = 3, Menu = 4, WorldPc = 5, WorldPcTest = 6 };
+
+  static void Load(Scene scene);
+  // Runs and clears the pending action; called by the loading scene's LoaderCallback.
+  static void LoaderCallback();
+  static const char* SceneName(Scene scene);
+  // The running background load, if any (for progress displays).
+  static std::shared_ptr<AsyncOperation> LoadingOperation() { return _loadingAsyncOperation; }
+
+ private:
+  class LoadingRunner;
+  static inline std::function<void()> _onLoaderCallback;
+  static inline std::shared_ptr<AsyncOperation> _loadingAsyncOperation;
+};
+
+}  // namespace Stonemere
