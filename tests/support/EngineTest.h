@@ -15,6 +15,8 @@ class EngineTest : public ::testing::Test {
  protected:
   EngineTest() : _clock(new ManualClock()), engine(std::unique_ptr<IClock>(_clock)) { Log::SetEchoToStderr(false); }
   ~EngineTest() override { Log::SetEchoToStderr(true); }
+  // Scenes go before the test's own members, which their components may point to.
+  void TearDown() override { engine.Scenes().UnloadAll(); }
 
   Scene& scene() { return engine.Scenes().ActiveScene(); }
   GameObject& Create(const char* name, Transform* parent = nullptr) { return scene().CreateObject(name, parent); }
