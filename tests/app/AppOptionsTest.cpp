@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AppOptions.h"
+
+using namespace Stonemere;
+
+namespace {
+std::optional<std::string> Parse(std::vector<const char*> args, AppOptions& out) {
+  args.insert(args.begin(), "stonemere");
+  return AppOptions::Parse(int(args.size()), const_cast<char**>(args.data()), out);
+}
+}  // namespace
+
+TEST(AppOptions, ReadsEveryFlag) {
+  AppOptions o;
+  ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
+                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo"},
+                     o));
+  EXPECT_EQ(o.DataDir, "/tmp/d");
+  EXPECT_EQ(o.Width, 800);
+  EXPECT_EQ(o.Height, 600);
+  EXPECT_EQ(o.Frames, 5);
+  EXPECT_EQ(o.Screenshot, "x.png");
+  EXPECT_TRUE(o.Headless && o.Touch && o.Fullscreen);
+  EXPECT_EQ(o.StartScene, "UiDemo");
+}
+
+TEST(AppOptions, RejectsBadInputWithAMessage) {
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--frames"}, {"--frames", "ten"}, {"--width", "-3"},
+                                       {"--bogus"}, {"--data-dir"}}) {
+    AppOptions o;
+    auto error = Parse(bad, o);
+    ASSERT_TRUE(error.has_value()) << bad[0];
+    EXPECT_FALSE(error->empty());
+  }
+}
