@@ -40,6 +40,8 @@ class Chunk {
   bool HasContent = false;
   bool Modified = false;       // changed by the player since generation: saved with the world
   std::uint32_t Revision = 0;  // bumped on every change; the mesher compares it
+  bool Rendered = false;       // the renderer drew a mesh of it (VoxelWorld::MarkChunkRendered)
+  bool QueuedForRefresh = false;  // in the world's changed-chunk queue
 
  private:
   Vector3Int _coord;

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+namespace Stonemere {
+
+class Chunk;
+
+// The hook through which the world asks the game for its terrain: the ground height of any
+// column and the filling of new chunks. Generation runs on worker threads, each with its own
+// copy made by Clone, so implementations keep their scratch state in fields freely.
+class TerrainGeneratorBase {
+ public:
+  virtual ~TerrainGeneratorBase() = default;
+
+  float maxHeight = 128.0f;  // world units; altitudes are fractions of it
+  float minHeight = -32.0f;  // world Y of the bedrock floor
+
+  virtual void Init() {}
+  // altitude is the ground height divided by maxHeight.
+  virtual void GetHeightAndMoisture(double x, double z, float& altitude, float& moisture) = 0;
+  // Fills a new chunk; true when any column got content.
+  virtual bool PaintChunk(Chunk& chunk) = 0;
+  virtual std::unique_ptr<TerrainGeneratorBase> Clone() const = 0;
+};
+
+}  // namespace Stonemere

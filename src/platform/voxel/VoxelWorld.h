@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector3d.h"
+#include "platform/voxel/BlockTypeList.h"
+#include "platform/voxel/Chunk.h"
+#include "platform/voxel/Voxel.h"
+#include "platform/voxel/VoxelHit.h"
+
+namespace Stonemere {
+
+class TerrainGeneratorBase;
+
+// The voxel world: chunks of 16³ voxels in a hash map keyed by chunk coordinates, the block
+// types, edits with change notification for the renderer, ray casts and the queries physics
+// and the game use. Positions are world coordinates (double); a world cell (x, y, z) covers
+// [x, x + 1) on each axis.
+//
+// Change notification: every edit bumps the Revision of the chunk and of every neighbour chunk
+// whose faces it touches (edits on a border), and queues their coordinates; the renderer takes
+// them with TakeChangedChunks (each coordinate once) or listens to ChunkChanged. Newly loaded
+// chunks are queued the same way; unloaded ones go to TakeRemovedChunks.
+class VoxelWorld : public Component {
+ public:
+  VoxelWorld();
+  ~VoxelWorld() override;
+
+  // The scene's world (set while one is awake), or null.
+  static VoxelWorld* Instance();
+
+  // ---- Block types ----
+  BlockTypeList& BlockTypes() { return _blockTypes; }
+  const BlockTypeList& BlockTypes() const { return _blockTypes; }
+  const BlockType& TypeOf(const Voxel& voxel) const { return _blockTypes.At(voxel.Type); }
+
+  // ---- Coordinates ----
+  static Vector3Int CellOf(Vector3d position);
+  static Vector3Int ChunkCoordOfCell(Vector3Int cell);
+  static Vector3Int ChunkCoordOf(Vector3d position) { return ChunkCoordOfCell(CellOf(position)); }
+  static int VoxelIndexOfCell(Vector3Int cell);  // index inside the cell's chunk
+  static Vector3d CenterOf(Vector3Int cell) { return {cell.x + 0.5, cell.y + 0.5, cell.z + 0.5}; }
+
+  // ---- Chunks ----
+  Chunk* GetChunk(Vector3Int chunkCoord);
+  const Chunk* GetChunk(Vector3Int chunkCoord) const;
+  Chunk* GetChunkAt(Vector3d position, bool create = false);
+  bool ChunkExists(Vector3Int chunkCoord) const { return GetChunk(chunkCoord) != nullptr; }
+  bool ChunkIsRendered(Vector3Int chunkCoord) const;
+  // Generates the chunk now (through the terrain generator, when one is set) if it is missing.
+  Chunk& GetOrCreateChunk(Vector3Int chunkCoord);
+  // Puts a ready chunk into the map (generation results, loaded saves), replacing any old one.
+  Chunk& AdoptChunk(std::unique_ptr<Chunk> chunk);
+  void RemoveChunk(Vector3Int chunkCoord);
+  std::size_t ChunkCount() const { return _chunks.size(); }
+  template <class F>
+  void ForEachChunk(F&& f) const {
+    for (const auto& [key, chunk] : _chunks) f(*chunk);
+  }
+  // The renderer reports that it drew a chunk's current mesh.
+  void MarkChunkRendered(Vector3Int chunkCoord);
+
+  // ---- Change notification ----
+  std::vector<Vector3Int> TakeChangedChunks();
+  std::vector<Vector3Int> TakeRemovedChunks();
+  Event<Vector3Int> ChunkChanged;
+  Event<Chunk&> ChunkRendered;
+
+  // ---- Voxels ----
+  // The voxel at a position; empty when its chunk is not loaded (unless create is set).
+  Voxel GetVoxel(Vector3d position, bool createChunk = false);
+  Voxel GetVoxel(Vector3Int cell) const;
+  const BlockType& GetBlockType(Vector3Int cell) const { return TypeOf(GetVoxel(cell)); }
+  // Narrow queries for physics: whether the cell holds a solid block / is loaded at all.
+  bool IsSolid(Vector3Int cell) const;
+  bool IsLoaded(Vector3Int cell) const { return GetChunk(ChunkCoordOfCell(cell)) != nullptr; }
+
+  // Places a block. amount (0..1) scales the water level of water blocks; rotation (0..3
+  // quarter turns) is accepted for blocks that have no orientation and ignored. The chunk is
+  // created when missing. Returns false for an unknown type index.
+  bool VoxelPlace(Vector3d position, int typeIndex, Color32 tint, float amount = 1.0f, int rotation = 0,
+                  bool playSound = false, bool refresh = true);
+  bool VoxelPlace(Vector3d position, const BlockType& type, bool playSound = false, bool refresh = true) {
+    return VoxelPlace(position, type.Index, type.Tint, 1.0f, 0, playSound, refresh);
+  }
+  // Empties a cell. Returns false when it was already empty.
+  bool VoxelDestroy(Vector3d position, bool playSound = false, bool refresh = true);
+  // Writes a voxel as it is (generation, loading, tools): no sound, no damage reset.
+  void SetVoxel(Vector3Int cell, const Voxel& voxel, bool refresh = true);
+  // Queues the chunk holding a cell (and its touched neighbours) for the renderer.
+  void RefreshChunkAt(Vector3Int cell);
+
+  // ---- Ray casts ----
+  // Exact grid traversal from origin along direction up to maxDistance. A voxel stops the ray
+  // when it is not empty or a hole, its opacity is at least minOpacity and its block's layer
+  // is in layerMask. Missing chunks are empty unless createChunks is set (then generated).
+  bool RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, float maxDistance = 0.0f, int minOpacity = 0,
+               ColliderFilter colliders = ColliderFilter::AnyCollider, int layerMask = -1,
+               bool createChunks = false);
+  // Damages the first voxel the ray meets and those within damageRadius of it; a voxel whose
+  // accumulated damage reaches its block's resistance breaks. Returns the damaged voxel count.
+  int RayHit(Vector3d origin, Vector3 direction, int damage, float hitRange, int damageRadius = 0);
+  // Accumulated damage of a cell (0 when undamaged).
+  float DamageOf(Vector3Int cell) const;
+
+  // Set by the physics layer: does a box (world coordinates) overlap any collider on the voxel layer?
+  std::function<bool(Vector3d boxMin, Vector3d boxMax)> ColliderOverlapQuery;
+  // Would a block of this type at this position overlap a collider? False for non-solid blocks.
+  bool IsOverlappingColliders(Vector3d position, int typeIndex) const;
+
+  // Sound requests (sound id, world position) for the audio layer.
+  Event<const std::string&, Vector3d> SoundRequested;
+  Event<Vector3Int, int> VoxelPlaced;     // cell, type index
+  Event<Vector3Int, int> VoxelDestroyed;  // cell, old type index
+
+  // ---- Settings and state ----
+  int waterLevel = 0;
+  bool initialized = false;
+  bool applicationIsPlaying = true;
+  bool saveFileIsLoaded = false;
+  bool isMobilePlatform = false;
+  bool BuildMode = false;
+  float DefaultRayDistance = 1000.0f;
+
+  TerrainGeneratorBase* TerrainGenerator() const { return _terrain; }
+  void SetTerrainGenerator(TerrainGeneratorBase* generator) { _terrain = generator; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  struct ChunkKeyHash {
+    std::size_t operator()(std::uint64_t k) const { return std::size_t(k * 0x9E3779B97F4A7C15ull >> 16); }
+  };
+  static std::uint64_t Key(Vector3Int c);
+  void NoteChanged(Chunk& chunk);
+  void TouchNeighbours(Vector3Int cell);
+  std::unique_ptr<Chunk> GenerateChunkNow(Vector3Int chunkCoord);
+
+  BlockTypeList _blockTypes;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>, ChunkKeyHash> _chunks;
+  std::vector<Vector3Int> _changed;
+  std::vector<Vector3Int> _removed;
+  std::unordered_map<std::uint64_t, float> _damage;  // keyed by packed cell
+  TerrainGeneratorBase* _terrain = nullptr;
+};
+
+}  // namespace Stonemere
