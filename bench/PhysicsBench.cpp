@@ -1,0 +1,67 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/VoxelTerrainCollider.h"
+
+using namespace Stonemere;
+
+namespace {
+
+// Rolling hills with a few one-block steps, like generated land.
+class HillTerrain : public IVoxelCollisionSource {
+ public:
+  bool IsSolid(Vector3Int c) const override {
+    const int height = 8 + int(std::floor(2.0 * std::sin(c.x * 0.2) + 2.0 * std::cos(c.z * 0.15)));
+    return c.y < height;
+  }
+};
+
+}  // namespace
+
+// One physics step for the player capsule walking plus 50 other bodies on loaded terrain.
+static void BM_PhysicsStepPlayerAnd50Bodies(benchmark::State& state) {
+  Engine engine(std::make_unique<ManualClock>());
+  Scene& scene = engine.Scenes().ActiveScene();
+  HillTerrain terrain;
+  scene.CreateObject("Terrain").AddComponent<VoxelTerrainCollider>().SetSource(&terrain);
+
+  GameObject& player = scene.CreateObject("Player");
+  player.GetTransform().SetPosition({0.5f, 14.0f, 0.5f});
+  player.AddComponent<CapsuleCollider>().Friction = 0.0f;
+  Rigidbody& playerBody = player.AddComponent<Rigidbody>();
+  playerBody.FreezeRotation(true);
+  playerBody.UseGravity = false;
+
+  for (int i = 0; i < 50; ++i) {
+    GameObject& o = scene.CreateObject("Body");
+    o.GetTransform().SetPosition({float(i % 10) * 2.5f - 12.0f, 14.0f + float(i % 3), float(i / 10) * 2.5f - 6.0f});
+    if (i % 3 == 0)
+      o.AddComponent<SphereCollider>().Radius = 0.4f;
+    else if (i % 3 == 1)
+      o.AddComponent<CapsuleCollider>();
+    else
+      o.AddComponent<BoxCollider>().Size = {0.8f, 0.8f, 0.8f};
+    o.AddComponent<Rigidbody>().FreezeRotation(true);
+  }
+  // Let everything land first.
+  for (int i = 0; i < 150; ++i) Physics::Simulate(0.02f);
+
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += 0.02f;
+    playerBody.Velocity = {5.0f * std::cos(t), playerBody.Velocity.y - 9.81f * 0.02f, 5.0f * std::sin(t)};
+    Physics::Simulate(0.02f);
+  }
+  engine.Scenes().UnloadAll();
+}
+BENCHMARK(BM_PhysicsStepPlayerAnd50Bodies)->Unit(benchmark::kMicrosecond);
