@@ -7,6 +7,7 @@ pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+find_package(simdjson REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
@@ -15,4 +16,4 @@ add_library(stonemere_deps INTERFACE)
 target_include_directories(stonemere_deps SYSTEM INTERFACE /usr/include/stb)
 target_link_libraries(stonemere_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::ZSTD
-  OpenSSL::Crypto SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
+  OpenSSL::Crypto SQLite::SQLite3 nlohmann_json::nlohmann_json simdjson::simdjson Threads::Threads)

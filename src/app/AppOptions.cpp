@@ -9,6 +9,7 @@ const char* AppOptions::HelpText() {
   return "Usage: stonemere [options]\n"
          "  --data-dir DIR     where saves, the log and screenshots go\n"
          "                     (default $XDG_DATA_HOME/stonemere, or ~/.local/share/stonemere)\n"
+         "  --config-dir DIR   deployment settings such as the save-file key (default: config/)\n"
          "  --width N          window width in pixels (default 1280)\n"
          "  --height N         window height in pixels (default 720)\n"
          "  --fullscreen       start in full screen (F11 toggles)\n"
@@ -59,6 +60,9 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
     } else if (arg == "--data-dir") {
       if (!value(v)) return "--data-dir needs a folder";
       out.DataDir = std::string(v);
+    } else if (arg == "--config-dir") {
+      if (!value(v)) return "--config-dir needs a folder";
+      out.ConfigDir = std::string(v);
     } else if (arg == "--screenshot") {
       if (!value(v)) return "--screenshot needs a file name";
       out.Screenshot = std::string(v);

@@ -16,6 +16,7 @@ struct AppOptions {
   long Frames = -1;  // run this many frames, then quit; -1 runs until the window closes
   std::filesystem::path Screenshot;
   std::string StartScene = "World";
+  std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   bool ShowHelp = false;
 
   // Parses argv; returns an error message for bad input.

@@ -10,7 +10,9 @@
 
 #include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
+#include "data/SaveSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -36,6 +38,16 @@ bool Application::Start() {
   }
   if (!Log::OpenFile(_options.DataDir / "stonemere.log"))
     Log::Warning("Cannot open the log file in " + _options.DataDir.string());
+
+  if (!_options.ConfigDir.empty()) GameFolders::SetConfig(_options.ConfigDir);
+  std::string keyError;
+  const std::optional<SaveKey> key = SaveKey::Load(GameFolders::Config() / SaveKey::FileName, keyError);
+  if (!key) {
+    Log::Error("Cannot start: " + keyError);
+    return false;
+  }
+  SaveSystem::SetKey(*key);
+  SaveSystem::SetPersistentDataPath(_options.DataDir);
 
   // Headless runs step a fixed 1/60 s per frame so that they are repeatable.
   if (_options.Headless)

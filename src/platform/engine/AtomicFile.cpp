@@ -38,14 +38,16 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& file, const void* data, std::size_t size, std::string& error,
-                       bool sync) {
+namespace {
+// Writes the data under a fresh temporary name beside `file`; empty path on failure.
+std::filesystem::path WriteTemporary(const std::filesystem::path& file, const void* data, std::size_t size,
+                                     std::string& error, bool sync) {
   std::error_code ec;
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) {
     error = "cannot create the folder " + folder.string() + ": " + ec.message();
-    return false;
+    return {};
   }
   static thread_local std::mt19937_64 random{std::random_device{}()};
   std::filesystem::path temporary = file;
@@ -53,7 +55,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, const void* data, std:
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = SystemError("cannot create", temporary);
-    return false;
+    return {};
   }
   bool ok = WriteAll(fd, static_cast<const char*>(data), size);
   if (!ok) error = SystemError("cannot write", temporary);
@@ -65,15 +67,56 @@ bool AtomicFile::Write(const std::filesystem::path& file, const void* data, std:
     error = SystemError("cannot close", temporary);
     ok = false;
   }
-  if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
-    error = SystemError("cannot rename into place", file);
-    ok = false;
-  }
   if (!ok) {
+    ::unlink(temporary.c_str());
+    return {};
+  }
+  return temporary;
+}
+
+bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& file, std::string& error) {
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    error = SystemError("cannot rename into place", file);
     ::unlink(temporary.c_str());
     return false;
   }
-  if (sync) SyncFolder(folder);
+  return true;
+}
+
+// Makes `backup` a copy of `file` without a moment where `backup` is half written: a hard
+// link renamed into place, or a full atomic copy where links are not supported.
+bool KeepBackup(const std::filesystem::path& file, const std::filesystem::path& backup, std::string& error,
+                bool sync) {
+  std::filesystem::path link = backup;
+  link += ".link";
+  ::unlink(link.c_str());
+  if (::link(file.c_str(), link.c_str()) == 0) return MoveIntoPlace(link, backup, error);
+  std::string contents;
+  if (!AtomicFile::Read(file, contents, error)) return false;
+  return AtomicFile::Write(backup, contents, error, sync);
+}
+}  // namespace
+
+bool AtomicFile::Write(const std::filesystem::path& file, const void* data, std::size_t size, std::string& error,
+                       bool sync) {
+  const std::filesystem::path temporary = WriteTemporary(file, data, size, error, sync);
+  if (temporary.empty() || !MoveIntoPlace(temporary, file, error)) return false;
+  if (sync) SyncFolder(file.parent_path());
+  return true;
+}
+
+bool AtomicFile::WriteKeepingBackup(const std::filesystem::path& file, const std::filesystem::path& backup,
+                                    const void* data, std::size_t size, std::string& error, bool sync) {
+  const std::filesystem::path temporary = WriteTemporary(file, data, size, error, sync);
+  if (temporary.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !KeepBackup(file, backup, error, sync)) {
+    ::unlink(temporary.c_str());
+    error = "cannot keep a backup of " + file.string() + ": " + error;
+    return false;
+  }
+  if (!MoveIntoPlace(temporary, file, error)) return false;
+  if (sync) SyncFolder(file.parent_path());
   return true;
 }
 

@@ -16,6 +16,10 @@ class AtomicFile {
   static bool Write(const std::filesystem::path& file, std::string_view text, std::string& error, bool sync = true) {
     return Write(file, text.data(), text.size(), error, sync);
   }
+  // Like Write, but the file being replaced is first kept as `backup` (itself replaced
+  // atomically), so one earlier copy survives whatever happens to the new one.
+  static bool WriteKeepingBackup(const std::filesystem::path& file, const std::filesystem::path& backup,
+                                 const void* data, std::size_t size, std::string& error, bool sync = true);
   // Reads a whole file; false with a message when it cannot be read.
   static bool Read(const std::filesystem::path& file, std::string& contents, std::string& error);
 };
