@@ -11,6 +11,7 @@
 #include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
 #include "data/SaveSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameFolders.h"
 #include "platform/engine/Log.h"
@@ -24,6 +25,7 @@ Application::Application(AppOptions options) : _options(std::move(options)) {}
 
 Application::~Application() {
   _engine.reset();  // scenes go first: their components may still hold GPU objects
+  AudioSystem::Instance().CloseDeviceOutput();
   _renderer.reset();
   _window.reset();
   Log::CloseFile();
@@ -66,6 +68,8 @@ bool Application::Start() {
       if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
     });
     _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _window->PumpEvents(); });
+    std::string audioError;
+    if (!AudioSystem::Instance().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   }
   _renderer = std::make_unique<Renderer>(_window.get());
   std::string error;
