@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "platform/math/Vector2.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace Stonemere {
+
+class InputSystem;
+class Window;
+
+// Feeds the window's SDL events into the input system's devices: keys by their position on the
+// keyboard (W A S D stay where they are on any layout), the mouse in drawable pixels, the wheel,
+// fingers, and game controllers. With touch emulation the mouse's left button is a finger, and
+// holding Ctrl keeps a second finger down where the pointer was when Ctrl went down.
+class SdlInputSource {
+ public:
+  SdlInputSource(Window& window, InputSystem& input, bool emulateTouch);
+  SdlInputSource(const SdlInputSource&) = delete;
+  SdlInputSource& operator=(const SdlInputSource&) = delete;
+  ~SdlInputSource();
+
+  // True when the mouse acts as a finger.
+  bool EmulatesTouch() const { return _emulateTouch; }
+  // SDL's name of a key at a scancode turned into a control name: "space", "a", "leftShift".
+  static std::string KeyName(int scancode);
+
+ private:
+  void Handle(const SDL_Event& e);
+  void HandleKey(int scancode, bool down, bool repeat);
+  Vector2 ToPixels(int x, int y) const;
+  Vector2 WindowCentre() const;
+  void ApplyCursorLock(bool locked);
+  void ReleaseEverything();
+
+  Window& _window;
+  InputSystem& _input;
+  bool _emulateTouch;
+  bool _emulatedFingerDown = false;
+  bool _secondFingerDown = false;
+  Vector2 _lastPointer;
+  std::vector<std::string> _keysHeld;
+  std::vector<_SDL_GameController*> _controllers;
+  Event<const SDL_Event&>::Id _eventListener = 0;
+  Event<bool>::Id _lockListener = 0;
+};
+
+}  // namespace Stonemere
