@@ -15,6 +15,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameFolders.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInputSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "world/Loader.h"
@@ -26,6 +28,8 @@ Application::Application(AppOptions options) : _options(std::move(options)) {}
 Application::~Application() {
   _engine.reset();  // scenes go first: their components may still hold GPU objects
   AudioSystem::Instance().CloseDeviceOutput();
+  _inputSource.reset();
+  _input.reset();
   _renderer.reset();
   _window.reset();
   Log::CloseFile();
@@ -71,6 +75,8 @@ bool Application::Start() {
     std::string audioError;
     if (!AudioSystem::Instance().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   }
+  _input = std::make_unique<InputSystem>(*_engine);
+  if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   _renderer = std::make_unique<Renderer>(_window.get());
   std::string error;
   if (!_renderer->Init(error)) {

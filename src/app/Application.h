@@ -8,6 +8,8 @@ namespace Stonemere {
 class Engine;
 class Window;
 class Renderer;
+class InputSystem;
+class SdlInputSource;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -27,6 +29,8 @@ class Application {
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<InputSystem> _input;
+  std::unique_ptr<SdlInputSource> _inputSource;
   bool _screenshotRequested = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
+#include "input/KeyboardMouseController.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 
@@ -11,6 +12,8 @@ void BuildWorldScene(Scene& scene) {
   camera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
   camera.AddComponent<Camera>();
   scene.CreateObject("FrameRate").AddComponent<FrameRateReadout>();
+  // Until the voxel world activates its input controller itself, the scene starts it.
+  scene.CreateObject("Input").AddComponent<KeyboardMouseController>().Init();
 }
 
 }  // namespace Stonemere

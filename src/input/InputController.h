@@ -11,7 +11,7 @@
 namespace Stonemere {
 
 // The game's controls: four maps ("Keymap", "Movement", "Mouse", "For Testing") read from the
-// description below, with a view per map and a callback interface per map. The controllers
+// description embedded in InputController.cpp, with a view per map and a callback interface per map. The controllers
 // register handlers on single actions; SetCallbacks is there for code that wants a whole map.
 class InputController {
  public:

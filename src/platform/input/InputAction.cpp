@@ -46,7 +46,10 @@ void InputAction::Disable() {
   if (!_system) return;
   InputSystem* system = _system;
   const bool inProgress = _phase == InputActionPhase::Started || _phase == InputActionPhase::Performed;
-  if (inProgress && _type != InputActionType::PassThrough) Fire(InputActionPhase::Canceled, nullptr);
+  if (inProgress && _type != InputActionType::PassThrough) {
+    _value = {};
+    Fire(InputActionPhase::Canceled, nullptr);
+  }
   system->Unregister(*this);
   _system = nullptr;
   _resolved.clear();

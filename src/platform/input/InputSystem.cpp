@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputAction.h"
 
@@ -187,9 +188,16 @@ void InputSystem::Register(InputAction& action) {
 
 void InputSystem::Unregister(InputAction& action) { std::erase(_actions, &action); }
 
+bool InputSystem::IsTouchOverInterface(int slot) const {
+  if (!_pointerQuery || slot < 0 || slot >= Touchscreen::SlotCount) return false;
+  const auto& source = _touchscreen._slots[slot].Source;
+  return source && _pointerQuery(*source);
+}
+
 void InputSystem::SetCursorLocked(bool locked) {
   if (_cursorLocked == locked) return;
   _cursorLocked = locked;
+  Log::Info(locked ? "Cursor locked" : "Cursor released");
   CursorLockChanged.Invoke(locked);
 }
 

@@ -24,7 +24,7 @@ class InputAction;
 class InputSystem {
  public:
   // The pointer id of the mouse in pointer queries; touch slots are 0, 1, ...
-  static constexpr int MousePointer = -1;
+  static constexpr std::int64_t MousePointer = -1;
 
   // Detached: nothing calls ProcessEvents but the owner.
   InputSystem();
@@ -62,11 +62,17 @@ class InputSystem {
   // Motion deltas add up over one frame and fall back to zero in the next frame without motion.
   void ProcessEvents();
 
-  // Whether the pointer (MousePointer or a touch slot) is over an interface element. The
-  // interface layer answers through the query it installs; without one, nothing is.
-  using PointerQuery = std::function<bool(int pointer)>;
+  // Whether the mouse, or the finger in a touch slot, is over an interface element. The
+  // interface layer answers through the query it installs, which receives MousePointer or the
+  // platform's id of the finger; without a query nothing is.
+  using PointerQuery = std::function<bool(std::int64_t pointer)>;
   void SetPointerOverInterfaceQuery(PointerQuery query) { _pointerQuery = std::move(query); }
-  bool IsPointerOverInterface(int pointer = MousePointer) const { return _pointerQuery && _pointerQuery(pointer); }
+  bool IsPointerOverInterface() const { return _pointerQuery && _pointerQuery(MousePointer); }
+  bool IsTouchOverInterface(int slot) const;
+
+  // Size of the area pointer positions are measured in (the window's drawable pixels).
+  Vector2 ScreenSize() const { return _screenSize; }
+  void SetScreenSize(Vector2 size) { _screenSize = size; }
 
   // A locked cursor is hidden and held at the window centre while motion still arrives.
   void SetCursorLocked(bool locked);
@@ -107,6 +113,7 @@ class InputSystem {
   std::vector<InputControl*> _movedThisFrame;
   std::set<std::string> _otherKeysHeld;  // keys without a control of their own still count as "anyKey"
   PointerQuery _pointerQuery;
+  Vector2 _screenSize{1280.0f, 720.0f};
   bool _cursorLocked = false;
   Engine* _engine = nullptr;
   std::uint64_t _stageId = 0;

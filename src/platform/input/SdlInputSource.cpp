@@ -89,6 +89,7 @@ SdlInputSource::SdlInputSource(Window& window, InputSystem& input, bool emulateT
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   _eventListener = _window.OnEvent.Add([this](const SDL_Event& e) { Handle(e); });
   _lockListener = _input.CursorLockChanged.Add([this](bool locked) { ApplyCursorLock(locked); });
+  _input.SetScreenSize({float(_window.DrawableWidth()), float(_window.DrawableHeight())});
 }
 
 SdlInputSource::~SdlInputSource() {
@@ -187,6 +188,8 @@ void SdlInputSource::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // Keys released while another window has focus never reach us: let go of everything.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        _input.SetScreenSize({float(_window.DrawableWidth()), float(_window.DrawableHeight())});
       break;
     default: break;
   }

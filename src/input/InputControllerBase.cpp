@@ -1,0 +1,66 @@
+#include "input/InputControllerBase.h"
+
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/voxel/VoxelWorld.h"
+
+namespace Stonemere {
+
+InputControllerBase::InputControllerBase() { SetExecutionOrder(ExecutionOrderValue); }
+
+void InputControllerBase::Init() {
+  Initialized = Initialize();
+  enabled(true);
+  _ignoreThisFrame = true;
+  _env = VoxelWorld::Instance();
+  _camera = Camera::Main();
+}
+
+Ray InputControllerBase::GetCameraRay() const {
+  Camera* camera = _camera ? _camera : Camera::Main();
+  if (!camera) return Ray({0, 0, 0}, {0, 0, 1});
+  return camera->ScreenPointToRay(ScreenPosition, InputSystem::Current().ScreenSize());
+}
+
+bool InputControllerBase::GetButton(std::string_view) const { return false; }
+bool InputControllerBase::GetButtonDown(std::string_view) const { return false; }
+bool InputControllerBase::GetButtonUp(std::string_view) const { return false; }
+bool InputControllerBase::GetButtonClick(std::string_view) const { return false; }
+
+void InputControllerBase::Update() {
+  if (!Initialized) return;
+  if (!enabled()) {
+    MoveInputAxis = {};
+    CurrentRotateDeltaInput = {};
+    MouseScrollWheel = 0.0f;
+  }
+  if (_ignoreThisFrame) {
+    _ignoreThisFrame = false;
+    return;
+  }
+  UpdateInputState();
+}
+
+void InputControllerBase::LateUpdate() {
+  if (Initialized) LatedUpdateInputState();
+}
+
+void InputControllerBase::OnDisable() {
+  if (_inputController) _inputController->Disable();
+}
+
+void InputControllerBase::CastTargetingRay() {
+  if (!_env) _env = VoxelWorld::Instance();
+  if (!_env) {
+    TargetVoxelHitInfo = {};
+    TargetOnBlock = false;
+    return;
+  }
+  const Ray ray = GetCameraRay();
+  const Vector3d origin{double(ray.origin.x), double(ray.origin.y), double(ray.origin.z)};
+  _env->RayCast(origin, ray.direction, TargetVoxelHitInfo, float(_rangeTargetHit), 0, ColliderFilter::IgnorePlayer,
+                TargetHitLayerMask, false);
+  TargetOnBlock = TargetVoxelHitInfo.VoxelIndex >= 0;
+}
+
+}  // namespace Stonemere

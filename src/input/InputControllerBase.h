@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "input/InputController.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Vector2.h"
+#include "platform/voxel/VoxelHit.h"
+#include "platform/voxel/WorldInputBase.h"
+
+namespace Stonemere {
+
+class Camera;
+class VoxelWorld;
+
+// The input state record the rest of the game reads once per frame, and the per-frame contract
+// that fills it through the concrete controller (keyboard and mouse, or touch).
+//
+// Per frame, while Initialized: the update (execution order −100, before every other component)
+// zeroes the axes when input is off, skips the first frame after Init, and otherwise calls
+// UpdateInputState; the end-of-frame step calls LatedUpdateInputState, which clears the
+// one-frame flags before the other components' end-of-frame steps run. Action callbacks arrive
+// earlier still, in the engine's input stage.
+//
+// Screen positions and deltas are pixels of the window's drawable area, origin top left, y down.
+class InputControllerBase : public WorldInputBase {
+ public:
+  static constexpr int ExecutionOrderValue = -100;
+
+  InputControllerBase();
+
+  // ---- Input state, in declaration order ----
+  Vector2 MoveInputAxis;               // x sideways, y forward; each −1 … 1
+  bool anyAxisButtonPressed = false;   // MoveInputAxis is not exactly zero this frame
+  bool Jump = false;                   // a jump request; the player clears it when it jumps
+  Vector2 CurrentRotateDeltaInput;     // look delta of this frame
+  float MouseScrollWheel = 0.0f;       // vertical scroll of the last scroll event
+  Vector2 ScreenPosition;              // pointer position the targeting ray goes through
+  bool Focused = true;                 // input aims at the world; taps and holds count only then
+  bool AnyKey = false;                 // some key went down this frame
+  bool DoHold() const { return _doHold; }  // a hold this frame (mine repeatedly)
+  void DoHold(bool value) { _doHold = value; }
+  bool DoTap() const { return _doTap; }    // a tap or click on the world this frame
+  void DoTap(bool value) { _doTap = value; }
+  // The controller delivers input; off until Init. Separate from the component's own flag:
+  // the frame step still runs (and zeroes the axes) while it is off.
+  virtual bool enabled() const { return _inputEnabled; }
+  virtual void enabled(bool value) { _inputEnabled = value; }
+  VoxelHit TargetVoxelHitInfo;         // the last targeting ray's hit
+  int TargetHitLayerMask = -1;         // layers the targeting ray may hit (set by the scene)
+  bool TargetOnBlock = false;          // the last targeting ray hit a voxel
+  // One-frame flags (raised during the frame, cleared at its end) and held flags.
+  bool ActionTesting = false;
+  bool ActionBuildModel = false;
+  bool ActionPreviewModel = false;
+  bool SaveGame = false;
+  bool BoxFirst = false;
+  bool BoxSecond = false;
+  bool BoxThree = false;
+  bool ActionToolSaveModel = false;
+  bool FlyUpward = false;  // held
+  bool FlyDown = false;    // held
+  bool ToggleFly = false;
+  bool ActionLoadModel = false;
+  bool ActiveCursor = false;
+  bool Initialized = false;  // Initialize's answer at Init; nothing runs per frame while false
+
+  // ---- Operations, in slot order ----
+  virtual bool Initialize() { return true; }
+  virtual void UpdateInputState() = 0;
+  virtual void LatedUpdateInputState() = 0;
+  // Called once by the voxel world when it makes this controller its input.
+  void Init() override;
+  // The main camera's ray through ScreenPosition.
+  virtual Ray GetCameraRay() const;
+  virtual void HandleFly(bool /*isFlying*/) {}
+  virtual void SetProgressBuilding(int /*amount*/, int /*total*/) {}
+  virtual void DeactiveProgressBuilding() {}
+
+  // The world engine's button queries: no button ever reports here.
+  bool GetButton(std::string_view button) const;
+  bool GetButtonDown(std::string_view button) const;
+  bool GetButtonUp(std::string_view button) const;
+  bool GetButtonClick(std::string_view button) const;
+
+  InputController* GetInputController() const { return _inputController.get(); }
+  VoxelWorld* World() const { return _env; }
+
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ protected:
+  // Aims the targeting ray at ScreenPosition and records what it hits.
+  void CastTargetingRay();
+
+  std::unique_ptr<InputController> _inputController;  // made by the concrete controller
+  VoxelWorld* _env = nullptr;
+  Camera* _camera = nullptr;
+  int _rangeTargetHit = 100;
+  bool _ignoreThisFrame = false;
+
+ private:
+  bool _doHold = false;
+  bool _doTap = false;
+  bool _inputEnabled = false;
+};
+
+}  // namespace Stonemere

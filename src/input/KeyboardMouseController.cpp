@@ -1,0 +1,99 @@
+#include "input/KeyboardMouseController.h"
+
+#include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
+
+namespace Stonemere {
+
+void KeyboardMouseController::Init() {
+  InputControllerBase::Init();
+  if (!_inputController) {
+    _inputController = std::make_unique<InputController>();
+    RegisterHandlers();
+  }
+  _inputController->Enable();
+}
+
+void KeyboardMouseController::RegisterHandlers() {
+  using Context = InputController::CallbackContext;
+  InputController& input = *_inputController;
+  auto keymap = input.Keymap();
+  auto movement = input.Movement();
+  auto mouse = input.Mouse();
+  auto testing = input.ForTesting();
+  auto flag = [](bool& field) { return [&field](const Context&) { field = true; }; };
+
+  movement.Move().Performed.Add([this](const Context& c) { MoveInputAxis = c.ReadValue<Vector2>(); });
+  movement.CameraMouse().Performed.Add([this](const Context& c) { MouseInputDelta = c.ReadValue<Vector2>(); });
+  movement.MouseScrollWheel().Performed.Add([this](const Context& c) { MouseScrollWheel = c.ReadValue<Vector2>().y; });
+  movement.MousePosition().Performed.Add([this](const Context& c) { ScreenPosition = c.ReadValue<Vector2>(); });
+  keymap.AnyKey().Performed.Add(flag(AnyKey));
+  keymap.KeyJump().Performed.Add([this](const Context&) { FlyUpward = Jump = true; });
+  keymap.KeyJump().Canceled.Add([this](const Context&) { FlyUpward = false; });
+  keymap.ChangeModeCamera().Performed.Add([this](const Context&) {
+    if (Player.ChangeModeCamera) Player.ChangeModeCamera();
+  });
+  keymap.ModeBuildOrHit().Performed.Add([this](const Context&) { SwapBuildAndHit(); });
+  keymap.MiniMap().Performed.Add([this](const Context&) {
+    if (Player.ToggleMiniMap) Player.ToggleMiniMap(true);
+  });
+  keymap.ActiveCursor().Performed.Add([this](const Context&) {
+    ActiveCursor = true;
+    SetInteracting(true);
+  });
+  keymap.FlyDown().Performed.Add(flag(FlyDown));
+  keymap.FlyDown().Canceled.Add([this](const Context&) { FlyDown = false; });
+  keymap.ToggleFly().Performed.Add(flag(ToggleFly));
+  mouse.Right().Performed.Add(flag(RightMouse));
+  mouse.Left().Performed.Add(flag(LeftMouse));
+  keymap.BoxFirst().Performed.Add(flag(BoxFirst));
+  keymap.BoxSecond().Performed.Add(flag(BoxSecond));
+  keymap.BoxThree().Performed.Add(flag(BoxThree));
+  keymap.ActionToolSaveModel().Performed.Add(flag(ActionToolSaveModel));
+  testing.ActionTesting().Performed.Add(flag(ActionTesting));
+  testing.ActionLoadModel().Performed.Add(flag(ActionLoadModel));
+}
+
+void KeyboardMouseController::SetInteracting(bool interacting) {
+  if (Player.SetInteracting) {
+    Player.SetInteracting(interacting);
+    return;
+  }
+  InputSystem::Current().SetCursorLocked(!interacting);
+  Focused = !interacting;
+}
+
+void KeyboardMouseController::SwapBuildAndHit() {
+  if (!Player.GetCurrentAction || !Player.SetCurrentAction) return;
+  const CurrentAction action = Player.GetCurrentAction();
+  if (action == CurrentAction::Hit) Player.SetCurrentAction(CurrentAction::Build);
+  else if (action == CurrentAction::Build) Player.SetCurrentAction(CurrentAction::Hit);
+}
+
+void KeyboardMouseController::UpdateInputState() {
+  const InputSystem& system = InputSystem::Current();
+  ScreenPosition = _inputController->Movement().MousePosition().ReadValue<Vector2>();
+  const bool overInterface = system.IsPointerOverInterface();
+  if (LeftMouse) {
+    Log::Info(std::string("Left click over the interface: ") + (overInterface ? "yes" : "no"));
+    if (!overInterface) {
+      DoTap(true);
+      SetInteracting(false);
+      Log::Info("Tap");
+    }
+  }
+  if (RightMouse && !overInterface) DoHold(true);
+  anyAxisButtonPressed = MoveInputAxis.x != 0.0f || MoveInputAxis.y != 0.0f;
+  CurrentRotateDeltaInput = {MouseInputDelta.x * MouseSensitivity, MouseInputDelta.y * MouseSensitivity * (InvertY ? -1.0f : 1.0f)};
+  CastTargetingRay();
+}
+
+void KeyboardMouseController::LatedUpdateInputState() {
+  DoTap(false);
+  RightMouse = LeftMouse = false;
+  ActionTesting = ToggleFly = ActionLoadModel = ActiveCursor = AnyKey = false;
+  DoHold(false);
+  BoxFirst = BoxSecond = BoxThree = ActionToolSaveModel = false;
+}
+
+}  // namespace Stonemere

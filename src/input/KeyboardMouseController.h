@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+
+#include "building/CurrentAction.h"
+#include "input/InputControllerBase.h"
+
+namespace Stonemere {
+
+// The desktop controller: keys and mouse buttons of the action set drive the input state, and
+// every frame the targeting ray follows the mouse pointer. A left click on the world is a tap,
+// a right click a hold (mine); clicks on interface elements stay with the interface.
+class KeyboardMouseController : public InputControllerBase {
+ public:
+  // What some keys ask of the player controller; the scene connects them. Without the
+  // interacting switch the controller applies its effect here itself (cursor lock and focus).
+  struct PlayerLink {
+    std::function<void()> ChangeModeCamera;
+    std::function<void(bool)> ToggleMiniMap;
+    std::function<void(bool)> SetInteracting;
+    std::function<CurrentAction()> GetCurrentAction;
+    std::function<void(CurrentAction)> SetCurrentAction;
+  };
+
+  Vector2 MouseInputDelta;  // last "Camera Mouse" value
+  bool RightMouse = false;  // one-frame: right button went down
+  bool LeftMouse = false;   // one-frame: left button went down
+
+  // Desktop look settings: pixels of mouse motion times this give the look delta.
+  float MouseSensitivity = 1.0f;
+  bool InvertY = false;
+
+  PlayerLink Player;
+
+  void Init() override;
+  void UpdateInputState() override;
+  void LatedUpdateInputState() override;
+
+ private:
+  void RegisterHandlers();
+  // True releases the cursor and keeps taps and holds off the world; false locks and focuses.
+  void SetInteracting(bool interacting);
+  void SwapBuildAndHit();
+};
+
+}  // namespace Stonemere

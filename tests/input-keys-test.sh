@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs the game in a virtual X server, sends keys and clicks with xdotool, and checks in the log
+# that they reached the game's actions: Alt frees the cursor, a click on the world taps and
+# locks it again.
+set -euo pipefail
+game=$1 out=$2
+rm -rf "$out" && mkdir -p "$out"
+cat > "$out/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+game=$1 data=$2
+"$game" --data-dir "$data" --width 800 --height 600 --frames 100000 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  xdotool search --name Stonemere >/dev/null 2>&1 && break
+  sleep 0.1
+done
+window=$(xdotool search --name Stonemere | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+# The world scene comes through the loading scene; give it time to start its input.
+sleep 3
+xdotool mousemove --window "$window" 400 300 click 1
+sleep 0.5
+xdotool keydown alt
+sleep 0.3
+xdotool keyup alt
+sleep 0.5
+xdotool mousemove --window "$window" 420 310 click 1
+sleep 0.5
+kill $pid
+wait $pid 2>/dev/null || true
+DRIVE
+chmod +x "$out/drive.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
+log="$out/data/stonemere.log"
+grep -n "Tap\|Cursor" "$log" || true
+# Click (lock, tap), Alt (release), click (lock, tap): in that order.
+sequence=$(grep -o "Tap\|Cursor locked\|Cursor released" "$log" | tr '\n' ' ')
+expected="Cursor locked Tap Cursor released Cursor locked Tap "
+if [[ "$sequence" != *"$expected"* ]]; then
+  echo "expected the log to show: $expected"
+  echo "it shows: $sequence"
+  exit 1
+fi
+echo "keys and clicks reached the game's actions"

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "input/KeyboardMouseController.h"
+#include "platform/input/InputSystem.h"
+#include "support/EngineTest.h"
+
+namespace Stonemere {
+namespace {
+
+// Reads the controller in its own Update, as the player does (execution order 0, after it).
+class InputReader : public Component {
+ public:
+  InputControllerBase* Input = nullptr;
+  int Taps = 0, Holds = 0, Tests = 0, Jumps = 0, Updates = 0;
+  bool ConsumeJump = true;
+  void Update() override {
+    ++Updates;
+    Taps += Input->DoTap();
+    Holds += Input->DoHold();
+    Tests += Input->ActionTesting;
+    if (Input->Jump) {
+      ++Jumps;
+      if (ConsumeJump) Input->Jump = false;
+    }
+  }
+};
+
+class KeyboardMouseControllerTest : public Testing::EngineTest {
+ protected:
+  InputSystem input{engine};
+  KeyboardMouseController* controller = nullptr;
+  InputReader* reader = nullptr;
+  bool overInterface = false;
+  CurrentAction action = CurrentAction::Block;
+
+  void SetUp() override {
+    GameObject& object = Create("Input");
+    controller = &object.AddComponent<KeyboardMouseController>();
+    reader = &Create("Player").AddComponent<InputReader>();
+    reader->Input = controller;
+    input.SetPointerOverInterfaceQuery([this](std::int64_t) { return overInterface; });
+    controller->Player.GetCurrentAction = [this] { return action; };
+    controller->Player.SetCurrentAction = [this](CurrentAction a) { action = a; };
+  }
+  void InitAndSkipFirstFrame() {
+    controller->Init();
+    Step();
+  }
+  void Key(const char* key, bool down) { input.QueueKey(key, down); }
+  void Click(const char* button) {
+    input.QueueMouseButton(button, true);
+    Step();
+    input.QueueMouseButton(button, false);
+  }
+};
+
+TEST_F(KeyboardMouseControllerTest, TheFirstFrameAfterInitRunsNoUpdateButStillClearsFlags) {
+  controller->Init();
+  EXPECT_TRUE(controller->Initialized);
+  EXPECT_TRUE(controller->enabled());
+  Key("r", true);
+  input.QueueMouseButton("leftButton", true);
+  Step();
+  EXPECT_EQ(reader->Taps, 0) << "the click arrived, but the skipped frame made no tap of it";
+  EXPECT_EQ(reader->Tests, 1) << "the callback's flag is seen in its own frame";
+  EXPECT_FALSE(controller->ActionTesting) << "and cleared at its end";
+  EXPECT_FALSE(controller->LeftMouse);
+  Key("r", false);
+  Step();
+  EXPECT_EQ(reader->Tests, 1) << "seen exactly once";
+}
+
+TEST_F(KeyboardMouseControllerTest, ReleasingAMovementKeyBringsTheAxisBackToZero) {
+  InitAndSkipFirstFrame();
+  Key("w", true);
+  Key("a", true);
+  Step();
+  EXPECT_NEAR(controller->MoveInputAxis.x, -0.7071f, 1e-4f);
+  EXPECT_NEAR(controller->MoveInputAxis.y, 0.7071f, 1e-4f);
+  EXPECT_TRUE(controller->anyAxisButtonPressed);
+  Key("w", false);
+  Key("a", false);
+  Step();
+  EXPECT_EQ(controller->MoveInputAxis, Vector2(0, 0));
+  EXPECT_FALSE(controller->anyAxisButtonPressed);
+}
+
+TEST_F(KeyboardMouseControllerTest, QOnlySwapsBuildAndHit) {
+  InitAndSkipFirstFrame();
+  const std::pair<CurrentAction, CurrentAction> cases[] = {{CurrentAction::Hit, CurrentAction::Build},
+                                                           {CurrentAction::Build, CurrentAction::Hit},
+                                                           {CurrentAction::Block, CurrentAction::Block},
+                                                           {CurrentAction::PreviewBuilding, CurrentAction::PreviewBuilding}};
+  for (const auto& [before, after] : cases) {
+    action = before;
+    Key("q", true);
+    Step();
+    Key("q", false);
+    Step();
+    EXPECT_EQ(action, after) << int(before);
+  }
+}
+
+TEST_F(KeyboardMouseControllerTest, AltFreesTheCursorUntilTheNextLeftClickOnTheWorld) {
+  InitAndSkipFirstFrame();
+  input.SetCursorLocked(true);
+  LogCapture log;
+  Key("leftAlt", true);
+  Step();
+  EXPECT_FALSE(controller->ActiveCursor) << "a one-frame flag, cleared at the end of its frame";
+  Key("leftAlt", false);
+  Step();
+  EXPECT_FALSE(controller->Focused);
+  EXPECT_FALSE(input.CursorLocked());
+
+  overInterface = true;
+  Click("leftButton");
+  Click("rightButton");
+  EXPECT_EQ(reader->Taps, 0) << "a click on the interface is no tap";
+  EXPECT_EQ(reader->Holds, 0);
+  EXPECT_FALSE(controller->Focused) << "nor does it lock the cursor";
+  EXPECT_FALSE(input.CursorLocked());
+
+  overInterface = false;
+  Click("leftButton");
+  EXPECT_EQ(reader->Taps, 1);
+  EXPECT_TRUE(controller->Focused);
+  EXPECT_TRUE(input.CursorLocked());
+  EXPECT_EQ(log.Count(LogLevel::Info, "Tap"), 1);
+  Click("rightButton");
+  EXPECT_EQ(reader->Holds, 1);
+  Step(3);
+  EXPECT_EQ(reader->Taps, 1);
+  EXPECT_EQ(reader->Holds, 1) << "taps and holds last one frame";
+}
+
+TEST_F(KeyboardMouseControllerTest, SpaceWhileFlyingHoldsClimbUntilReleasedAndJumpsOncePerPress) {
+  InitAndSkipFirstFrame();
+  Key("space", true);
+  Step(5);
+  EXPECT_TRUE(controller->FlyUpward);
+  EXPECT_EQ(reader->Jumps, 1);
+  Key("space", false);
+  Step();
+  EXPECT_FALSE(controller->FlyUpward);
+  Key("space", true);
+  Step();
+  EXPECT_EQ(reader->Jumps, 2);
+  Key("space", false);
+  Key("leftShift", true);
+  Step(2);
+  EXPECT_TRUE(controller->FlyDown);
+  Key("leftShift", false);
+  Step();
+  EXPECT_FALSE(controller->FlyDown);
+}
+
+TEST_F(KeyboardMouseControllerTest, TheLookDeltaIsTheLastMotionAndZeroOnceThePointerStops) {
+  InitAndSkipFirstFrame();
+  input.QueueMouseMotion({640, 360}, {4, -2});
+  input.QueueMouseScroll({0, 2});
+  Step();
+  EXPECT_EQ(controller->CurrentRotateDeltaInput, Vector2(4, -2));
+  EXPECT_EQ(controller->ScreenPosition, Vector2(640, 360));
+  EXPECT_EQ(controller->MouseScrollWheel, 2.0f);
+  Step();
+  EXPECT_EQ(controller->CurrentRotateDeltaInput, Vector2(0, 0));
+  controller->MouseSensitivity = 0.5f;
+  controller->InvertY = true;
+  input.QueueMouseMotion({644, 358}, {4, -2});
+  Step();
+  EXPECT_EQ(controller->CurrentRotateDeltaInput, Vector2(2, 1));
+}
+
+TEST_F(KeyboardMouseControllerTest, InputSwitchedOffZeroesTheAxesAndNoButtonEverReports) {
+  InitAndSkipFirstFrame();
+  Key("d", true);
+  input.QueueMouseMotion({1, 1}, {5, 5});
+  Step();
+  controller->enabled(false);
+  input.QueueMouseMotion({2, 2}, {5, 5});
+  input.QueueMouseScroll({0, 1});
+  Step();
+  // Zeroed before the update; the held key reports nothing new, so the axis stays zero.
+  EXPECT_EQ(controller->MoveInputAxis, Vector2(0, 0));
+  EXPECT_EQ(controller->MouseScrollWheel, 0.0f);
+  for (const char* button : {"Jump", "Fire1", "Run", "Thrust", ""}) {
+    EXPECT_FALSE(controller->GetButton(button));
+    EXPECT_FALSE(controller->GetButtonDown(button));
+    EXPECT_FALSE(controller->GetButtonUp(button));
+    EXPECT_FALSE(controller->GetButtonClick(button));
+  }
+}
+
+TEST_F(KeyboardMouseControllerTest, DisablingTheComponentSilencesTheActionSet) {
+  InitAndSkipFirstFrame();
+  controller->SetEnabled(false);
+  Key("r", true);
+  Step();
+  EXPECT_EQ(reader->Tests, 0);
+  EXPECT_FALSE(controller->GetInputController()->Keymap().enabled());
+  controller->SetEnabled(true);
+  controller->Init();  // enables the set again without registering the handlers twice
+  Key("r", false);
+  Step();
+  Key("r", true);
+  Step();
+  EXPECT_EQ(reader->Tests, 1);
+}
+
+}  // namespace
+}  // namespace Stonemere
