@@ -11,8 +11,9 @@
 namespace Stonemere {
 
 // The game's controls: four maps ("Keymap", "Movement", "Mouse", "For Testing") read from the
-// description embedded in InputController.cpp, with a view per map and a callback interface per map. The controllers
-// register handlers on single actions; SetCallbacks is there for code that wants a whole map.
+// description embedded in InputController.cpp, with a view and a callback interface per map.
+// The controllers register handlers on single actions; SetCallbacks is for code that wants a
+// whole map.
 class InputController {
  public:
   using CallbackContext = InputAction::CallbackContext;
