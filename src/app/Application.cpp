@@ -19,6 +19,9 @@
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/CanvasDrawer.h"
+#include "platform/ui/SdlPointerInput.h"
+#include "platform/ui/UIRuntime.h"
 #include "world/Loader.h"
 
 namespace Stonemere {
@@ -26,7 +29,10 @@ namespace Stonemere {
 Application::Application(AppOptions options) : _options(std::move(options)) {}
 
 Application::~Application() {
-  _engine.reset();  // scenes go first: their components may still hold GPU objects
+  // The interface unhooks from the engine first; then the scenes go: their components may still hold GPU objects.
+  _pointerInput.reset();
+  _ui.reset();
+  _engine.reset();
   AudioSystem::Instance().CloseDeviceOutput();
   _inputSource.reset();
   _input.reset();
@@ -61,6 +67,7 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
 
+  _ui = std::make_unique<UIRuntime>(*_engine);
   if (!_options.Headless) {
     std::string error;
     _window = Window::Open({_options.Width, _options.Height, _options.Fullscreen, true, "Stonemere"}, error);
@@ -71,7 +78,12 @@ bool Application::Start() {
     _window->OnEvent.Add([this](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
     });
-    _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _window->PumpEvents(); });
+    _pointerInput = std::make_unique<SdlPointerInput>(_window->Native(), _ui->Events());
+    _window->OnEvent.Add([this](const SDL_Event& e) { _pointerInput->Handle(e); });
+    _engine->AddStageHandler(FrameStage::PlatformEvents, [this] {
+      _pointerInput->UpdateScreenSize();
+      _window->PumpEvents();
+    });
     std::string audioError;
     if (!AudioSystem::Instance().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   }
@@ -83,6 +95,7 @@ bool Application::Start() {
     Log::Error("Cannot start the renderer: " + error);
     return false;
   }
+  _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
   _renderer->AddInterfacePass([this] { DrawOverlay(); });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 

@@ -10,6 +10,8 @@ class Window;
 class Renderer;
 class InputSystem;
 class SdlInputSource;
+class UIRuntime;
+class SdlPointerInput;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -31,6 +33,8 @@ class Application {
   std::unique_ptr<Renderer> _renderer;
   std::unique_ptr<InputSystem> _input;
   std::unique_ptr<SdlInputSource> _inputSource;
+  std::unique_ptr<UIRuntime> _ui;
+  std::unique_ptr<SdlPointerInput> _pointerInput;
   bool _screenshotRequested = false;
 };
 

@@ -7,6 +7,7 @@ namespace Stonemere {
 void RegisterScenes(SceneManager& scenes) {
   scenes.Register("Loading", BuildLoadingScene);
   scenes.Register("World", BuildWorldScene);
+  scenes.Register("UiDemo", BuildUiDemoScene);
 }
 
 }  // namespace Stonemere

@@ -9,5 +9,6 @@ class Scene;
 void RegisterScenes(SceneManager& scenes);
 void BuildLoadingScene(Scene& scene);
 void BuildWorldScene(Scene& scene);
+void BuildUiDemoScene(Scene& scene);
 
 }  // namespace Stonemere

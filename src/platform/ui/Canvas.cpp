@@ -1,0 +1,95 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace Stonemere {
+
+void Canvas::Awake() {
+  if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+}
+
+float Canvas::ScaleFactor() const {
+  const float w = std::log2(Screen::Width() / std::max(1.0f, ReferenceResolution.x));
+  const float h = std::log2(Screen::Height() / std::max(1.0f, ReferenceResolution.y));
+  return std::exp2(w + (h - w) * std::clamp(MatchWidthOrHeight, 0.0f, 1.0f));
+}
+
+UIRect Canvas::CanvasRect() const {
+  const float s = ScaleFactor();
+  const float w = Screen::Width() / s, h = Screen::Height() / s;
+  return {-w * 0.5f, -h * 0.5f, w, h};
+}
+
+Affine2D Canvas::CanvasToScreen() const {
+  const float s = ScaleFactor();
+  return {s, 0, 0, s, Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+}
+
+void Canvas::UpdateLayout() {
+  _items.clear();
+  RectTransform* root = GetGameObject().GetComponent<RectTransform>();
+  if (!root || !IsActiveAndEnabled()) return;
+  LayoutNode(*root, {0, 0, Screen::Width(), Screen::Height()}, {}, {{0, 0, Screen::Width(), Screen::Height()}, 1.0f, true});
+}
+
+namespace {
+UIRect Intersect(const UIRect& a, const UIRect& b) {
+  const float x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+  const float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+void Canvas::LayoutNode(RectTransform& node, const UIRect& parentRect, const Affine2D& parentToWorld, Context context) {
+  GameObject& object = node.GetGameObject();
+  node.ComputeLayout(parentRect, parentToWorld);
+  // A layout group places the children; when it also fits its own size, lay this node out again.
+  if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->Enabled())
+    if (group->Arrange(node.CachedRect())) node.ComputeLayout(parentRect, parentToWorld);
+
+  if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    context.Alpha *= group->Alpha;
+    context.BlocksPointer = context.BlocksPointer && group->BlocksRaycasts;
+  }
+  if (RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled())
+    context.Clip = Intersect(context.Clip, node.WorldBounds());
+
+  for (const auto& component : object.Components())
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled() && !graphic->IsDestroyed())
+      _items.push_back({graphic, context.Clip, context.Alpha, context.BlocksPointer});
+
+  for (Transform* child : object.GetTransform().Children()) {
+    GameObject& childObject = child->GetGameObject();
+    if (!childObject.ActiveSelf() || childObject.IsDestroyed()) continue;
+    if (RectTransform* childRect = childObject.GetComponent<RectTransform>())
+      LayoutNode(*childRect, node.CachedRect(), node.CachedLocalToWorld(), context);
+  }
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+  std::vector<Canvas*> found;
+  if (!Engine::Exists()) return found;
+  SceneManager& scenes = Engine::Current().Scenes();
+  for (Canvas* c : scenes.PersistentScene().FindObjectsOfType<Canvas>()) found.push_back(c);
+  for (Canvas* c : scenes.ActiveScene().FindObjectsOfType<Canvas>()) found.push_back(c);
+  // A canvas inside another canvas is laid out as part of its root.
+  std::erase_if(found, [](Canvas* c) {
+    const Transform* parent = c->GetTransform().Parent();
+    return !c->IsActiveAndEnabled() || (parent && parent->GetGameObject().GetComponentInParent<Canvas>());
+  });
+  std::stable_sort(found.begin(), found.end(), [](Canvas* a, Canvas* b) { return a->SortOrder < b->SortOrder; });
+  return found;
+}
+
+}  // namespace Stonemere

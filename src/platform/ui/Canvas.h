@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/Affine2D.h"
+
+namespace Stonemere {
+
+class Graphic;
+class RectTransform;
+
+// A screen-space interface root. It scales its children from a reference resolution so the same
+// layout serves 1280x720, full HD and a phone held either way: the scale blends the width and
+// height ratios (0 follows the width, 1 the height) on a logarithmic scale.
+class Canvas : public Component {
+ public:
+  Vector2 ReferenceResolution{1920.0f, 1080.0f};
+  float MatchWidthOrHeight = 0.5f;
+  // Higher draws later, on top, and is hit first.
+  int SortOrder = 0;
+
+  void Awake() override;
+
+  float ScaleFactor() const;
+  // The canvas's own rectangle in reference units (pivot at its centre) and its map to the screen.
+  UIRect CanvasRect() const;
+  Affine2D CanvasToScreen() const;
+
+  // One drawable or hit-testable element of the last layout pass, in drawing order.
+  struct Item {
+    Graphic* Element;
+    UIRect Clip;  // screen rectangle (y up) the element is masked to
+    float Alpha;
+    bool BlocksPointer;
+  };
+  // Lays out every active element top down and lists the graphics in drawing order.
+  void UpdateLayout();
+  const std::vector<Item>& Items() const { return _items; }
+
+  // Every active canvas of the loaded scenes, lowest sort order first.
+  static std::vector<Canvas*> ActiveCanvases();
+
+ private:
+  struct Context {
+    UIRect Clip;
+    float Alpha;
+    bool BlocksPointer;
+  };
+  void LayoutNode(RectTransform& node, const UIRect& parentRect, const Affine2D& parentToWorld, Context context);
+
+  std::vector<Item> _items;
+};
+
+}  // namespace Stonemere

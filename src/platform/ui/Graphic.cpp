@@ -1,0 +1,22 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TweenManager.h"
+
+namespace Stonemere {
+
+// Fades and other float tweens may name a graphic as their target.
+Graphic::~Graphic() { TweenManager::StopTweens(this); }
+
+void Graphic::Awake() {
+  if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+}
+
+RectTransform& Graphic::Rect() const {
+  RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
+  if (!rect) rect = &GetGameObject().AddComponent<RectTransform>();
+  return *rect;
+}
+
+}  // namespace Stonemere

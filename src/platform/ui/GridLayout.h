@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/math/Vector2.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace Stonemere {
+
+// Places the children in rows of equal cells, left to right then top to bottom. With
+// Columns 0 as many columns fit as the width allows.
+class GridLayout : public LayoutGroup {
+ public:
+  Vector2 CellSize{100.0f, 100.0f};
+  Vector2 Spacing{0.0f, 0.0f};
+  int Columns = 0;
+  bool Arrange(const UIRect& ownRect) override;
+  int ColumnCount(float width) const;
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,117 @@
+#include "platform/ui/TweenManager.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Stonemere {
+
+namespace {
+TweenManager* g_current = nullptr;
+}
+
+TweenManager::TweenManager() { g_current = this; }
+
+TweenManager::~TweenManager() {
+  if (g_current == this) g_current = nullptr;
+}
+
+TweenManager* TweenManager::Current() { return g_current; }
+
+Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
+  if (!g_current) {
+    Log::Error("A tween was started without the interface runtime; it will not run");
+    state->Finished = true;
+    return Tween(std::move(state));
+  }
+  g_current->_tweens.push_back(state);
+  return Tween(std::move(state));
+}
+
+Tween TweenManager::Scale(RectTransform& target, Vector3 to, float duration) {
+  auto state = std::make_shared<TweenState>();
+  auto from = std::make_shared<Vector3>();
+  state->Target = &target;
+  state->Duration = duration;
+  state->Begin = [&target, from] { *from = target.LocalScale; };
+  state->Apply = [&target, from, to](float t) { target.LocalScale = *from + (to - *from) * t; };
+  return Add(std::move(state));
+}
+
+Tween TweenManager::Move(RectTransform& target, Vector2 to, float duration) {
+  auto state = std::make_shared<TweenState>();
+  auto from = std::make_shared<Vector2>();
+  state->Target = &target;
+  state->Duration = duration;
+  state->Begin = [&target, from] { *from = target.WorldPosition(); };
+  state->Apply = [&target, from, to](float t) { target.SetWorldPosition(*from + (to - *from) * t); };
+  return Add(std::move(state));
+}
+
+Tween TweenManager::MoveAnchored(RectTransform& target, Vector2 to, float duration) {
+  auto state = std::make_shared<TweenState>();
+  auto from = std::make_shared<Vector2>();
+  state->Target = &target;
+  state->Duration = duration;
+  state->Begin = [&target, from] { *from = target.AnchoredPosition; };
+  state->Apply = [&target, from, to](float t) { target.AnchoredPosition = *from + (to - *from) * t; };
+  return Add(std::move(state));
+}
+
+Tween TweenManager::Rotate(RectTransform& target, float toDegrees, float duration) {
+  auto state = std::make_shared<TweenState>();
+  auto from = std::make_shared<float>();
+  state->Target = &target;
+  state->Duration = duration;
+  state->Begin = [&target, from] { *from = target.LocalRotation; };
+  state->Apply = [&target, from, toDegrees](float t) {
+    const float end = *from + Mathf::DeltaAngle(*from, toDegrees);
+    target.LocalRotation = t >= 1.0f ? toDegrees : *from + (end - *from) * t;
+  };
+  return Add(std::move(state));
+}
+
+Tween TweenManager::Float(float from, float to, float duration, std::function<void(float)> set, const void* target) {
+  auto state = std::make_shared<TweenState>();
+  state->Target = target;
+  state->Duration = duration;
+  state->Apply = [from, to, set = std::move(set)](float t) { set(from + (to - from) * t); };
+  return Add(std::move(state));
+}
+
+int TweenManager::StopTweens(const void* target) {
+  if (!g_current || !target) return 0;
+  int stopped = 0;
+  for (auto& tween : g_current->_tweens)
+    if (tween->Target == target && !tween->Finished) {
+      tween->Finished = true;
+      ++stopped;
+    }
+  return stopped;
+}
+
+void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+  // Completion callbacks may start or stop tweens; they join from the next frame.
+  const std::vector<std::shared_ptr<TweenState>> running = _tweens;
+  for (const auto& tween : running) {
+    if (tween->Finished) continue;
+    tween->Elapsed += tween->IgnoreTimeScale ? unscaledDelta : scaledDelta;
+    if (tween->Elapsed < tween->Delay) continue;
+    if (!tween->Started) {
+      tween->Started = true;
+      if (tween->Begin) tween->Begin();
+    }
+    const float progress = tween->Duration > 0.0f ? std::min(1.0f, (tween->Elapsed - tween->Delay) / tween->Duration) : 1.0f;
+    // The last step lands exactly on the target, whatever the curve.
+    tween->Apply(progress >= 1.0f ? 1.0f : Evaluate(tween->Curve, progress));
+    if (progress >= 1.0f) {
+      tween->Finished = true;
+      if (tween->Completed) tween->Completed();
+    }
+  }
+  std::erase_if(_tweens, [](const std::shared_ptr<TweenState>& t) { return t->Finished; });
+}
+
+}  // namespace Stonemere

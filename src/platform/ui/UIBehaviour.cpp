@@ -1,0 +1,16 @@
+#include "platform/ui/UIBehaviour.h"
+
+#include "platform/ui/EventSystem.h"
+
+namespace Stonemere {
+
+// The event system holds on to pressed, hovered and selected behaviours between frames.
+void UIBehaviour::OnDisable() {
+  if (EventSystem* events = EventSystem::Current()) events->Forget(*this);
+}
+
+UIBehaviour::~UIBehaviour() {
+  if (EventSystem* events = EventSystem::Current()) events->Forget(*this);
+}
+
+}  // namespace Stonemere
