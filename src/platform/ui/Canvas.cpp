@@ -52,28 +52,26 @@ UIRect Intersect(const UIRect& a, const UIRect& b) {
 }  // namespace
 
 void Canvas::LayoutNode(RectTransform& node, const UIRect& parentRect, const Affine2D& parentToWorld, Context context) {
-  GameObject& object = node.GetGameObject();
+  const RectTransform::Parts& parts = node.CachedParts();
   node.ComputeLayout(parentRect, parentToWorld);
   // A layout group places the children; when it also fits its own size, lay this node out again.
-  if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->Enabled())
-    if (group->Arrange(node.CachedRect())) node.ComputeLayout(parentRect, parentToWorld);
+  if (parts.Layout && parts.Layout->Enabled() && !parts.Layout->IsDestroyed())
+    if (parts.Layout->Arrange(node.CachedRect())) node.ComputeLayout(parentRect, parentToWorld);
 
-  if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
-    context.Alpha *= group->Alpha;
-    context.BlocksPointer = context.BlocksPointer && group->BlocksRaycasts;
+  if (parts.Group && parts.Group->Enabled() && !parts.Group->IsDestroyed()) {
+    context.Alpha *= parts.Group->Alpha;
+    context.BlocksPointer = context.BlocksPointer && parts.Group->BlocksRaycasts;
   }
-  if (RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled())
-    context.Clip = Intersect(context.Clip, node.WorldBounds());
+  if (parts.Mask && parts.Mask->Enabled() && !parts.Mask->IsDestroyed())
+    context.Clip = Intersect(context.Clip, node.CachedWorldBounds());
 
-  for (const auto& component : object.Components())
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled() && !graphic->IsDestroyed())
-      _items.push_back({graphic, context.Clip, context.Alpha, context.BlocksPointer});
+  for (Graphic* graphic : parts.Graphics)
+    if (graphic->Enabled() && !graphic->IsDestroyed()) _items.push_back({graphic, context.Clip, context.Alpha, context.BlocksPointer});
 
-  for (Transform* child : object.GetTransform().Children()) {
+  for (RectTransform* child : node.ChildRects()) {
     GameObject& childObject = child->GetGameObject();
-    if (!childObject.ActiveSelf() || childObject.IsDestroyed()) continue;
-    if (RectTransform* childRect = childObject.GetComponent<RectTransform>())
-      LayoutNode(*childRect, node.CachedRect(), node.CachedLocalToWorld(), context);
+    if (childObject.ActiveSelf() && !childObject.IsDestroyed() && !child->IsDestroyed())
+      LayoutNode(*child, node.CachedRect(), node.CachedLocalToWorld(), context);
   }
 }
 

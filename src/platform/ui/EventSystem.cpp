@@ -13,14 +13,19 @@ namespace {
 EventSystem* g_current = nullptr;
 }
 
-UIBehaviour* FindEventHandler(GameObject* object, unsigned kind) {
-  for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
-    for (const auto& component : t->GetGameObject().Components()) {
-      auto* behaviour = dynamic_cast<UIBehaviour*>(component.get());
-      if (behaviour && !behaviour->IsDestroyed() && behaviour->IsActiveAndEnabled() && (behaviour->HandledEvents() & kind))
-        return behaviour;
-    }
+std::vector<UIBehaviour*> EventHandlersOf(const GameObject& object, unsigned kind) {
+  std::vector<UIBehaviour*> found;
+  for (const auto& component : object.Components()) {
+    auto* behaviour = dynamic_cast<UIBehaviour*>(component.get());
+    if (behaviour && !behaviour->IsDestroyed() && behaviour->IsActiveAndEnabled() && (behaviour->HandledEvents() & kind))
+      found.push_back(behaviour);
   }
+  return found;
+}
+
+GameObject* FindEventTarget(GameObject* object, unsigned kind) {
+  for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
+    if (!EventHandlersOf(t->GetGameObject(), kind).empty()) return &t->GetGameObject();
   return nullptr;
 }
 
@@ -152,11 +157,12 @@ void EventSystem::SetSelected(UIBehaviour* behaviour) {
 }
 
 void EventSystem::UpdateHover(Pointer& p, GameObject* hit) {
-  UIBehaviour* hovered = FindEventHandler(hit, UIBehaviour::Enter | UIBehaviour::Exit);
+  GameObject* hovered = FindEventTarget(hit, UIBehaviour::Enter | UIBehaviour::Exit);
   if (hovered == p.Hovered) return;
-  if (p.Hovered) p.Hovered->OnPointerExit(p.Data);
+  GameObject* left = p.Hovered;
   p.Hovered = hovered;
-  if (p.Hovered) p.Hovered->OnPointerEnter(p.Data);
+  ExecuteEvent(left, UIBehaviour::Exit, [&](UIBehaviour& b) { b.OnPointerExit(p.Data); });
+  ExecuteEvent(hovered, UIBehaviour::Enter, [&](UIBehaviour& b) { b.OnPointerEnter(p.Data); });
 }
 
 void EventSystem::HandleDown(Pointer& p, Vector2 position) {
@@ -168,14 +174,16 @@ void EventSystem::HandleDown(Pointer& p, Vector2 position) {
   p.Data.Hit = Raycast(position);
   UpdateHover(p, p.Data.Hit);
 
-  p.DownHandler = FindEventHandler(p.Data.Hit, UIBehaviour::Down);
-  p.ClickHandler = FindEventHandler(p.Data.Hit, UIBehaviour::Click);
-  p.DragHandler = FindEventHandler(p.Data.Hit, UIBehaviour::Drag);
-  p.EligibleForClick = p.ClickHandler != nullptr;
+  p.DownTarget = FindEventTarget(p.Data.Hit, UIBehaviour::Down);
+  p.ClickTarget = FindEventTarget(p.Data.Hit, UIBehaviour::Click);
+  p.DragTarget = FindEventTarget(p.Data.Hit, UIBehaviour::Drag);
+  p.EligibleForClick = p.ClickTarget != nullptr;
 
   // A press anywhere moves the selection: onto a field, or away from it.
-  SetSelected(FindEventHandler(p.Data.Hit, UIBehaviour::Select));
-  if (p.DownHandler) p.DownHandler->OnPointerDown(p.Data);
+  GameObject* selectable = FindEventTarget(p.Data.Hit, UIBehaviour::Select);
+  const std::vector<UIBehaviour*> fields = selectable ? EventHandlersOf(*selectable, UIBehaviour::Select) : std::vector<UIBehaviour*>{};
+  SetSelected(fields.empty() ? nullptr : fields.front());
+  ExecuteEvent(p.DownTarget, UIBehaviour::Down, [&](UIBehaviour& b) { b.OnPointerDown(p.Data); });
 }
 
 void EventSystem::HandleMove(Pointer& p, Vector2 position) {
@@ -184,19 +192,19 @@ void EventSystem::HandleMove(Pointer& p, Vector2 position) {
   // Fingers only exist while they touch; the mouse hovers all the time.
   if (p.Data.PointerId == MousePointerId || p.Data.Pressed) UpdateHover(p, Raycast(position));
   if (!p.Data.Pressed) return;
-  if (!p.Data.Dragging && p.DragHandler &&
-      Vector2::Distance(position, p.Data.PressPosition) >= DragThreshold) {
+  if (!p.Data.Dragging && p.DragTarget && Vector2::Distance(position, p.Data.PressPosition) >= DragThreshold) {
     p.Data.Dragging = true;
-    p.DragHandler->OnBeginDrag(p.Data);
+    ExecuteEvent(p.DragTarget, UIBehaviour::Drag, [&](UIBehaviour& b) { b.OnBeginDrag(p.Data); });
     // Dragging something else (a list under a button) cancels the button's press and click.
-    if (p.DragHandler != p.ClickHandler) {
-      if (p.DownHandler && p.DownHandler != p.DragHandler) p.DownHandler->OnPointerUp(p.Data);
-      p.DownHandler = nullptr;
-      p.ClickHandler = nullptr;
+    if (p.DragTarget != p.ClickTarget) {
+      GameObject* down = p.DownTarget;
+      p.DownTarget = nullptr;
+      p.ClickTarget = nullptr;
       p.EligibleForClick = false;
+      if (down != p.DragTarget) ExecuteEvent(down, UIBehaviour::Up, [&](UIBehaviour& b) { b.OnPointerUp(p.Data); });
     }
   }
-  if (p.Data.Dragging && p.DragHandler) p.DragHandler->OnDrag(p.Data);
+  if (p.Data.Dragging) ExecuteEvent(p.DragTarget, UIBehaviour::Drag, [&](UIBehaviour& b) { b.OnDrag(p.Data); });
 }
 
 void EventSystem::HandleUp(Pointer& p, Vector2 position) {
@@ -204,17 +212,18 @@ void EventSystem::HandleUp(Pointer& p, Vector2 position) {
   p.Data.Delta = position - p.Data.Position;
   p.Data.Position = position;
   p.Data.Hit = Raycast(position);
-  UIBehaviour* releasedOver = FindEventHandler(p.Data.Hit, UIBehaviour::Click);
-  UIBehaviour* down = p.DownHandler;
-  UIBehaviour* click = p.EligibleForClick && releasedOver == p.ClickHandler ? p.ClickHandler : nullptr;
-  UIBehaviour* drag = p.Data.Dragging ? p.DragHandler : nullptr;
+  GameObject* releasedOver = FindEventTarget(p.Data.Hit, UIBehaviour::Click);
+  GameObject* down = p.DownTarget;
+  GameObject* click = p.EligibleForClick && releasedOver == p.ClickTarget ? p.ClickTarget : nullptr;
+  GameObject* drag = p.Data.Dragging ? p.DragTarget : nullptr;
   p.Data.Pressed = false;
-  p.DownHandler = p.ClickHandler = p.DragHandler = nullptr;
+  p.DownTarget = p.ClickTarget = p.DragTarget = nullptr;
   p.EligibleForClick = false;
 
-  if (down) down->OnPointerUp(p.Data);
-  if (click && !click->IsDestroyed() && click->IsActiveAndEnabled()) click->OnPointerClick(p.Data);
-  if (drag && !drag->IsDestroyed()) drag->OnEndDrag(p.Data);
+  // Destruction waits for the end of the frame, so the targets stay valid through these calls.
+  ExecuteEvent(down, UIBehaviour::Up, [&](UIBehaviour& b) { b.OnPointerUp(p.Data); });
+  ExecuteEvent(click, UIBehaviour::Click, [&](UIBehaviour& b) { b.OnPointerClick(p.Data); });
+  ExecuteEvent(drag, UIBehaviour::Drag, [&](UIBehaviour& b) { b.OnEndDrag(p.Data); });
   p.Data.Dragging = false;
   if (p.Data.PointerId != MousePointerId) UpdateHover(p, nullptr);
 }
@@ -224,7 +233,8 @@ void EventSystem::HandleScroll(Vector2 position, float steps) {
   mouse.Data.Position = position;
   mouse.Data.ScrollDelta = steps;
   mouse.Data.Hit = Raycast(position);
-  if (UIBehaviour* handler = FindEventHandler(mouse.Data.Hit, UIBehaviour::Scroll)) handler->OnScroll(mouse.Data);
+  ExecuteEvent(FindEventTarget(mouse.Data.Hit, UIBehaviour::Scroll), UIBehaviour::Scroll,
+               [&](UIBehaviour& b) { b.OnScroll(mouse.Data); });
   mouse.Data.ScrollDelta = 0.0f;
 }
 
@@ -233,14 +243,15 @@ void EventSystem::RemovePointer(std::int64_t id) {
 }
 
 void EventSystem::Forget(const UIBehaviour& behaviour) {
+  const GameObject* object = &behaviour.GetGameObject();
   for (Pointer& p : _pointers) {
-    if (p.Hovered == &behaviour) p.Hovered = nullptr;
-    if (p.DownHandler == &behaviour) p.DownHandler = nullptr;
-    if (p.ClickHandler == &behaviour) {
-      p.ClickHandler = nullptr;
+    if (p.Hovered == object) p.Hovered = nullptr;
+    if (p.DownTarget == object) p.DownTarget = nullptr;
+    if (p.ClickTarget == object) {
+      p.ClickTarget = nullptr;
       p.EligibleForClick = false;
     }
-    if (p.DragHandler == &behaviour) p.DragHandler = nullptr;
+    if (p.DragTarget == object) p.DragTarget = nullptr;
   }
   if (_selected == &behaviour) _selected = nullptr;
 }

@@ -60,10 +60,11 @@ class EventSystem {
  private:
   struct Pointer {
     PointerEventData Data;
-    UIBehaviour* Hovered = nullptr;
-    UIBehaviour* DownHandler = nullptr;
-    UIBehaviour* ClickHandler = nullptr;
-    UIBehaviour* DragHandler = nullptr;
+    // The objects whose behaviours receive this pointer's events.
+    GameObject* Hovered = nullptr;
+    GameObject* DownTarget = nullptr;
+    GameObject* ClickTarget = nullptr;
+    GameObject* DragTarget = nullptr;
     bool EligibleForClick = false;
     bool Known = false;
   };
@@ -90,7 +91,17 @@ class EventSystem {
   UIBehaviour* _selected = nullptr;
 };
 
-// The nearest behaviour, from `object` upwards, that is live and handles `kind`.
-UIBehaviour* FindEventHandler(GameObject* object, unsigned kind);
+// The nearest object, from `object` upwards, with a live behaviour that handles `kind`.
+GameObject* FindEventTarget(GameObject* object, unsigned kind);
+// Runs `call` on every live behaviour of `target` that handles `kind`, in component order.
+template <class F>
+void ExecuteEvent(GameObject* target, unsigned kind, F&& call);
+std::vector<UIBehaviour*> EventHandlersOf(const GameObject& object, unsigned kind);
+
+template <class F>
+void ExecuteEvent(GameObject* target, unsigned kind, F&& call) {
+  if (!target) return;
+  for (UIBehaviour* behaviour : EventHandlersOf(*target, kind)) call(*behaviour);
+}
 
 }  // namespace Stonemere

@@ -14,9 +14,10 @@ void Graphic::Awake() {
 }
 
 RectTransform& Graphic::Rect() const {
-  RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
-  if (!rect) rect = &GetGameObject().AddComponent<RectTransform>();
-  return *rect;
+  if (_rect && !_rect->IsDestroyed()) return *_rect;
+  _rect = GetGameObject().GetComponent<RectTransform>();
+  if (!_rect) _rect = &GetGameObject().AddComponent<RectTransform>();
+  return *_rect;
 }
 
 }  // namespace Stonemere

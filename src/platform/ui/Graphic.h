@@ -28,6 +28,9 @@ class Graphic : public Component {
   // The tint a selectable (button, toggle) lays over the colour for its state.
   Color StateTint = Color::White();
   Color EffectiveColor(float alpha) const { return (Tint * StateTint).WithAlpha(Tint.a * StateTint.a * alpha); }
+
+ private:
+  mutable RectTransform* _rect = nullptr;
 };
 
 }  // namespace Stonemere

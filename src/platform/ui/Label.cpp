@@ -23,11 +23,29 @@ float Label::FittedFontSize(const UIRect& rect) const {
   return size;
 }
 
+const Label::LayoutCache& Label::CachedLayout(const UIRect& rect) {
+  LayoutCache& c = _cache;
+  if (c.Text != Text || c.Width != rect.Width || c.Height != rect.Height || c.FontSize != FontSize || c.Wrap != Wrap ||
+      c.BestFit != BestFit) {
+    c.Text = Text;
+    c.Width = rect.Width;
+    c.Height = rect.Height;
+    c.FontSize = FontSize;
+    c.Wrap = Wrap;
+    c.BestFit = BestFit;
+    c.FittedSize = FittedFontSize(rect);
+    // The lines point into the cached copy, which lives as long as they do.
+    c.Lines = UIFont::Layout(c.Text, c.FittedSize, Wrap ? rect.Width : 0.0f);
+  }
+  return c;
+}
+
 void Label::Draw(UIPainter& painter, const UIRect& rect, float alpha) {
   if (Text.empty()) return;
-  const float size = FittedFontSize(rect);
+  const LayoutCache& layout = CachedLayout(rect);
+  const float size = layout.FittedSize;
   const float lineHeight = size * LineSpacing;
-  const std::vector<UIFont::Line> lines = UIFont::Layout(Text, size, Wrap ? rect.Width : 0.0f);
+  const std::vector<UIFont::Line>& lines = layout.Lines;
   const float blockHeight = lineHeight * float(lines.size());
   const int column = int(Alignment) % 3, row = int(Alignment) / 3;
   // Top edge of the block (y up): upper rows start at the top, lower rows end at the bottom.

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIFont.h"
 
 namespace Stonemere {
 
@@ -29,6 +31,18 @@ class Label : public Graphic {
   // The size the text takes at the current settings inside a rectangle of the given width.
   Vector2 PreferredSize(float width) const;
   float FittedFontSize(const UIRect& rect) const;
+
+ private:
+  // The lines of the last drawing, reused while the text and its box stay the same.
+  struct LayoutCache {
+    std::string Text;
+    float Width = -1.0f, Height = -1.0f, FontSize = 0.0f;
+    bool Wrap = false, BestFit = false;
+    float FittedSize = 0.0f;
+    std::vector<UIFont::Line> Lines;
+  };
+  const LayoutCache& CachedLayout(const UIRect& rect);
+  LayoutCache _cache;
 };
 
 }  // namespace Stonemere

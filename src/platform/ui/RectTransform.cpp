@@ -4,6 +4,10 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TweenManager.h"
 
@@ -90,9 +94,9 @@ void RectTransform::WorldCorners(Vector2 out[4]) const {
   out[3] = m.Apply({r.XMax(), r.Y});
 }
 
-UIRect RectTransform::WorldBounds() const {
-  Vector2 c[4];
-  WorldCorners(c);
+namespace {
+UIRect BoundsOf(const UIRect& r, const Affine2D& m) {
+  const Vector2 c[4] = {m.Apply({r.X, r.Y}), m.Apply({r.X, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.Y})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (const Vector2& p : c) {
     x0 = std::min(x0, p.x);
@@ -101,6 +105,36 @@ UIRect RectTransform::WorldBounds() const {
     y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+UIRect RectTransform::WorldBounds() const { return BoundsOf(Rect(), LocalToWorld()); }
+
+UIRect RectTransform::CachedWorldBounds() const { return BoundsOf(_cachedRect, _cachedToWorld); }
+
+const RectTransform::Parts& RectTransform::CachedParts() {
+  // Components are only added or removed (removal at the end of a frame), so the count tells.
+  const auto& components = GetGameObject().Components();
+  if (components.size() == _partsKey) return _parts;
+  _partsKey = components.size();
+  _parts = {};
+  for (const auto& c : components) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) _parts.Graphics.push_back(g);
+    if (auto* l = dynamic_cast<LayoutGroup*>(c.get()); l && !_parts.Layout) _parts.Layout = l;
+    if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && !_parts.Group) _parts.Group = cg;
+    if (auto* m = dynamic_cast<RectMask*>(c.get()); m && !_parts.Mask) _parts.Mask = m;
+  }
+  return _parts;
+}
+
+const std::vector<RectTransform*>& RectTransform::ChildRects() {
+  const std::vector<Transform*>& children = GetTransform().Children();
+  if (children == _childKeys) return _childRects;
+  _childKeys = children;
+  _childRects.clear();
+  for (Transform* child : children)
+    if (auto* rect = child->GetGameObject().GetComponent<RectTransform>()) _childRects.push_back(rect);
+  return _childRects;
 }
 
 void RectTransform::ComputeLayout(const UIRect& parentRect, const Affine2D& parentToWorld) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -7,6 +9,11 @@
 namespace Stonemere {
 
 class Canvas;
+class Graphic;
+class LayoutGroup;
+class CanvasGroup;
+class RectMask;
+class Transform;
 
 // Placement of an interface element inside its parent's rectangle. Anchors are fractions of the
 // parent's rectangle; the pivot is a fraction of the element's own rectangle; the anchored
@@ -52,6 +59,8 @@ class RectTransform : public Component {
   void WorldCorners(Vector2 out[4]) const;
   // The screen rectangle that covers the element (exact when it is not rotated).
   UIRect WorldBounds() const;
+  // The same from the last layout pass.
+  UIRect CachedWorldBounds() const;
 
   RectTransform* ParentRect() const;
   Canvas* RootCanvas() const;
@@ -60,6 +69,17 @@ class RectTransform : public Component {
   void ComputeLayout(const UIRect& parentRect, const Affine2D& parentToWorld);
   const UIRect& CachedRect() const { return _cachedRect; }
   const Affine2D& CachedLocalToWorld() const { return _cachedToWorld; }
+
+  // The interface parts of this object and the placements of its children, looked up again
+  // only when the object's components or children change (the layout pass runs every frame).
+  struct Parts {
+    std::vector<Graphic*> Graphics;
+    LayoutGroup* Layout = nullptr;
+    CanvasGroup* Group = nullptr;
+    RectMask* Mask = nullptr;
+  };
+  const Parts& CachedParts();
+  const std::vector<RectTransform*>& ChildRects();
 
  private:
   UIRect ParentRectOrScreen() const;
@@ -70,6 +90,10 @@ class RectTransform : public Component {
 
   UIRect _cachedRect;
   Affine2D _cachedToWorld;
+  Parts _parts;
+  std::size_t _partsKey = std::size_t(-1);
+  std::vector<Transform*> _childKeys;
+  std::vector<RectTransform*> _childRects;
 };
 
 }  // namespace Stonemere
