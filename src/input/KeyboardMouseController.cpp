@@ -1,5 +1,7 @@
 #include "input/KeyboardMouseController.h"
 
+#include "data/SaveSystem.h"
+#include "input/ControlSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 
@@ -10,6 +12,11 @@ void KeyboardMouseController::Init() {
   if (!_inputController) {
     _inputController = std::make_unique<InputController>();
     RegisterHandlers();
+    if (!SaveSystem::PersistentDataPath().empty()) {
+      const ControlSettings settings = ControlSettings::Load(SaveSystem::PersistentDataPath() / ControlSettings::FileName);
+      MouseSensitivity = settings.MouseSensitivity;
+      InvertY = settings.InvertY;
+    }
   }
   _inputController->Enable();
 }

@@ -25,7 +25,8 @@ class KeyboardMouseController : public InputControllerBase {
   bool RightMouse = false;  // one-frame: right button went down
   bool LeftMouse = false;   // one-frame: left button went down
 
-  // Desktop look settings: pixels of mouse motion times this give the look delta.
+  // Desktop look settings (from the data folder's controls.json at the first Init): pixels of
+  // mouse motion times the sensitivity give the look delta.
   float MouseSensitivity = 1.0f;
   bool InvertY = false;
 
