@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/CanvasDrawer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/SdlPointerInput.h"
 #include "platform/ui/UIRuntime.h"
 #include "world/Loader.h"
@@ -88,6 +89,10 @@ bool Application::Start() {
     if (!AudioSystem::Instance().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   }
   _input = std::make_unique<InputSystem>(*_engine);
+  _input->SetPointerOverInterfaceQuery([](std::int64_t pointer) {
+    const EventSystem* events = EventSystem::Current();
+    return events && events->IsPointerOverGameObject(pointer);
+  });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   _renderer = std::make_unique<Renderer>(_window.get());
   std::string error;
