@@ -13,7 +13,7 @@
 #include "data/SaveSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameFolders.h"
+#include "platform/engine/ConfigFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
@@ -52,9 +52,9 @@ bool Application::Start() {
   if (!Log::OpenFile(_options.DataDir / "stonemere.log"))
     Log::Warning("Cannot open the log file in " + _options.DataDir.string());
 
-  if (!_options.ConfigDir.empty()) GameFolders::SetConfig(_options.ConfigDir);
+  if (!_options.ConfigDir.empty()) ConfigFolder::SetPath(_options.ConfigDir);
   std::string keyError;
-  const std::optional<SaveKey> key = SaveKey::Load(GameFolders::Config() / SaveKey::FileName, keyError);
+  const std::optional<SaveKey> key = SaveKey::Load(ConfigFolder::File(SaveKey::FileName), keyError);
   if (!key) {
     Log::Error("Cannot start: " + keyError);
     return false;

@@ -7,7 +7,7 @@
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/GameFolders.h"
+#include "platform/engine/ConfigFolder.h"
 #include "platform/engine/Log.h"
 
 using namespace Stonemere;
@@ -237,6 +237,6 @@ TEST(SaveKey, ComesFromTheSettingsFileAndNeverShowsInMessages) {
 
 TEST(SaveKey, TheShippedSettingHoldsAKey) {
   std::string error;
-  EXPECT_TRUE(SaveKey::Load(GameFolders::Config() / SaveKey::FileName, error))
+  EXPECT_TRUE(SaveKey::Load(ConfigFolder::File(SaveKey::FileName), error))
       << error;
 }

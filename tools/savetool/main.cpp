@@ -7,7 +7,7 @@
 #include "data/SaveSystem.h"
 #include "data/UserDataJson.h"
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/GameFolders.h"
+#include "platform/engine/ConfigFolder.h"
 
 using namespace Stonemere;
 
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     if (args[0] == "--key-file")
       keyFile = args[1];
     else if (args[0] == "--config-dir")
-      GameFolders::SetConfig(args[1]);
+      ConfigFolder::SetPath(args[1]);
     else
       return Fail("unknown option " + args[0] + "\n" + Usage);
     args.erase(args.begin(), args.begin() + 2);
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const std::optional<SaveKey> key =
-      SaveKey::Load(keyFile.empty() ? GameFolders::Config() / SaveKey::FileName : std::filesystem::path(keyFile), error);
+      SaveKey::Load(keyFile.empty() ? ConfigFolder::File(SaveKey::FileName) : std::filesystem::path(keyFile), error);
   if (!key) return Fail(error);
   if (args[0] == "decode") return Decode(args[1], *key);
   if (args[0] == "check") return Check(args[1], *key);
