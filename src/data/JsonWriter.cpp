@@ -77,9 +77,24 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 }  // namespace
 
+namespace {
+// Readers (ours included) take a number as a double and round it to float. For a couple of
+// values the shortest float text rounds the wrong way on that path, so check it and add
+// digits until it reads back.
+bool ReadsBackAs(std::string_view text, float value) {
+  double wide = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), wide);
+  return float(wide) == value;
+}
+}  // namespace
+
 void JsonWriter::AppendFloat(std::string& out, float value) {
-  char buffer[48];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  for (int precision = 9; !ReadsBackAs(std::string_view(buffer, std::size_t(result.ptr - buffer)), value) &&
+                          precision <= 17;
+       ++precision)
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
   std::string_view text(buffer, std::size_t(result.ptr - buffer));
   const std::size_t exponent = text.find('e');
   const std::string_view mantissa = text.substr(0, exponent);

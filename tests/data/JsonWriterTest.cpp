@@ -26,6 +26,12 @@ TEST(JsonWriter, FloatsAreShortestAndAlwaysCarryAFraction) {
 
 // Every float text must read back (through the save reader's double path) to the same bits.
 TEST(JsonWriter, FloatTextReadsBackToTheSameValue) {
+  // The shortest text of these, 7.038531e-26, turns into the neighbouring float through a double.
+  for (const std::uint32_t bits : {0x15ae43fdu, 0x95ae43fdu}) {
+    const float value = std::bit_cast<float>(bits);
+    const std::string text = JsonWriter::FormatFloat(value);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(float(std::strtod(text.c_str(), nullptr))), bits) << text;
+  }
   std::mt19937 random(7);
   for (int i = 0; i < 200000; ++i) {
     const float value = std::bit_cast<float>(std::uint32_t(random()));
