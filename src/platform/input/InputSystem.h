@@ -70,6 +70,11 @@ class InputSystem {
   bool IsPointerOverInterface() const { return _pointerQuery && _pointerQuery(MousePointer); }
   bool IsTouchOverInterface(int slot) const;
 
+  // Whether the game should play with its touch controls: the mouse acts as a finger, or the
+  // device has a touch screen. The window's input source decides at start.
+  bool TouchControls() const { return _touchControls; }
+  void SetTouchControls(bool touch) { _touchControls = touch; }
+
   // Size of the area pointer positions are measured in (the window's drawable pixels).
   Vector2 ScreenSize() const { return _screenSize; }
   void SetScreenSize(Vector2 size) { _screenSize = size; }
@@ -115,6 +120,7 @@ class InputSystem {
   PointerQuery _pointerQuery;
   Vector2 _screenSize{1280.0f, 720.0f};
   bool _cursorLocked = false;
+  bool _touchControls = false;
   Engine* _engine = nullptr;
   std::uint64_t _stageId = 0;
   InputSystem* _previous = nullptr;

@@ -90,6 +90,7 @@ SdlInputSource::SdlInputSource(Window& window, InputSystem& input, bool emulateT
   _eventListener = _window.OnEvent.Add([this](const SDL_Event& e) { Handle(e); });
   _lockListener = _input.CursorLockChanged.Add([this](bool locked) { ApplyCursorLock(locked); });
   _input.SetScreenSize({float(_window.DrawableWidth()), float(_window.DrawableHeight())});
+  _input.SetTouchControls(_emulateTouch || SDL_GetNumTouchDevices() > 0);
 }
 
 SdlInputSource::~SdlInputSource() {
