@@ -45,6 +45,11 @@ void InputControllerBase::LateUpdate() {
   if (Initialized) LatedUpdateInputState();
 }
 
+// The action set is on whenever the controller is.
+void InputControllerBase::OnEnable() {
+  if (_inputController) _inputController->Enable();
+}
+
 void InputControllerBase::OnDisable() {
   if (_inputController) _inputController->Disable();
 }

@@ -88,6 +88,7 @@ class InputControllerBase : public WorldInputBase {
 
   void Update() override;
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  protected:

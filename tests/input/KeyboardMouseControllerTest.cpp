@@ -200,7 +200,8 @@ TEST_F(KeyboardMouseControllerTest, DisablingTheComponentSilencesTheActionSet) {
   EXPECT_EQ(reader->Tests, 0);
   EXPECT_FALSE(controller->GetInputController()->Keymap().enabled());
   controller->SetEnabled(true);
-  controller->Init();  // enables the set again without registering the handlers twice
+  EXPECT_TRUE(controller->GetInputController()->Keymap().enabled());
+  controller->Init();  // again: the handlers are not registered twice
   Key("r", false);
   Step();
   Key("r", true);
