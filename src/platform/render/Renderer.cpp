@@ -2,14 +2,57 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Window.h"
 
 namespace Stonemere {
 
+namespace {
+Renderer* gCurrent = nullptr;
+}
+
+Renderer::Renderer(Window* window) : _window(window) { gCurrent = this; }
+
+Renderer::~Renderer() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Renderer* Renderer::Current() { return gCurrent; }
+
 bool Renderer::Init(std::string& error) {
   if (IsHeadless()) return true;
   return _sky.Init(error);
+}
+
+void Renderer::AddDrawer(SceneDrawer* drawer) {
+  if (std::find(_drawers.begin(), _drawers.end(), drawer) == _drawers.end()) _drawers.push_back(drawer);
+}
+
+void Renderer::RemoveDrawer(SceneDrawer* drawer) { std::erase(_drawers, drawer); }
+
+bool Renderer::MakeView(FrameView& view) const {
+  Camera* camera = Camera::Main();
+  if (!camera) return false;
+  view.Width = std::max(1, _window ? _window->DrawableWidth() : 1);
+  view.Height = std::max(1, _window ? _window->DrawableHeight() : 1);
+  const float aspect = float(view.Width) / float(view.Height);
+  const Transform& transform = camera->GetTransform();
+  const Matrix4x4 projection = camera->ProjectionMatrix(aspect);
+  view.ViewProjection = projection * camera->ViewMatrix();
+  view.RelativeViewProjection = projection * Matrix4x4::View(Vector3::Zero(), transform.Rotation());
+  view.CameraPosition = transform.Position();
+  view.CameraForward = transform.Forward();
+  view.NearClip = camera->NearClipPlane;
+  view.SkyTop = camera->SkyTop;
+  view.SkyHorizon = camera->SkyHorizon;
+  view.Fog = Fog;
+  view.Time = float(Time::UnscaledTimeSinceStart());
+  return true;
 }
 
 void Renderer::DrawFrame() {
@@ -17,10 +60,23 @@ void Renderer::DrawFrame() {
   _window->BeginFrame();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (Camera* camera = Camera::Main()) {
-    const float aspect = float(_window->DrawableWidth()) / float(std::max(1, _window->DrawableHeight()));
-    const Matrix4x4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    _sky.Draw(viewProjection.Inverse(), camera->SkyTop, camera->SkyHorizon);
+  if (MakeView(_view)) {
+    _sky.Draw(_view.ViewProjection.Inverse(), _view.SkyTop, _view.SkyHorizon);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (ScenePass pass : {ScenePass::Opaque, ScenePass::Cutout, ScenePass::Transparent, ScenePass::Overlay}) {
+      const bool blended = pass == ScenePass::Transparent || pass == ScenePass::Overlay;
+      if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      for (SceneDrawer* drawer : _drawers) drawer->Draw(_view, pass);
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
   }
   for (auto& pass : _passes) pass();
   for (auto& pass : _interfacePasses) pass();

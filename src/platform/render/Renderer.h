@@ -3,32 +3,56 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FrameView.h"
 #include "platform/render/SkyRenderer.h"
 
 namespace Stonemere {
 
 class Window;
 
-// Draws one frame: the sky from the main camera, then the registered scene passes,
-// then the interface. Without a window nothing is drawn (headless runs).
+// Draws one frame: the sky from the main camera, the scene passes (opaque, cutout,
+// transparent back to front, overlays) of every registered drawer, then the interface,
+// always last. Without a window nothing is drawn (headless runs) and drawers keep their
+// data on the CPU side only.
 class Renderer {
  public:
-  explicit Renderer(Window* window) : _window(window) {}
+  explicit Renderer(Window* window);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The renderer of the running game; null in tests that make none.
+  static Renderer* Current();
+  // True when no GPU calls may be made: no renderer at all, or one without a window.
+  static bool Headless() { return !Current() || Current()->IsHeadless(); }
+
   bool Init(std::string& error);
   void DrawFrame();
   bool IsHeadless() const { return _window == nullptr; }
+  Window* GetWindow() const { return _window; }
 
-  // Scene passes run after the sky, in the order added, with the GL state of a fresh frame.
+  void AddDrawer(SceneDrawer* drawer);
+  void RemoveDrawer(SceneDrawer* drawer);
+
+  // Scene passes run after the sky and the drawers, in the order added.
   using Pass = std::function<void()>;
   void AddPass(Pass pass) { _passes.push_back(std::move(pass)); }
   // Interface passes run last, inside the interface frame, so they may add ImGui draw lists.
   void AddInterfacePass(Pass pass) { _interfacePasses.push_back(std::move(pass)); }
 
+  FogSettings Fog;
+  // The view of the last frame drawn (or being drawn).
+  const FrameView& LastView() const { return _view; }
+
  private:
+  bool MakeView(FrameView& view) const;
+
   Window* _window;
   SkyRenderer _sky;
+  std::vector<SceneDrawer*> _drawers;
   std::vector<Pass> _passes;
   std::vector<Pass> _interfacePasses;
+  FrameView _view;
 };
 
 }  // namespace Stonemere

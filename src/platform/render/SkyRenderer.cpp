@@ -14,8 +14,14 @@ void main() {
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
-const char* kFragment = R"(#version 330 core
-precision mediump float;
+const char* kGradient = R"(
+vec3 SkyGradient(vec3 dir, vec3 top, vec3 horizon) {
+  float t = clamp(dir.y * 1.6, 0.0, 1.0);
+  vec3 below = horizon * 0.85;
+  return dir.y >= 0.0 ? mix(horizon, top, sqrt(t)) : mix(horizon, below, clamp(-dir.y * 4.0, 0.0, 1.0));
+}
+)";
+const char* kFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec4 uTop;
@@ -25,16 +31,16 @@ void main() {
   vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
   vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float t = clamp(dir.y * 1.6, 0.0, 1.0);
-  vec3 below = uHorizon.rgb * 0.85;
-  vec3 sky = dir.y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, sqrt(t)) : mix(uHorizon.rgb, below, clamp(-dir.y * 4.0, 0.0, 1.0));
-  fragColor = vec4(sky, 1.0);
+  fragColor = vec4(SkyGradient(dir, uTop.rgb, uHorizon.rgb), 1.0);
 }
 )";
 }  // namespace
 
+const char* SkyRenderer::GradientFunction() { return kGradient; }
+
 bool SkyRenderer::Init(std::string& error) {
-  if (!_program.Build(kVertex, kFragment, error)) return false;
+  const std::string fragment = std::string("#version 330 core\nprecision mediump float;\n") + kGradient + kFragment;
+  if (!_program.Build(kVertex, fragment, error)) return false;
   glGenVertexArrays(1, &_vertexArray);
   return true;
 }

@@ -12,6 +12,10 @@ namespace Stonemere {
 // following where the camera looks.
 class SkyRenderer {
  public:
+  // GLSL of `vec3 SkyGradient(vec3 direction, vec3 top, vec3 horizon)`: scene shaders fade
+  // their fog into exactly the sky behind them.
+  static const char* GradientFunction();
+
   bool Init(std::string& error);
   ~SkyRenderer();
   void Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon);

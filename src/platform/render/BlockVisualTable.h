@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/BlockVisual.h"
+
+namespace Stonemere {
+
+// The mesher's view of every block type, indexed by a voxel's type index. Unknown indices
+// draw nothing. Besides the visuals it keeps one flag byte per possible index, so the mesher's
+// inner loops look a type up without a bounds check.
+class BlockVisualTable {
+ public:
+  static constexpr std::uint8_t Visible = 1;
+  static constexpr std::uint8_t Occluder = 2;
+  static constexpr std::uint8_t Special = 4;  // visible but not an opaque cube: meshed one by one
+
+  BlockVisualTable();
+
+  void Set(int type, const BlockVisual& visual);
+  const BlockVisual& At(int type) const {
+    return type >= 0 && type < int(_visuals.size()) ? _visuals[std::size_t(type)] : _none;
+  }
+  std::uint8_t Flags(std::uint16_t type) const { return _flags[type]; }
+  int Count() const { return int(_visuals.size()); }
+
+ private:
+  std::vector<BlockVisual> _visuals;
+  std::vector<std::uint8_t> _flags;
+  BlockVisual _none;
+};
+
+}  // namespace Stonemere

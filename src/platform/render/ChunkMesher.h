@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/render/BlockVisualTable.h"
+#include "platform/render/ChunkMesh.h"
+#include "platform/render/ChunkNeighbourhood.h"
+
+namespace Stonemere {
+
+// Turns a chunk with its neighbour shell into quads: faces next to an opaque cube are culled
+// (across chunk borders too), each corner gets an ambient occlusion value from the three
+// cells beside it, and faces go to the opaque, cutout or transparent pass of their type.
+// Opaque cubes are culled 16 at a time with bit masks; everything else is meshed per voxel.
+// Keeps scratch space: use one mesher per thread.
+class ChunkMesher {
+ public:
+  void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+
+  // Ambient occlusion of a corner from its two side cells and the diagonal cell: 0 darkest .. 3.
+  static int CornerOcclusion(bool side1, bool side2, bool corner) {
+    return side1 && side2 ? 0 : 3 - (int(side1) + int(side2) + int(corner));
+  }
+
+ private:
+  static constexpr int P = ChunkNeighbourhood::Padded;
+  bool Occludes(int x, int y, int z) const { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> (x + 1)) & 1u; }
+  void BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
+  void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+  void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+  void EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
+                    std::vector<ChunkVertex>& out) const;
+  void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
+                     std::vector<ChunkVertex>& out) const;
+  void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
+
+  // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.
+  std::array<std::uint32_t, P * P> _occluders{};
+  std::array<std::uint32_t, P * P> _special{};
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,299 @@
+#include "platform/render/ChunkRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ChunkGpuMesh.h"
+#include "platform/render/ChunkMesher.h"
+#include "platform/render/ChunkShader.h"
+#include "platform/render/GlTextureArray.h"
+#include "platform/render/Renderer.h"
+
+namespace Stonemere {
+
+namespace {
+
+int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
+
+// The six clip planes of a view-projection matrix, tested against a box.
+struct Frustum {
+  float Planes[6][4];
+  explicit Frustum(const Matrix4x4& m) {
+    for (int i = 0; i < 3; ++i)
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = Planes[i * 2 + sign];
+        const float s = sign ? -1.0f : 1.0f;
+        for (int c = 0; c < 4; ++c) p[c] = m.At(3, c) + s * m.At(i, c);
+      }
+  }
+  bool Touches(Vector3 low, Vector3 high) const {
+    for (const auto& p : Planes) {
+      const float x = p[0] >= 0 ? high.x : low.x, y = p[1] >= 0 ? high.y : low.y, z = p[2] >= 0 ? high.z : low.z;
+      if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+ChunkRenderer::ChunkRenderer() : _inbox(std::make_shared<std::vector<Finished>>()) {
+  _runner = [](Job job, double) { job()(); };
+}
+
+ChunkRenderer::~ChunkRenderer() {
+  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+}
+
+void ChunkRenderer::OnEnable() {
+  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+}
+
+void ChunkRenderer::OnDisable() {
+  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+}
+
+void ChunkRenderer::SetAppearance(std::shared_ptr<const BlockVisualTable> visuals,
+                                  std::shared_ptr<const BlockTextureAtlas> atlas) {
+  _visuals = std::move(visuals);
+  _atlas = std::move(atlas);
+  ++_generation;
+  for (auto& [coord, entry] : _entries) entry.Dirty = true;
+  if (_texture && _atlas) _texture->Upload(*_atlas);
+}
+
+void ChunkRenderer::MarkDirty(Vector3Int chunk) {
+  auto it = _entries.find(chunk);
+  if (it != _entries.end()) it->second.Dirty = true;
+}
+
+void ChunkRenderer::MarkVoxelChanged(Vector3Int chunk, int x, int y, int z) {
+  constexpr int last = Chunk::Size - 1;
+  const int loX = x == 0 ? -1 : 0, hiX = x == last ? 1 : 0;
+  const int loY = y == 0 ? -1 : 0, hiY = y == last ? 1 : 0;
+  const int loZ = z == 0 ? -1 : 0, hiZ = z == last ? 1 : 0;
+  for (int dy = loY; dy <= hiY; ++dy)
+    for (int dz = loZ; dz <= hiZ; ++dz)
+      for (int dx = loX; dx <= hiX; ++dx) MarkDirty(chunk + Vector3Int{dx, dy, dz});
+}
+
+void ChunkRenderer::MarkChunkChanged(Vector3Int chunk) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) MarkDirty(chunk + Vector3Int{dx, dy, dz});
+}
+
+void ChunkRenderer::ForgetAll() {
+  _entries.clear();
+  ++_generation;
+}
+
+Vector3Int ChunkRenderer::FocusChunk() const {
+  Vector3 focus = Focus;
+  if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
+  const double wx = double(focus.x) - OriginPivot.x, wy = double(focus.y), wz = double(focus.z) - OriginPivot.z;
+  return {FloorDiv(int(std::floor(wx)), Chunk::Size), FloorDiv(int(std::floor(wy)), Chunk::Size),
+          FloorDiv(int(std::floor(wz)), Chunk::Size)};
+}
+
+bool ChunkRenderer::InRange(Vector3Int c, Vector3Int focus, int margin) const {
+  return std::abs(c.x - focus.x) <= ViewDistance + margin && std::abs(c.z - focus.z) <= ViewDistance + margin &&
+         std::abs(c.y - focus.y) <= VerticalDistance + margin;
+}
+
+std::array<const Chunk*, 27> ChunkRenderer::Neighbours(Vector3Int chunk) const {
+  std::array<const Chunk*, 27> chunks{};
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx)
+        chunks[std::size_t((dy + 1) * 9 + (dz + 1) * 3 + (dx + 1))] = _lookup(chunk + Vector3Int{dx, dy, dz});
+  return chunks;
+}
+
+void ChunkRenderer::Refresh() {
+  _stats.MeshesStarted = 0;
+  _stats.MeshesUploaded = 0;
+  UploadFinished();
+  if (!_lookup || !_visuals) return;
+  const Vector3Int focus = FocusChunk();
+  Scan(focus);
+  StartMeshing(focus);
+  UploadFinished();  // jobs run in place finish at once
+}
+
+void ChunkRenderer::Scan(Vector3Int focus) {
+  for (auto it = _entries.begin(); it != _entries.end();)
+    it = InRange(it->first, focus, 2) ? std::next(it) : _entries.erase(it);
+  for (int y = focus.y - VerticalDistance; y <= focus.y + VerticalDistance; ++y)
+    for (int z = focus.z - ViewDistance; z <= focus.z + ViewDistance; ++z)
+      for (int x = focus.x - ViewDistance; x <= focus.x + ViewDistance; ++x) {
+        const Vector3Int coord{x, y, z};
+        const Chunk* chunk = _lookup(coord);
+        auto it = _entries.find(coord);
+        if (!chunk) {
+          if (it != _entries.end()) {
+            _entries.erase(it);
+            MarkChunkChanged(coord);  // neighbours now face empty space
+          }
+          continue;
+        }
+        if (it == _entries.end()) {
+          Entry& entry = _entries[coord];
+          entry.SeenRevision = chunk->Revision;
+          entry.Known = true;
+          MarkChunkChanged(coord);  // neighbours can now cull against it
+          continue;
+        }
+        if (chunk->Revision != it->second.SeenRevision) {
+          it->second.SeenRevision = chunk->Revision;
+          it->second.Dirty = true;
+        }
+      }
+}
+
+void ChunkRenderer::StartMeshing(Vector3Int focus) {
+  std::vector<std::pair<int, Vector3Int>> todo;
+  for (const auto& [coord, entry] : _entries)
+    if (entry.Dirty && !entry.InFlight) {
+      const Vector3Int d = coord - focus;
+      todo.push_back({d.x * d.x + d.y * d.y * 2 + d.z * d.z, coord});
+    }
+  const std::size_t count = std::min(todo.size(), std::size_t(std::max(0, MeshesPerFrame)));
+  std::partial_sort(todo.begin(), todo.begin() + std::ptrdiff_t(count), todo.end(),
+                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vector3Int coord = todo[i].second;
+    Entry& entry = _entries[coord];
+    auto input = std::make_shared<ChunkNeighbourhood>();
+    input->Gather(Neighbours(coord));
+    input->Coord = coord;
+    entry.Dirty = false;
+    entry.InFlight = true;
+    ++_inFlight;
+    ++_stats.MeshesStarted;
+    Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation]() -> std::function<void()> {
+      ChunkMesher mesher;
+      auto mesh = std::make_shared<ChunkMesh>();
+      mesher.Mesh(*input, *visuals, *mesh);
+      return [inbox, mesh, coord = input->Coord, revision = input->Revision, generation] {
+        inbox->push_back({coord, revision, mesh, generation});
+      };
+    };
+    _runner(std::move(job), double(todo[i].first));
+  }
+}
+
+void ChunkRenderer::UploadFinished() {
+  for (Finished& f : *_inbox) _finished.push_back(std::move(f));
+  _inbox->clear();
+  const bool gpu = EnsureGpu();
+  int uploads = 0;
+  std::size_t used = 0;
+  for (; used < _finished.size() && uploads < UploadsPerFrame; ++used) {
+    Finished& f = _finished[used];
+    --_inFlight;
+    auto it = _entries.find(f.Coord);
+    if (it == _entries.end() || f.Generation != _generation) continue;
+    Entry& entry = it->second;
+    entry.InFlight = false;
+    for (int p = 0; p < MeshPassCount; ++p) entry.Quads[std::size_t(p)] = f.Mesh->QuadCount(MeshPass(p));
+    if (gpu) {
+      if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>();
+      entry.Gpu->Upload(*f.Mesh, _shader->QuadIndices());
+    } else {
+      entry.Kept = f.Mesh;
+    }
+    entry.MeshedRevision = f.Revision;
+    ++uploads;
+    ++_stats.MeshesUploaded;
+    if (!entry.Rendered) {
+      entry.Rendered = true;
+      ChunkRendered.Invoke(f.Coord);
+    }
+  }
+  _finished.erase(_finished.begin(), _finished.begin() + std::ptrdiff_t(used));
+}
+
+bool ChunkRenderer::EnsureGpu() {
+  if (_shader) return true;
+  if (_gpuTried || Renderer::Headless() || !_atlas) return false;
+  _gpuTried = true;
+  auto shader = std::make_unique<ChunkShader>();
+  std::string error;
+  if (!shader->Init(error)) {
+    Log::Error("Cannot build the chunk shader: " + error);
+    return false;
+  }
+  _shader = std::move(shader);
+  _texture = std::make_unique<GlTextureArray>();
+  _texture->Upload(*_atlas);
+  return true;
+}
+
+Vector3 ChunkRenderer::SceneCorner(Vector3Int chunk) const {
+  return {float(double(chunk.x * Chunk::Size) + OriginPivot.x), float(chunk.y * Chunk::Size),
+          float(double(chunk.z * Chunk::Size) + OriginPivot.z)};
+}
+
+void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
+  if (!_shader || pass == ScenePass::Overlay) return;
+  if (pass == ScenePass::Opaque) {
+    _visible.clear();
+    _stats.ChunksDrawn = 0;
+    _stats.QuadsDrawn = 0;
+    const Frustum frustum(view.ViewProjection);
+    for (const auto& [coord, entry] : _entries) {
+      if (!entry.Gpu) continue;
+      const Vector3 low = SceneCorner(coord);
+      if (!frustum.Touches(low, low + Vector3{16, 16, 16})) continue;
+      _visible.push_back({coord, &entry});
+      ++_stats.ChunksDrawn;
+      _stats.QuadsDrawn += entry.Quads[0] + entry.Quads[1] + entry.Quads[2];
+    }
+  }
+  const MeshPass meshPass = pass == ScenePass::Opaque ? MeshPass::Opaque
+                            : pass == ScenePass::Cutout ? MeshPass::Cutout
+                                                        : MeshPass::Transparent;
+  _shader->Begin(view, meshPass, *_texture, WaveAmplitude);
+  auto drawOne = [&](Vector3Int coord, const Entry& entry) {
+    const Vector3 corner = SceneCorner(coord);
+    _shader->SetChunk(corner - view.CameraPosition,
+                      Vector3{float(coord.x * Chunk::Size % 4096), float(coord.y * Chunk::Size), float(coord.z * Chunk::Size % 4096)});
+    entry.Gpu->Draw(meshPass);
+  };
+  if (meshPass != MeshPass::Transparent) {
+    for (const auto& [coord, entry] : _visible)
+      if (entry->Quads[std::size_t(meshPass)] > 0) drawOne(coord, *entry);
+  } else {
+    // Back to front by chunk, so nearer water and glass blend over farther.
+    std::vector<std::pair<float, std::size_t>> order;
+    for (std::size_t i = 0; i < _visible.size(); ++i)
+      if (_visible[i].second->Quads[std::size_t(MeshPass::Transparent)] > 0) {
+        const Vector3 centre = SceneCorner(_visible[i].first) + Vector3{8, 8, 8};
+        order.push_back({(centre - view.CameraPosition).SqrMagnitude(), i});
+      }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, i] : order) drawOne(_visible[i].first, *_visible[i].second);
+  }
+}
+
+bool ChunkRenderer::IsRendered(Vector3Int chunk) const {
+  auto it = _entries.find(chunk);
+  return it != _entries.end() && it->second.Rendered;
+}
+
+const ChunkMesh* ChunkRenderer::KeptMesh(Vector3Int chunk) const {
+  auto it = _entries.find(chunk);
+  return it == _entries.end() ? nullptr : it->second.Kept.get();
+}
+
+int ChunkRenderer::RenderedChunkCount() const {
+  int n = 0;
+  for (const auto& [coord, entry] : _entries) n += entry.Rendered;
+  return n;
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,141 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/math/Vector3d.h"
+#include "platform/render/BlockTextureAtlas.h"
+#include "platform/render/BlockVisualTable.h"
+#include "platform/render/ChunkMesh.h"
+#include "platform/render/ChunkNeighbourhood.h"
+#include "platform/render/FrameView.h"
+
+namespace Stonemere {
+
+class ChunkGpuMesh;
+class ChunkShader;
+class GlTextureArray;
+
+// Draws the voxel world's chunks. Every frame it finds chunks around the camera that are new
+// or changed, copies each with its neighbour shell and hands the copy to a worker to mesh;
+// finished meshes come back as plain data and are uploaded on the main thread under a
+// per-frame budget. Nothing here ever waits on a worker. Without a GPU (headless) the meshes
+// stay on the CPU side, so tests see exactly what would be drawn.
+class ChunkRenderer : public Component, public SceneDrawer {
+ public:
+  // The world's chunk at chunk coordinates, or null when it has none (yet).
+  using ChunkLookup = std::function<const Chunk*(Vector3Int)>;
+  // A meshing job: runs on a worker, returns what the main thread runs with its result.
+  using Job = std::function<std::function<void()>()>;
+  // Where jobs run. The default runs them at once on the calling thread.
+  using JobRunner = std::function<void(Job job, double priority)>;
+
+  ChunkRenderer();
+  ~ChunkRenderer() override;
+
+  void SetChunkLookup(ChunkLookup lookup) { _lookup = std::move(lookup); }
+  void SetJobRunner(JobRunner runner) { _runner = std::move(runner); }
+  // The visual table and atlas are shared with the workers; replacing them re-meshes all.
+  void SetAppearance(std::shared_ptr<const BlockVisualTable> visuals, std::shared_ptr<const BlockTextureAtlas> atlas);
+  const BlockVisualTable* Visuals() const { return _visuals.get(); }
+  const BlockTextureAtlas* Atlas() const { return _atlas.get(); }
+
+  int ViewDistance = 8;      // chunks, horizontally
+  int VerticalDistance = 5;  // chunks above and below the camera's
+  int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
+  int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
+  float WaveAmplitude = 0.06f;
+  Vector3d OriginPivot;      // scene = world + pivot on x and z (the floating origin)
+
+  // A voxel changed: its chunk and the neighbours that share its faces, edges or corners
+  // (for culling and occlusion) are meshed again.
+  void MarkVoxelChanged(Vector3Int chunk, int x, int y, int z);
+  // A whole chunk changed or arrived: it and all its neighbours are meshed again.
+  void MarkChunkChanged(Vector3Int chunk);
+  void ForgetAll();
+
+  // Finds changed chunks, starts meshing and uploads finished meshes. Runs in LateUpdate;
+  // tests call it directly.
+  void Refresh();
+  void LateUpdate() override { Refresh(); }
+  void OnEnable() override;
+  void OnDisable() override;
+  void Draw(const FrameView& view, ScenePass pass) override;
+
+  // A chunk is rendered once a mesh of it (possibly empty) is on the GPU, or kept (headless).
+  bool IsRendered(Vector3Int chunk) const;
+  // The mesh kept for a chunk when headless; null otherwise.
+  const ChunkMesh* KeptMesh(Vector3Int chunk) const;
+  int RenderedChunkCount() const;
+  int PendingJobs() const { return _inFlight; }
+  Event<Vector3Int> ChunkRendered;
+
+  struct FrameStats {
+    int ChunksDrawn = 0;
+    int QuadsDrawn = 0;
+    int MeshesStarted = 0;
+    int MeshesUploaded = 0;
+  };
+  const FrameStats& Stats() const { return _stats; }
+
+  // Camera position in scene coordinates, used to pick what to mesh first; the renderer's
+  // main camera when it exists, set directly in tests.
+  Vector3 Focus;
+
+ private:
+  struct CoordHash {
+    std::size_t operator()(Vector3Int c) const {
+      return std::size_t(std::uint32_t(c.x) * 73856093u ^ std::uint32_t(c.y) * 19349663u ^ std::uint32_t(c.z) * 83492791u);
+    }
+  };
+  struct Entry {
+    std::unique_ptr<ChunkGpuMesh> Gpu;
+    std::shared_ptr<ChunkMesh> Kept;
+    std::uint32_t MeshedRevision = 0;
+    std::uint32_t SeenRevision = 0;
+    bool Known = false;     // the chunk existed at the last scan
+    bool Dirty = true;      // needs a (new) mesh
+    bool InFlight = false;  // a worker has a copy
+    bool Rendered = false;
+    std::array<int, MeshPassCount> Quads{};
+  };
+  struct Finished {
+    Vector3Int Coord;
+    std::uint32_t Revision;
+    std::shared_ptr<ChunkMesh> Mesh;
+    std::uint64_t Generation;
+  };
+
+  Vector3Int FocusChunk() const;
+  bool InRange(Vector3Int chunk, Vector3Int focus, int margin) const;
+  void Scan(Vector3Int focus);
+  void StartMeshing(Vector3Int focus);
+  void UploadFinished();
+  void MarkDirty(Vector3Int chunk);
+  bool EnsureGpu();
+  Vector3 SceneCorner(Vector3Int chunk) const;
+  std::array<const Chunk*, 27> Neighbours(Vector3Int chunk) const;
+
+  ChunkLookup _lookup;
+  JobRunner _runner;
+  std::shared_ptr<const BlockVisualTable> _visuals;
+  std::shared_ptr<const BlockTextureAtlas> _atlas;
+  std::unordered_map<Vector3Int, Entry, CoordHash> _entries;
+  std::vector<Finished> _finished;
+  std::shared_ptr<std::vector<Finished>> _inbox;  // filled by completions on the main thread
+  std::uint64_t _generation = 0;  // bumped when the appearance changes: older results are dropped
+  int _inFlight = 0;
+  FrameStats _stats;
+  bool _gpuTried = false;
+  std::unique_ptr<ChunkShader> _shader;
+  std::unique_ptr<GlTextureArray> _texture;
+  std::vector<std::pair<Vector3Int, const Entry*>> _visible;
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/math/Vector3.h"
+#include "platform/render/BlockVisual.h"
+#include "platform/render/FrameView.h"
+#include "platform/render/GlProgram.h"
+
+namespace Stonemere {
+
+class GlTextureArray;
+
+// The program that draws chunk meshes: unpacks the vertices, shades faces by direction and
+// ambient occlusion, moves water surfaces, and fades into the sky gradient with distance.
+// Owns the element buffer every chunk shares (two triangles per quad).
+class ChunkShader {
+ public:
+  // Every face of every voxel: a chunk can never need more.
+  static constexpr int MaxQuadsPerChunk = 16 * 16 * 16 * 6;
+
+  ChunkShader() = default;
+  ChunkShader(const ChunkShader&) = delete;
+  ChunkShader& operator=(const ChunkShader&) = delete;
+  ~ChunkShader();
+
+  bool Init(std::string& error);
+  unsigned QuadIndices() const { return _quadIndices; }
+  // Sets the program and GL state of one pass of the frame.
+  void Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude);
+  // `relativeCorner`: the chunk's lowest corner minus the camera position; `worldCorner` feeds
+  // the wave phase so neighbouring chunks' waves join.
+  void SetChunk(Vector3 relativeCorner, Vector3 worldCorner);
+
+ private:
+  GlProgram _program;
+  unsigned _quadIndices = 0;
+  int _offsetUniform = -1;
+  int _worldUniform = -1;
+};
+
+}  // namespace Stonemere
