@@ -8,6 +8,9 @@ void RegisterScenes(SceneManager& scenes) {
   scenes.Register("Loading", BuildLoadingScene);
   scenes.Register("World", BuildWorldScene);
   scenes.Register("UiDemo", BuildUiDemoScene);
+  scenes.Register("RenderTest", BuildRenderTestScene);
+  scenes.Register("RenderTestWater", BuildRenderTestWaterScene);
+  scenes.Register("RenderTestGhosts", BuildRenderTestGhostsScene);
 }
 
 }  // namespace Stonemere

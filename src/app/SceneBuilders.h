@@ -10,5 +10,9 @@ void RegisterScenes(SceneManager& scenes);
 void BuildLoadingScene(Scene& scene);
 void BuildWorldScene(Scene& scene);
 void BuildUiDemoScene(Scene& scene);
+// Fixed views for checking what the renderer draws.
+void BuildRenderTestScene(Scene& scene);
+void BuildRenderTestWaterScene(Scene& scene);
+void BuildRenderTestGhostsScene(Scene& scene);
 
 }  // namespace Stonemere

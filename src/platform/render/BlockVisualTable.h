@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/render/BlockVisual.h"
 
 namespace Stonemere {
+
+class BlockTypeList;
+class BlockTextureAtlas;
 
 // The mesher's view of every block type, indexed by a voxel's type index. Unknown indices
 // draw nothing. Besides the visuals it keeps one flag byte per possible index, so the mesher's
@@ -16,6 +20,11 @@ class BlockVisualTable {
   static constexpr std::uint8_t Special = 4;  // visible but not an opaque cube: meshed one by one
 
   BlockVisualTable();
+  // The visuals of the world's block types: textures by name from the atlas, the pass from
+  // the type's opacity and its textures' alpha; ghost blocks are blended with `ghostTint`.
+  // Texture names the atlas lacks are listed in `missing` (each once).
+  static BlockVisualTable Build(const BlockTypeList& types, const BlockTextureAtlas& atlas, Color32 ghostTint,
+                                std::vector<std::string>* missing = nullptr);
 
   void Set(int type, const BlockVisual& visual);
   const BlockVisual& At(int type) const {

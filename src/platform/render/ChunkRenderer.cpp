@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ContentFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/render/ChunkShader.h"
 #include "platform/render/GlTextureArray.h"
 #include "platform/render/Renderer.h"
+#include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
 
@@ -63,6 +65,32 @@ void ChunkRenderer::SetAppearance(std::shared_ptr<const BlockVisualTable> visual
   ++_generation;
   for (auto& [coord, entry] : _entries) entry.Dirty = true;
   if (_texture && _atlas) _texture->Upload(*_atlas);
+}
+
+void ChunkRenderer::SetWorld(VoxelWorld* world) {
+  _world = world;
+  _scanned = false;
+  ForgetAll();
+  if (!world) {
+    _lookup = nullptr;
+    return;
+  }
+  _lookup = [world](Vector3Int c) -> const Chunk* { return world->GetChunk(c); };
+}
+
+bool ChunkRenderer::UseWorld(VoxelWorld& world) {
+  SetWorld(&world);
+  auto atlas = std::make_shared<BlockTextureAtlas>();
+  std::string error;
+  const bool loaded = atlas->LoadFile(ContentFolder::File("textures.json"), error);
+  if (!loaded) Log::Error(error);
+  std::vector<std::string> missing;
+  auto visuals = std::make_shared<BlockVisualTable>(BlockVisualTable::Build(world.BlockTypes(), *atlas, GhostTint, &missing));
+  if (loaded)
+    for (const std::string& name : missing)
+      Log::Warning("No texture \"" + name + "\" in " + ContentFolder::File("textures.json").string());
+  SetAppearance(std::move(visuals), std::move(atlas));
+  return loaded;
 }
 
 void ChunkRenderer::MarkDirty(Vector3Int chunk) {
@@ -119,7 +147,13 @@ void ChunkRenderer::Refresh() {
   UploadFinished();
   if (!_lookup || !_visuals) return;
   const Vector3Int focus = FocusChunk();
-  Scan(focus);
+  // A world reports its changes; chunks only need looking for when the camera moves on.
+  if (!_world || !_scanned || !(focus == _lastFocus)) {
+    Scan(focus);
+    _scanned = true;
+    _lastFocus = focus;
+  }
+  if (_world) TakeWorldChanges(focus);
   StartMeshing(focus);
   UploadFinished();  // jobs run in place finish at once
 }
@@ -141,10 +175,7 @@ void ChunkRenderer::Scan(Vector3Int focus) {
           continue;
         }
         if (it == _entries.end()) {
-          Entry& entry = _entries[coord];
-          entry.SeenRevision = chunk->Revision;
-          entry.Known = true;
-          MarkChunkChanged(coord);  // neighbours can now cull against it
+          NoteArrived(coord, *chunk);
           continue;
         }
         if (chunk->Revision != it->second.SeenRevision) {
@@ -152,6 +183,29 @@ void ChunkRenderer::Scan(Vector3Int focus) {
           it->second.Dirty = true;
         }
       }
+}
+
+void ChunkRenderer::NoteArrived(Vector3Int coord, const Chunk& chunk) {
+  Entry& entry = _entries[coord];
+  entry.SeenRevision = chunk.Revision;
+  entry.Known = true;
+  MarkChunkChanged(coord);  // neighbours can now cull against it
+}
+
+void ChunkRenderer::TakeWorldChanges(Vector3Int focus) {
+  for (Vector3Int coord : _world->TakeRemovedChunks())
+    if (_entries.erase(coord)) MarkChunkChanged(coord);
+  for (Vector3Int coord : _world->TakeChangedChunks()) {
+    const Chunk* chunk = _lookup(coord);
+    if (!chunk || !InRange(coord, focus, 0)) continue;
+    auto it = _entries.find(coord);
+    if (it == _entries.end()) {
+      NoteArrived(coord, *chunk);
+    } else {
+      it->second.SeenRevision = chunk->Revision;
+      it->second.Dirty = true;
+    }
+  }
 }
 
 void ChunkRenderer::StartMeshing(Vector3Int focus) {
@@ -209,6 +263,7 @@ void ChunkRenderer::UploadFinished() {
     entry.MeshedRevision = f.Revision;
     ++uploads;
     ++_stats.MeshesUploaded;
+    if (_world) _world->MarkChunkRendered(f.Coord);
     if (!entry.Rendered) {
       entry.Rendered = true;
       ChunkRendered.Invoke(f.Coord);

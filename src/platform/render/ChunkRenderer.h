@@ -19,6 +19,7 @@
 namespace Stonemere {
 
 class ChunkGpuMesh;
+class VoxelWorld;
 class ChunkShader;
 class GlTextureArray;
 
@@ -39,6 +40,14 @@ class ChunkRenderer : public Component, public SceneDrawer {
   ChunkRenderer();
   ~ChunkRenderer() override;
 
+  // Draws this world: its chunks, its change notifications (which this renderer consumes) and
+  // its block types; tells it which chunks are rendered. Call SetAppearance first or after.
+  void SetWorld(VoxelWorld* world);
+  // SetWorld, plus the textures of content/textures.json and the visuals of the world's
+  // block types. False (with the reason logged) when the texture recipes cannot be read;
+  // the world is still drawn, with the fallback texture.
+  bool UseWorld(VoxelWorld& world);
+  // Without a world: chunks come from a lookup and are found by scanning every frame.
   void SetChunkLookup(ChunkLookup lookup) { _lookup = std::move(lookup); }
   void SetJobRunner(JobRunner runner) { _runner = std::move(runner); }
   // The visual table and atlas are shared with the workers; replacing them re-meshes all.
@@ -51,6 +60,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
   int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
   float WaveAmplitude = 0.06f;
+  Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
   Vector3d OriginPivot;      // scene = world + pivot on x and z (the floating origin)
 
   // A voxel changed: its chunk and the neighbours that share its faces, edges or corners
@@ -115,6 +125,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
   Vector3Int FocusChunk() const;
   bool InRange(Vector3Int chunk, Vector3Int focus, int margin) const;
   void Scan(Vector3Int focus);
+  void TakeWorldChanges(Vector3Int focus);
+  void NoteArrived(Vector3Int coord, const Chunk& chunk);
   void StartMeshing(Vector3Int focus);
   void UploadFinished();
   void MarkDirty(Vector3Int chunk);
@@ -122,6 +134,9 @@ class ChunkRenderer : public Component, public SceneDrawer {
   Vector3 SceneCorner(Vector3Int chunk) const;
   std::array<const Chunk*, 27> Neighbours(Vector3Int chunk) const;
 
+  VoxelWorld* _world = nullptr;
+  bool _scanned = false;
+  Vector3Int _lastFocus;
   ChunkLookup _lookup;
   JobRunner _runner;
   std::shared_ptr<const BlockVisualTable> _visuals;

@@ -1,0 +1,131 @@
+#include <cmath>
+#include <string>
+
+#include "app/FrameRateReadout.h"
+#include "app/SceneBuilders.h"
+#include "platform/engine/ContentFolder.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ChunkRenderer.h"
+#include "platform/voxel/VoxelWorld.h"
+
+namespace Stonemere {
+
+// A fixed little landscape that shows every kind of block the renderer draws: rolling grass
+// with a pond, trees, plants, a row of every building block, glass and a wall of ghost
+// blocks. Three views of it ("RenderTest", "RenderTestWater", "RenderTestGhosts") give the
+// screenshots the renderer is checked with.
+namespace {
+
+// VoxelWorld owns its chunks and must never be copied, but declares no deleted copy of its
+// own yet; this says so, so the scene object can hold one.
+struct GalleryWorld final : VoxelWorld {
+  GalleryWorld() = default;
+  GalleryWorld(const GalleryWorld&) = delete;
+};
+
+constexpr int Radius = 40;
+constexpr int PondLevel = 17;
+
+int HeightAt(int x, int z) {
+  const double h = 20.0 + 3.5 * std::sin(x * 0.11) * std::cos(z * 0.09) + 2.0 * std::sin((x + z) * 0.23);
+  const double pond = std::hypot(x - 6.0, z - 14.0);
+  return int(std::floor(pond < 9.0 ? h - (9.0 - pond) * 0.9 : h));
+}
+
+struct Painter {
+  VoxelWorld& World;
+  int Type(const char* name) const {
+    const int index = World.BlockTypes().Find(name);
+    if (index == BlockType::None) Log::Warning(std::string("The render test wants the block type \"") + name + "\"");
+    return index;
+  }
+  void Put(int x, int y, int z, int type, std::uint8_t water = 0) const {
+    if (type <= 0) return;
+    Voxel v;
+    v.Type = std::uint16_t(type);
+    v.Opacity = World.BlockTypes().At(type).Opacity;
+    v.WaterLevel = water;
+    v.Tint = World.BlockTypes().At(type).Tint;
+    World.SetVoxel({x, y, z}, v, false);
+  }
+};
+
+void PaintTree(const Painter& p, int x, int y, int z, int log, int leaves) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dz = -2; dz <= 2; ++dz)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (std::abs(dx) + std::abs(dz) + std::abs(dy) <= 4) p.Put(x + dx, y + 5 + dy, z + dz, leaves);
+  for (int h = 0; h < 5; ++h) p.Put(x, y + h, z, log);
+}
+
+void PaintLandscape(VoxelWorld& world) {
+  const Painter p{world};
+  const int grass = p.Type("Grass"), dirt = p.Type("Dirt"), stone = p.Type("Stone"), sand = p.Type("Sand");
+  const int water = p.Type("Water"), log = p.Type("Log"), leaves = p.Type("Leaves");
+  const int tallGrass = p.Type("Tall Grass"), red = p.Type("Red Flower"), yellow = p.Type("Yellow Flower");
+  const int coal = p.Type("Coal Ore"), gold = p.Type("Gold Ore");
+  for (int z = -Radius; z < Radius; ++z)
+    for (int x = -Radius; x < Radius; ++x) {
+      const int h = HeightAt(x, z);
+      for (int y = 0; y <= h; ++y) {
+        int type = y == h ? grass : (y > h - 3 ? dirt : stone);
+        if (h <= PondLevel + 1 && y > h - 3 && std::hypot(x - 6.0, z - 14.0) < 12.0) type = sand;
+        if (type == stone && (x * 7 + y * 13 + z * 5) % 61 == 0) type = (y % 2) ? coal : gold;
+        p.Put(x, y, z, type);
+      }
+      for (int y = h + 1; y <= PondLevel; ++y) p.Put(x, y, z, water, 15);
+      const unsigned r = (unsigned(x) * 73856093u ^ unsigned(z) * 19349663u) % 97u;
+      if (h > PondLevel + 1) {
+        if (r < 9) p.Put(x, h + 1, z, tallGrass);
+        else if (r == 9) p.Put(x, h + 1, z, red);
+        else if (r == 10) p.Put(x, h + 1, z, yellow);
+      }
+    }
+  for (auto [x, z] : {std::pair{-14, 6}, {-6, -10}, {18, -4}, {22, 18}, {-20, -18}})
+    PaintTree(p, x, HeightAt(x, z) + 1, z, log, leaves);
+
+  // A row of every building block on a stone kerb, glass included.
+  int x = -20;
+  for (const BlockType& type : world.BlockTypes().All()) {
+    if (type.Index < BlockTypeList::FirstContentIndex || type.ForAutoBuilding || type.Kind != RenderKind::Cube ||
+        type.IsWater || type.IsBedrock)
+      continue;
+    const int base = HeightAt(x, -2) + 1;
+    p.Put(x, base, -2, type.Index);
+    p.Put(x, base + 1, -2, type.Index);
+    x += 2;
+    if (x > 36) break;
+  }
+  // A wall of ghost blocks, the way a building in progress looks.
+  const int ghostStone = p.Type("Stone Trans"), ghostPlanks = p.Type("Oak Planks Trans");
+  for (int gx = -4; gx < 4; ++gx)
+    for (int gy = 0; gy < 5; ++gy) p.Put(gx, HeightAt(-8, 8) + 1 + gy, 8 + (gx == 3 ? 0 : 0), gy < 2 ? ghostStone : ghostPlanks);
+}
+
+void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles) {
+  GameObject& worldObject = scene.CreateObject("VoxelWorld");
+  VoxelWorld& world = worldObject.AddComponent<GalleryWorld>();
+  std::string error;
+  if (!world.BlockTypes().LoadFile(ContentFolder::File("blocks.json"), error)) Log::Error(error);
+  PaintLandscape(world);
+  ChunkRenderer& renderer = worldObject.AddComponent<ChunkRenderer>();
+  renderer.UseWorld(world);
+  renderer.MeshesPerFrame = 200;
+  renderer.UploadsPerFrame = 200;
+
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.GetTransform().SetPosition(cameraPosition);
+  camera.GetTransform().SetEulerAngles(cameraAngles);
+  camera.AddComponent<Camera>();
+  scene.CreateObject("FrameRate").AddComponent<FrameRateReadout>();
+}
+
+}  // namespace
+
+void BuildRenderTestScene(Scene& scene) { BuildRenderTest(scene, {-2.0f, 31.0f, -26.0f}, {22.0f, 10.0f, 0.0f}); }
+void BuildRenderTestWaterScene(Scene& scene) { BuildRenderTest(scene, {6.0f, 15.5f, 6.0f}, {-12.0f, 0.0f, 0.0f}); }
+void BuildRenderTestGhostsScene(Scene& scene) { BuildRenderTest(scene, {0.5f, 24.0f, -2.0f}, {8.0f, 0.0f, 0.0f}); }
+
+}  // namespace Stonemere
