@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/ContentFolder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
@@ -121,7 +122,8 @@ void ChunkRenderer::ForgetAll() {
 
 Vector3Int ChunkRenderer::FocusChunk() const {
   Vector3 focus = Focus;
-  if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
+  if (Engine::Exists())
+    if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
   const double wx = double(focus.x) - OriginPivot.x, wy = double(focus.y), wz = double(focus.z) - OriginPivot.z;
   return {FloorDiv(int(std::floor(wx)), Chunk::Size), FloorDiv(int(std::floor(wy)), Chunk::Size),
           FloorDiv(int(std::floor(wz)), Chunk::Size)};

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/render/ChunkMesher.h"
+
+namespace Stonemere {
+namespace {
+
+enum : std::uint16_t { Stone = 3, Leaves = 4, Glass = 5, Water = 6, Grass = 7 };
+
+BlockVisualTable MakeTable() {
+  BlockVisualTable table;
+  BlockVisual stone;
+  stone.Kind = BlockVisual::Shape::Cube;
+  for (int f = 0; f < CubeFaceCount; ++f) stone.Layers[std::size_t(f)] = std::uint16_t(10 + f);
+  table.Set(Stone, stone);
+  BlockVisual leaves = stone;
+  leaves.Pass = MeshPass::Cutout;
+  table.Set(Leaves, leaves);
+  BlockVisual glass = stone;
+  glass.Pass = MeshPass::Transparent;
+  glass.Tint = {200, 220, 255, 128};
+  table.Set(Glass, glass);
+  BlockVisual water = stone;
+  water.Kind = BlockVisual::Shape::Water;
+  water.Pass = MeshPass::Transparent;
+  table.Set(Water, water);
+  BlockVisual grass = stone;
+  grass.Kind = BlockVisual::Shape::Cross;
+  grass.Pass = MeshPass::Cutout;
+  table.Set(Grass, grass);
+  return table;
+}
+
+Voxel Block(std::uint16_t type, std::uint8_t water = 0) {
+  Voxel v;
+  v.Type = type;
+  v.WaterLevel = water;
+  return v;
+}
+
+// A centre chunk with optional neighbours, meshed on demand.
+struct World {
+  std::map<std::tuple<int, int, int>, std::unique_ptr<Chunk>> Chunks;
+  Chunk& At(Vector3Int c) {
+    auto& slot = Chunks[{c.x, c.y, c.z}];
+    if (!slot) slot = std::make_unique<Chunk>(c);
+    return *slot;
+  }
+  void Set(int x, int y, int z, Voxel v) {  // cells relative to the centre chunk
+    auto floorDiv = [](int a) { return a >= 0 ? a / 16 : -((-a + 15) / 16); };
+    const Vector3Int c{floorDiv(x), floorDiv(y), floorDiv(z)};
+    At(c).At(x - c.x * 16, y - c.y * 16, z - c.z * 16) = v;
+  }
+  ChunkMesh Mesh(const BlockVisualTable& table) {
+    At({0, 0, 0});
+    std::array<const Chunk*, 27> around{};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+          auto it = Chunks.find({dx, dy, dz});
+          around[std::size_t((dy + 1) * 9 + (dz + 1) * 3 + (dx + 1))] = it == Chunks.end() ? nullptr : it->second.get();
+        }
+    ChunkNeighbourhood input;
+    input.Gather(around);
+    ChunkMesh mesh;
+    ChunkMesher().Mesh(input, table, mesh);
+    return mesh;
+  }
+};
+
+// Faces of a mesh pass by face index.
+std::array<int, 7> FacesByDirection(const std::vector<ChunkVertex>& vertices) {
+  std::array<int, 7> count{};
+  for (std::size_t i = 0; i < vertices.size(); i += 4) ++count[std::size_t(vertices[i].Face())];
+  return count;
+}
+
+class ChunkMesherTest : public ::testing::Test {
+ protected:
+  BlockVisualTable table = MakeTable();
+  World world;
+};
+
+TEST_F(ChunkMesherTest, LoneCubeHasSixUnshadedFacesWithItsTexturesAndTint) {
+  Voxel v = Block(Stone);
+  v.Tint = {255, 128, 0, 255};
+  world.Set(4, 5, 6, v);
+  const ChunkMesh mesh = world.Mesh(table);
+  ASSERT_EQ(mesh.QuadCount(MeshPass::Opaque), 6);
+  EXPECT_EQ(mesh.QuadCount(), 6);
+  for (const ChunkVertex& vertex : mesh.Of(MeshPass::Opaque)) {
+    EXPECT_EQ(vertex.Occlusion(), 3);
+    EXPECT_EQ(vertex.Layer(), 10 + vertex.Face());
+    EXPECT_EQ(vertex.Tint, (Color32{255, 128, 0, 255}));
+    EXPECT_TRUE(vertex.X() == 64 || vertex.X() == 80);
+    EXPECT_TRUE(vertex.Y() == 80 || vertex.Y() == 96);
+    EXPECT_TRUE(vertex.Z() == 96 || vertex.Z() == 112);
+  }
+}
+
+TEST_F(ChunkMesherTest, TouchingCubesHideTheirSharedFaces) {
+  world.Set(4, 5, 6, Block(Stone));
+  world.Set(5, 5, 6, Block(Stone));
+  world.Set(4, 6, 6, Block(Stone));
+  EXPECT_EQ(world.Mesh(table).QuadCount(MeshPass::Opaque), 3 * 6 - 4);
+}
+
+TEST(ChunkMesherBorderTest, FacesAgainstANeighbourChunkAreCulledAndOnlyThose) {
+  const BlockVisualTable table = MakeTable();
+  // Each row: a cell on a border of the centre chunk, the cell across that border, the face
+  // (Top, Bottom, North, South, East, West) that must disappear.
+  struct Case {
+    Vector3Int Inside, Across;
+    int Face;
+  } cases[] = {
+      {{3, 15, 3}, {3, 16, 3}, 0},  {{3, 0, 3}, {3, -1, 3}, 1}, {{3, 3, 15}, {3, 3, 16}, 2},
+      {{3, 3, 0}, {3, 3, -1}, 3},   {{15, 3, 3}, {16, 3, 3}, 4}, {{0, 3, 3}, {-1, 3, 3}, 5},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.Set(c.Inside.x, c.Inside.y, c.Inside.z, Block(Stone));
+    auto faces = FacesByDirection(world.Mesh(table).Of(MeshPass::Opaque));
+    EXPECT_EQ(faces[std::size_t(c.Face)], 1) << "face " << c.Face << " without a neighbour";
+    world.Set(c.Across.x, c.Across.y, c.Across.z, Block(Stone));
+    faces = FacesByDirection(world.Mesh(table).Of(MeshPass::Opaque));
+    EXPECT_EQ(faces[std::size_t(c.Face)], 0) << "face " << c.Face;
+    EXPECT_EQ(faces[0] + faces[1] + faces[2] + faces[3] + faces[4] + faces[5], 5) << "face " << c.Face;
+    // A see-through block across the border hides nothing.
+    world.Set(c.Across.x, c.Across.y, c.Across.z, Block(Glass));
+    faces = FacesByDirection(world.Mesh(table).Of(MeshPass::Opaque));
+    EXPECT_EQ(faces[std::size_t(c.Face)], 1) << "face " << c.Face << " next to glass";
+  }
+}
+
+// Occlusion of the top face corners of ground cell (5, 0, 5), keyed by corner (x16, z16).
+std::map<std::pair<int, int>, int> TopCornerOcclusion(const ChunkMesh& mesh, int x, int y, int z) {
+  std::map<std::pair<int, int>, int> out;
+  const auto& v = mesh.Of(MeshPass::Opaque);
+  for (std::size_t i = 0; i < v.size(); i += 4) {
+    if (v[i].Face() != 0 || v[i].Y() != (y + 1) * 16) continue;
+    int minX = 9999, minZ = 9999;
+    for (int k = 0; k < 4; ++k) {
+      minX = std::min(minX, v[i + std::size_t(k)].X());
+      minZ = std::min(minZ, v[i + std::size_t(k)].Z());
+    }
+    if (minX != x * 16 || minZ != z * 16) continue;
+    for (int k = 0; k < 4; ++k) out[{v[i + std::size_t(k)].X() / 16, v[i + std::size_t(k)].Z() / 16}] = v[i + std::size_t(k)].Occlusion();
+  }
+  return out;
+}
+
+TEST_F(ChunkMesherTest, AmbientOcclusionDarkensCornersBySidesAndDiagonals) {
+  for (int x = 0; x < 16; ++x)
+    for (int z = 0; z < 16; ++z) world.Set(x, 0, z, Block(Stone));
+  world.Set(6, 1, 5, Block(Stone));  // east side of the cell
+  world.Set(5, 1, 6, Block(Stone));  // north side
+  world.Set(4, 1, 4, Block(Stone));  // south-west diagonal only
+  const auto ao = TopCornerOcclusion(world.Mesh(table), 5, 0, 5);
+  ASSERT_EQ(ao.size(), 4u);
+  EXPECT_EQ(ao.at({6, 6}), 0);  // both sides: fully dark
+  EXPECT_EQ(ao.at({6, 5}), 2);  // one side
+  EXPECT_EQ(ao.at({5, 6}), 2);  // one side
+  EXPECT_EQ(ao.at({5, 5}), 2);  // the diagonal alone
+  // The same across a chunk corner: occluders in three neighbour chunks.
+  World corner;
+  corner.Set(15, 15, 15, Block(Stone));
+  corner.Set(16, 16, 15, Block(Stone));
+  corner.Set(15, 16, 16, Block(Stone));
+  corner.Set(16, 16, 16, Block(Stone));
+  const auto edge = TopCornerOcclusion(corner.Mesh(table), 15, 15, 15);
+  ASSERT_EQ(edge.size(), 4u);
+  EXPECT_EQ(edge.at({16, 16}), 0);
+  EXPECT_EQ(edge.at({15, 15}), 3);
+}
+
+TEST(ChunkMesherOcclusionTest, CornerRuleTable) {
+  struct Row {
+    bool Side1, Side2, Corner;
+    int Expected;
+  } rows[] = {{false, false, false, 3}, {false, false, true, 2}, {true, false, false, 2}, {true, false, true, 1},
+              {false, true, true, 1},   {true, true, false, 0},  {true, true, true, 0}};
+  for (const Row& r : rows) EXPECT_EQ(ChunkMesher::CornerOcclusion(r.Side1, r.Side2, r.Corner), r.Expected);
+}
+
+TEST_F(ChunkMesherTest, PassesFollowTheBlockKinds) {
+  world.Set(1, 1, 1, Block(Leaves));
+  world.Set(2, 1, 1, Block(Leaves));  // leaves against leaves: inner faces go
+  world.Set(5, 1, 1, Block(Glass));
+  world.Set(6, 1, 1, Block(Glass));
+  world.Set(8, 1, 1, Block(Grass));
+  world.Set(10, 1, 1, Block(Stone));
+  world.Set(11, 1, 1, Block(Leaves));  // stone keeps its face towards see-through leaves
+  const ChunkMesh mesh = world.Mesh(table);
+  EXPECT_EQ(mesh.QuadCount(MeshPass::Cutout), 10 + 2 + 5);
+  EXPECT_EQ(mesh.QuadCount(MeshPass::Transparent), 10);
+  EXPECT_EQ(mesh.QuadCount(MeshPass::Opaque), 6);
+  for (const ChunkVertex& v : mesh.Of(MeshPass::Transparent)) EXPECT_EQ(v.Tint.a, 128);
+  int crosses = 0;
+  for (const ChunkVertex& v : mesh.Of(MeshPass::Cutout)) crosses += v.Face() == ChunkVertex::CrossFace;
+  EXPECT_EQ(crosses, 8);
+}
+
+TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {
+  for (int x = 2; x < 4; ++x)
+    for (int y = 1; y < 3; ++y) world.Set(x, y, 2, Block(Water, 15));
+  world.Set(2, 0, 2, Block(Stone));
+  world.Set(3, 0, 2, Block(Stone));
+  const ChunkMesh mesh = world.Mesh(table);
+  const auto faces = FacesByDirection(mesh.Of(MeshPass::Transparent));
+  EXPECT_EQ(faces[0], 2);  // two top cells
+  EXPECT_EQ(faces[1], 0);  // resting on stone
+  EXPECT_EQ(faces[2] + faces[3], 4 * 2);
+  EXPECT_EQ(faces[4] + faces[5], 2 * 2);
+  for (const ChunkVertex& v : mesh.Of(MeshPass::Transparent)) {
+    const bool top = v.Y() > 32;
+    if (top) {
+      EXPECT_EQ(v.Y(), 3 * 16 - 1);  // level 15 of 16
+      EXPECT_NE(v.Surface & ChunkVertex::WaveFlag, 0u);
+    } else {
+      EXPECT_EQ(v.Surface & ChunkVertex::WaveFlag, 0u);
+    }
+  }
+  // Water hides nothing: the stone under it keeps its top faces.
+  EXPECT_EQ(FacesByDirection(mesh.Of(MeshPass::Opaque))[0], 2);
+}
+
+}  // namespace
+}  // namespace Stonemere

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/render/ChunkRenderer.h"
+#include "platform/voxel/VoxelWorld.h"
+
+namespace Stonemere {
+namespace {
+
+constexpr int Stone = 3;
+
+class ChunkRendererTest : public ::testing::Test {
+ protected:
+  ChunkRendererTest() {
+    BlockType stone;
+    stone.Name = "Stone";
+    EXPECT_EQ(world.BlockTypes().Add(stone), Stone);
+    auto table = std::make_shared<BlockVisualTable>();
+    BlockVisual visual;
+    visual.Kind = BlockVisual::Shape::Cube;
+    table->Set(Stone, visual);
+    renderer.ViewDistance = 2;
+    renderer.VerticalDistance = 1;
+    renderer.SetWorld(&world);
+    renderer.SetAppearance(table, std::make_shared<BlockTextureAtlas>());
+    for (int x = 0; x < 32; ++x)
+      for (int z = 0; z < 16; ++z) Put(x, 0, z);
+  }
+  void Put(int x, int y, int z) { world.VoxelPlace(VoxelWorld::CenterOf({x, y, z}), Stone, {255, 255, 255, 255}); }
+  int Quads(Vector3Int chunk) const {
+    const ChunkMesh* mesh = renderer.KeptMesh(chunk);
+    return mesh ? mesh->QuadCount() : -1;
+  }
+
+  VoxelWorld world;
+  ChunkRenderer renderer;
+};
+
+TEST_F(ChunkRendererTest, ChunksAreMeshedAndReportedRenderedHeadlessly) {
+  std::vector<Vector3Int> reported;
+  renderer.ChunkRendered.Add([&](Vector3Int c) { reported.push_back(c); });
+  renderer.Refresh();
+  EXPECT_TRUE(renderer.IsRendered({0, 0, 0}));
+  EXPECT_TRUE(renderer.IsRendered({1, 0, 0}));
+  EXPECT_TRUE(world.ChunkIsRendered({0, 0, 0}));
+  EXPECT_EQ(reported.size(), 2u);
+  // A 32 × 16 slab: top and bottom of every cell, plus the rim (the shared border is culled).
+  EXPECT_EQ(Quads({0, 0, 0}) + Quads({1, 0, 0}), 2 * 32 * 16 + 2 * (32 + 16));
+}
+
+TEST_F(ChunkRendererTest, AChangeReMeshesItsChunkAndOnlyTheTouchedNeighbours) {
+  renderer.Refresh();
+  const int before = Quads({0, 0, 0});
+  Put(5, 1, 5);
+  renderer.Refresh();
+  EXPECT_EQ(renderer.Stats().MeshesStarted, 1);
+  EXPECT_EQ(Quads({0, 0, 0}), before + 5 - 1);  // the new cube, minus the floor face under it
+  // On the border the neighbour's occlusion changes too, so it is meshed again.
+  const ChunkMesh neighbourBefore = *renderer.KeptMesh({1, 0, 0});
+  Put(15, 1, 5);
+  renderer.Refresh();
+  EXPECT_EQ(renderer.Stats().MeshesStarted, 2);
+  const ChunkMesh& neighbourAfter = *renderer.KeptMesh({1, 0, 0});
+  ASSERT_EQ(neighbourAfter.QuadCount(), neighbourBefore.QuadCount());
+  int darker = 0;
+  for (std::size_t i = 0; i < neighbourAfter.Of(MeshPass::Opaque).size(); ++i)
+    darker += neighbourAfter.Of(MeshPass::Opaque)[i].Occlusion() < neighbourBefore.Of(MeshPass::Opaque)[i].Occlusion();
+  EXPECT_EQ(darker, 4);  // floor corners beside the new block (2) and diagonal to it (2)
+  world.VoxelDestroy(VoxelWorld::CenterOf({5, 1, 5}));
+  world.VoxelDestroy(VoxelWorld::CenterOf({15, 1, 5}));
+  renderer.Refresh();
+  EXPECT_EQ(Quads({0, 0, 0}), before);
+}
+
+TEST_F(ChunkRendererTest, MeshingOnWorkersNeverHoldsUpTheFrame) {
+  std::deque<ChunkRenderer::Job> queued;
+  renderer.SetJobRunner([&](ChunkRenderer::Job job, double) { queued.push_back(std::move(job)); });
+  renderer.Refresh();
+  EXPECT_EQ(queued.size(), 2u);
+  EXPECT_FALSE(renderer.IsRendered({0, 0, 0}));
+  EXPECT_EQ(renderer.PendingJobs(), 2);
+  renderer.Refresh();  // nothing finished yet: the frame goes on, nothing is started twice
+  EXPECT_EQ(queued.size(), 2u);
+  // A change while a job is out: the result still lands, and the chunk is meshed once more.
+  Put(5, 1, 5);
+  std::vector<std::function<void()>> completions;
+  for (auto& job : queued) completions.push_back(job());
+  queued.clear();
+  for (auto& done : completions) done();
+  renderer.Refresh();
+  EXPECT_TRUE(renderer.IsRendered({0, 0, 0}));
+  ASSERT_EQ(queued.size(), 1u);
+  queued.front()()();
+  renderer.Refresh();
+  EXPECT_EQ(renderer.PendingJobs(), 0);
+  EXPECT_EQ(Quads({0, 0, 0}), 2 * 16 * 16 + 16 * 3 + 4);
+}
+
+}  // namespace
+}  // namespace Stonemere
