@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/ContentFolder.h"
+#include "platform/render/BlockTextureAtlas.h"
+#include "platform/render/BlockVisualTable.h"
+#include "platform/render/ChunkMesher.h"
+#include "platform/voxel/BlockTypeList.h"
+
+using namespace Stonemere;
+
+namespace {
+
+// A 3 × 3 × 3 block of chunks of rolling terrain whose surface runs through the middle
+// chunk: grass over dirt over stone with ore, tufts and flowers, a pond and a tree.
+struct TerrainFixture {
+  BlockTypeList Types;
+  BlockTextureAtlas Atlas;
+  BlockVisualTable Visuals;
+  std::vector<std::unique_ptr<Chunk>> Chunks;
+  std::array<const Chunk*, 27> Around{};
+
+  TerrainFixture() {
+    std::string error;
+    Types.LoadFile(ContentFolder::File("blocks.json"), error);
+    Atlas.LoadFile(ContentFolder::File("textures.json"), error);
+    Visuals = BlockVisualTable::Build(Types, Atlas, {150, 205, 255, 110});
+    const int grass = Types.Find("Grass"), dirt = Types.Find("Dirt"), stone = Types.Find("Stone");
+    const int water = Types.Find("Water"), tuft = Types.Find("Tall Grass"), coal = Types.Find("Coal Ore");
+    const int flower = Types.Find("Red Flower"), log = Types.Find("Log"), leaves = Types.Find("Leaves");
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+          auto chunk = std::make_unique<Chunk>(Vector3Int{dx, dy, dz});
+          for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) {
+              const int wx = dx * 16 + x, wz = dz * 16 + z;
+              const int h = int(std::floor(8.0 + 3.0 * std::sin(wx * 0.21) * std::cos(wz * 0.17) + 1.5 * std::sin((wx + wz) * 0.4)));
+              for (int y = 0; y < 16; ++y) {
+                const int wy = dy * 16 + y;
+                int type = 0;
+                if (wy < h - 3) type = ((wx * 7 + wy * 13 + wz * 5) % 37 == 0) ? coal : stone;
+                else if (wy < h) type = dirt;
+                else if (wy == h) type = h <= 6 ? dirt : grass;
+                else if (wy <= 6) type = water;
+                else if (wy == h + 1 && ((wx * 31 + wz * 17) & 15) == 0) type = tuft;
+                else if (wy == h + 1 && ((wx * 13 + wz * 29) & 31) == 1) type = flower;
+                if (type > 0) {
+                  Voxel& v = chunk->At(x, y, z);
+                  v.Type = std::uint16_t(type);
+                  v.WaterLevel = type == water ? 15 : 0;
+                }
+              }
+            }
+          Chunks.push_back(std::move(chunk));
+          Around[std::size_t((dy + 1) * 9 + (dz + 1) * 3 + (dx + 1))] = Chunks.back().get();
+        }
+    Chunk& centre = *Chunks[13];
+    for (int y = 10; y < 14; ++y) centre.At(4, y, 4).Type = std::uint16_t(log);
+    for (int y = 12; y < 16; ++y)
+      for (int z = 2; z < 7; ++z)
+        for (int x = 2; x < 7; ++x)
+          if (centre.At(x, y, z).IsEmpty()) centre.At(x, y, z).Type = std::uint16_t(leaves);
+  }
+};
+
+}  // namespace
+
+// Everything a chunk costs the renderer before upload: copying it with its neighbour shell
+// and meshing it (culling, occlusion, tints, texture layers, passes).
+static void BM_MeshTerrainChunk(benchmark::State& state) {
+  TerrainFixture fixture;
+  ChunkNeighbourhood input;
+  ChunkMesher mesher;
+  ChunkMesh mesh;
+  for (auto _ : state) {
+    input.Gather(fixture.Around);
+    mesher.Mesh(input, fixture.Visuals, mesh);
+    benchmark::DoNotOptimize(mesh.Passes[0].data());
+  }
+  state.counters["quads"] = double(mesh.QuadCount());
+  state.counters["ns_per_voxel"] = benchmark::Counter(double(state.iterations()) * 4096.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MeshTerrainChunk)->Unit(benchmark::kMicrosecond);
+
+// The worker's part alone.
+static void BM_MeshTerrainChunkMeshOnly(benchmark::State& state) {
+  TerrainFixture fixture;
+  ChunkNeighbourhood input;
+  input.Gather(fixture.Around);
+  ChunkMesher mesher;
+  ChunkMesh mesh;
+  for (auto _ : state) {
+    mesher.Mesh(input, fixture.Visuals, mesh);
+    benchmark::DoNotOptimize(mesh.Passes[0].data());
+  }
+  state.counters["quads"] = double(mesh.QuadCount());
+}
+BENCHMARK(BM_MeshTerrainChunkMeshOnly)->Unit(benchmark::kMicrosecond);
