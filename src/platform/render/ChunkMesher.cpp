@@ -29,6 +29,7 @@ constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face
 }
 
 Color32 Multiply(Color32 a, Color32 b) {
+  if (b == Color32{255, 255, 255, 255}) return a;
   auto m = [](std::uint8_t p, std::uint8_t q) { return std::uint8_t((unsigned(p) * unsigned(q) + 127u) / 255u); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
@@ -45,38 +46,68 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
 }
 
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
-  const Voxel* voxel = input.Voxels().data();
-  for (int row = 0; row < P * P; ++row) {
-    std::uint32_t occluders = 0, special = 0;
-    for (int x = 0; x < P; ++x, ++voxel) {
-      const std::uint8_t flags = visuals.Flags(voxel->Type);
-      occluders |= std::uint32_t((flags & BlockVisualTable::Occluder) != 0) << x;
-      special |= std::uint32_t((flags & BlockVisualTable::Special) != 0) << x;
+  auto bits = [&](std::uint16_t type, int bit, std::uint32_t& occluders, std::uint32_t& special) {
+    const std::uint8_t flags = visuals.Flags(type);
+    occluders |= std::uint32_t((flags & BlockVisualTable::Occluder) != 0) << bit;
+    special |= std::uint32_t((flags & BlockVisualTable::Special) != 0) << bit;
+  };
+  for (int y = -1; y <= Chunk::Size; ++y)
+    for (int z = -1; z <= Chunk::Size; ++z) {
+      std::uint32_t occluders = 0, special = 0;
+      const std::uint16_t* shell = input.ShellRow(y, z);
+      if (y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size) {
+        const Voxel* row = input.CentreRow(y, z);
+        for (int x = 0; x < Chunk::Size; ++x) bits(row[x].Type, x + 1, occluders, special);
+        bits(shell[0], 0, occluders, special);
+        bits(shell[P - 1], P - 1, occluders, special);
+      } else {
+        for (int x = 0; x < P; ++x) bits(shell[x], x, occluders, special);
+      }
+      _occluders[std::size_t((y + 1) * P + (z + 1))] = occluders;
+      _special[std::size_t((y + 1) * P + (z + 1))] = special;
     }
-    _occluders[std::size_t(row)] = occluders;
-    _special[std::size_t(row)] = special;
-  }
 }
 
 void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
-  auto& target = out.Of(MeshPass::Opaque);
   auto row = [&](int y, int z) { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; };
+  std::size_t total = 0;
   for (int y = 0; y < Chunk::Size; ++y)
     for (int z = 0; z < Chunk::Size; ++z) {
+      const std::size_t r = std::size_t(y * Chunk::Size + z);
       const std::uint32_t full = _occluders[std::size_t((y + 1) * P + (z + 1))];
       const std::uint32_t cells = (full >> 1) & 0xFFFFu;
-      if (!cells) continue;
-      const std::uint32_t faces[CubeFaceCount] = {
-          cells & ~row(y + 1, z), cells & ~row(y - 1, z),         cells & ~row(y, z + 1),
-          cells & ~row(y, z - 1), cells & ~((full >> 2) & 0xFFFFu), cells & ~(full & 0xFFFFu),
-      };
-      for (int face = 0; face < CubeFaceCount; ++face)
-        for (std::uint32_t mask = faces[face]; mask; mask &= mask - 1) {
-          const int x = Bit(mask);
-          const Voxel& voxel = input.At(x, y, z);
-          EmitCubeFace(face, x, y, z, voxel, visuals.At(voxel.Type), target);
-        }
+      if (!cells) {
+        for (auto& faces : _faces) faces[r] = 0;
+        continue;
+      }
+      _faces[0][r] = std::uint16_t(cells & ~row(y + 1, z));
+      _faces[1][r] = std::uint16_t(cells & ~row(y - 1, z));
+      _faces[2][r] = std::uint16_t(cells & ~row(y, z + 1));
+      _faces[3][r] = std::uint16_t(cells & ~row(y, z - 1));
+      _faces[4][r] = std::uint16_t(cells & ~((full >> 2) & 0xFFFFu));
+      _faces[5][r] = std::uint16_t(cells & ~(full & 0xFFFFu));
+      for (const auto& faces : _faces) total += std::size_t(__builtin_popcount(faces[r]));
     }
+  auto& target = out.Of(MeshPass::Opaque);
+  target.reserve(target.size() + total * 4);
+  EmitOpaqueFaces<0>(input, visuals, target);
+  EmitOpaqueFaces<1>(input, visuals, target);
+  EmitOpaqueFaces<2>(input, visuals, target);
+  EmitOpaqueFaces<3>(input, visuals, target);
+  EmitOpaqueFaces<4>(input, visuals, target);
+  EmitOpaqueFaces<5>(input, visuals, target);
+}
+
+template <int Face>
+void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals,
+                                  std::vector<ChunkVertex>& out) const {
+  for (int y = 0; y < Chunk::Size; ++y)
+    for (int z = 0; z < Chunk::Size; ++z)
+      for (std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)]; mask; mask &= mask - 1) {
+        const int x = Bit(mask);
+        const Voxel& voxel = input.Centre(x, y, z);
+        EmitCubeFace<Face>(x, y, z, voxel, visuals.At(voxel.Type), out);
+      }
 }
 
 void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
@@ -84,7 +115,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
     for (int z = 0; z < Chunk::Size; ++z)
       for (std::uint32_t mask = (_special[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; mask; mask &= mask - 1) {
         const int x = Bit(mask);
-        const Voxel& voxel = input.At(x, y, z);
+        const Voxel& voxel = input.Centre(x, y, z);
         const BlockVisual& visual = visuals.At(voxel.Type);
         auto& target = out.Of(visual.Pass);
         if (visual.Kind == BlockVisual::Shape::Cross) {
@@ -93,19 +124,19 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         }
         const bool water = visual.Kind == BlockVisual::Shape::Water;
         int top16 = 16;
-        if (water && visuals.At(input.At(x, y + 1, z).Type).Kind != BlockVisual::Shape::Water)
+        if (water && visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
           top16 = voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
         for (int face = 0; face < CubeFaceCount; ++face) {
           const FaceAxes& f = kFaces[face];
           const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
           if (Occludes(nx, ny, nz) && !(water && face == 0 && top16 < 16)) continue;
-          const Voxel& next = input.At(nx, ny, nz);
+          const std::uint16_t next = input.TypeAt(nx, ny, nz);
           if (water) {
             // Water against water shows no face; a lowered surface always shows its top.
-            if (visuals.At(next.Type).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
+            if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
             EmitWaterFace(face, x, y, z, top16, voxel, visual, target);
           } else {
-            if (next.Type == voxel.Type) continue;  // leaves in a crown, panes of one window
+            if (next == voxel.Type) continue;  // leaves in a crown, panes of one window
             EmitCubeFace(face, x, y, z, voxel, visual, target);
           }
         }
@@ -114,7 +145,20 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
 
 void ChunkMesher::EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                                std::vector<ChunkVertex>& out) const {
-  const FaceAxes& f = kFaces[face];
+  switch (face) {
+    case 0: return EmitCubeFace<0>(x, y, z, voxel, visual, out);
+    case 1: return EmitCubeFace<1>(x, y, z, voxel, visual, out);
+    case 2: return EmitCubeFace<2>(x, y, z, voxel, visual, out);
+    case 3: return EmitCubeFace<3>(x, y, z, voxel, visual, out);
+    case 4: return EmitCubeFace<4>(x, y, z, voxel, visual, out);
+    default: return EmitCubeFace<5>(x, y, z, voxel, visual, out);
+  }
+}
+
+template <int Face>
+void ChunkMesher::EmitCubeFace(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
+                               std::vector<ChunkVertex>& out) const {
+  constexpr FaceAxes f = kFaces[Face];
   const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
   // The eight cells around the face in the layer in front of it.
   auto occ = [&](int su, int sv) {
@@ -129,15 +173,16 @@ void ChunkMesher::EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel
   };
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
-  const std::uint32_t layer = visual.Layers[std::size_t(face)];
+  const std::uint32_t layer = visual.Layers[std::size_t(Face)];
   // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
   const int start = (ao[0] + ao[2] < ao[1] + ao[3]) ? 1 : 0;
   for (int i = 0; i < 4; ++i) {
     const int k = (start + i) & 3;
-    const int cx = bx + kCornerU[k] * f.U[0] + kCornerV[k] * f.V[0];
-    const int cy = by + kCornerU[k] * f.U[1] + kCornerV[k] * f.V[1];
-    const int cz = bz + kCornerU[k] * f.U[2] + kCornerV[k] * f.V[2];
-    out.push_back({PackPosition(cx * 16, cy * 16, cz * 16, ao[k], face), layer | TextureBits(face, cx - x, cy - y, cz - z), tint});
+    const int cu = kCornerU[k], cv = kCornerV[k];
+    const int cx = bx + cu * f.U[0] + cv * f.V[0];
+    const int cy = by + cu * f.U[1] + cv * f.V[1];
+    const int cz = bz + cu * f.U[2] + cv * f.V[2];
+    out.push_back({PackPosition(cx * 16, cy * 16, cz * 16, ao[k], Face), layer | TextureBits(Face, cx - x, cy - y, cz - z), tint});
   }
 }
 

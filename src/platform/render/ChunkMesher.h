@@ -28,8 +28,12 @@ class ChunkMesher {
   void BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+  template <int Face>
+  void EmitCubeFace(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
   void EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                     std::vector<ChunkVertex>& out) const;
+  template <int Face>
+  void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, std::vector<ChunkVertex>& out) const;
   void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
                      std::vector<ChunkVertex>& out) const;
   void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
@@ -37,6 +41,8 @@ class ChunkMesher {
   // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.
   std::array<std::uint32_t, P * P> _occluders{};
   std::array<std::uint32_t, P * P> _special{};
+  // Faces to draw per centre row (y * 16 + z) and face, one bit per x.
+  std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faces{};
 };
 
 }  // namespace Stonemere

@@ -7,10 +7,10 @@ namespace Stonemere {
 
 namespace {
 
-// The range of local coordinates a neighbour at offset d (-1, 0, 1) contributes on one axis.
+// The local range a neighbour at offset d (-1, 0, 1) contributes on one axis.
 struct Span {
   int First, Last;  // in the neighbour's own coordinates
-  int Target;       // first padded local coordinate it fills
+  int Target;       // the padded local coordinate of First
 };
 constexpr Span SpanFor(int d) {
   return d < 0 ? Span{Chunk::Size - 1, Chunk::Size - 1, -1} : (d > 0 ? Span{0, 0, Chunk::Size} : Span{0, Chunk::Size - 1, 0});
@@ -19,25 +19,30 @@ constexpr Span SpanFor(int d) {
 }  // namespace
 
 void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
+  if (const Chunk* centre = chunks[13]) {
+    std::memcpy(static_cast<void*>(_centre.data()), centre->Voxels().data(), sizeof(Voxel) * Chunk::Volume);
+    Coord = centre->Coord();
+    Revision = centre->Revision;
+  } else {
+    std::fill(_centre.begin(), _centre.end(), Voxel{});
+  }
   for (int dy = -1; dy <= 1; ++dy)
     for (int dz = -1; dz <= 1; ++dz)
       for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0 && dz == 0) continue;
         const Chunk* chunk = chunks[std::size_t((dy + 1) * 9 + (dz + 1) * 3 + (dx + 1))];
         const Span sx = SpanFor(dx), sy = SpanFor(dy), sz = SpanFor(dz);
-        const int width = sx.Last - sx.First + 1;
         for (int y = sy.First; y <= sy.Last; ++y)
           for (int z = sz.First; z <= sz.Last; ++z) {
-            Voxel* target = &At(sx.Target, sy.Target + (y - sy.First), sz.Target + (z - sz.First));
-            if (chunk)
-              std::memcpy(static_cast<void*>(target), &chunk->At(sx.First, y, z), sizeof(Voxel) * std::size_t(width));
-            else
-              std::fill(target, target + width, Voxel{});
+            std::uint16_t* target = &_shell[std::size_t(ShellIndex(sx.Target, sy.Target + (y - sy.First), sz.Target + (z - sz.First)))];
+            if (!chunk) {
+              std::fill(target, target + (sx.Last - sx.First + 1), std::uint16_t(0));
+              continue;
+            }
+            const Voxel* source = &chunk->At(sx.First, y, z);
+            for (int x = 0; x <= sx.Last - sx.First; ++x) target[x] = source[x].Type;
           }
       }
-  if (const Chunk* centre = chunks[13]) {
-    Coord = centre->Coord();
-    Revision = centre->Revision;
-  }
 }
 
 }  // namespace Stonemere

@@ -8,28 +8,34 @@
 namespace Stonemere {
 
 // A chunk and a one-voxel shell of its 26 neighbours, copied out of the world so a worker can
-// mesh it while the world keeps changing. Local coordinates run from -1 to 16 on each axis.
+// mesh it while the world keeps changing. The centre keeps whole voxels; the shell only the
+// type, all the mesher needs of a neighbour. Local coordinates run from -1 to 16.
 class ChunkNeighbourhood {
  public:
   static constexpr int Padded = Chunk::Size + 2;
-  static constexpr int Volume = Padded * Padded * Padded;
 
-  ChunkNeighbourhood() : _voxels(Volume) {}
+  ChunkNeighbourhood() : _centre(Chunk::Volume), _shell(std::size_t(Padded * Padded * Padded), 0) {}
 
   // `chunks` holds the 27 chunks around the centre, index (dy+1)*9 + (dz+1)*3 + (dx+1);
   // a missing neighbour (null) counts as empty space.
   void Gather(const std::array<const Chunk*, 27>& chunks);
 
-  static constexpr int Index(int x, int y, int z) { return ((y + 1) * Padded + (z + 1)) * Padded + (x + 1); }
-  const Voxel& At(int x, int y, int z) const { return _voxels[std::size_t(Index(x, y, z))]; }
-  Voxel& At(int x, int y, int z) { return _voxels[std::size_t(Index(x, y, z))]; }
-  const std::vector<Voxel>& Voxels() const { return _voxels; }
+  // A voxel of the centre chunk, 0..15 on each axis.
+  const Voxel& Centre(int x, int y, int z) const { return _centre[std::size_t(Chunk::Index(x, y, z))]; }
+  const Voxel* CentreRow(int y, int z) const { return &_centre[std::size_t(Chunk::Index(0, y, z))]; }
+  // The type at any local position, -1..16 on each axis.
+  std::uint16_t TypeAt(int x, int y, int z) const {
+    return Chunk::InBounds(x, y, z) ? Centre(x, y, z).Type : _shell[std::size_t(ShellIndex(x, y, z))];
+  }
+  const std::uint16_t* ShellRow(int y, int z) const { return &_shell[std::size_t(ShellIndex(-1, y, z))]; }
 
-  Vector3Int Coord;  // chunk coordinates of the centre
+  Vector3Int Coord;            // chunk coordinates of the centre
   std::uint32_t Revision = 0;  // the centre's revision when gathered
 
  private:
-  std::vector<Voxel> _voxels;
+  static constexpr int ShellIndex(int x, int y, int z) { return ((y + 1) * Padded + (z + 1)) * Padded + (x + 1); }
+  std::vector<Voxel> _centre;
+  std::vector<std::uint16_t> _shell;  // padded grid; only the outer layer is used
 };
 
 }  // namespace Stonemere
