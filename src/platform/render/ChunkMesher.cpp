@@ -28,13 +28,14 @@ constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face
          std::uint32_t(face) << 29;
 }
 
-Color32 Multiply(Color32 a, Color32 b) {
+inline Color32 Multiply(Color32 a, Color32 b) {
   if (b == Color32{255, 255, 255, 255}) return a;
   auto m = [](std::uint8_t p, std::uint8_t q) { return std::uint8_t((unsigned(p) * unsigned(q) + 127u) / 255u); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
 constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
+
 
 }  // namespace
 
@@ -57,7 +58,16 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       const std::uint16_t* shell = input.ShellRow(y, z);
       if (y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size) {
         const Voxel* row = input.CentreRow(y, z);
-        for (int x = 0; x < Chunk::Size; ++x) bits(row[x].Type, x + 1, occluders, special);
+        std::uint16_t differs = 0;
+        for (int x = 1; x < Chunk::Size; ++x) differs |= std::uint16_t(row[x].Type ^ row[0].Type);
+        if (differs == 0) {
+          // Rows of one type (air above ground, rock below) are the common case.
+          const std::uint8_t flags = visuals.Flags(row[0].Type);
+          if (flags & BlockVisualTable::Occluder) occluders = 0xFFFFu << 1;
+          if (flags & BlockVisualTable::Special) special = 0xFFFFu << 1;
+        } else {
+          for (int x = 0; x < Chunk::Size; ++x) bits(row[x].Type, x + 1, occluders, special);
+        }
         bits(shell[0], 0, occluders, special);
         bits(shell[P - 1], P - 1, occluders, special);
       } else {
@@ -70,7 +80,6 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
 
 void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
   auto row = [&](int y, int z) { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; };
-  std::size_t total = 0;
   for (int y = 0; y < Chunk::Size; ++y)
     for (int z = 0; z < Chunk::Size; ++z) {
       const std::size_t r = std::size_t(y * Chunk::Size + z);
@@ -86,10 +95,10 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
       _faces[3][r] = std::uint16_t(cells & ~row(y, z - 1));
       _faces[4][r] = std::uint16_t(cells & ~((full >> 2) & 0xFFFFu));
       _faces[5][r] = std::uint16_t(cells & ~(full & 0xFFFFu));
-      for (const auto& faces : _faces) total += std::size_t(__builtin_popcount(faces[r]));
     }
   auto& target = out.Of(MeshPass::Opaque);
-  target.reserve(target.size() + total * 4);
+  // Enough for a typical surface chunk, so a fresh mesh rarely grows while filling.
+  target.reserve(target.size() + 4 * 1024);
   EmitOpaqueFaces<0>(input, visuals, target);
   EmitOpaqueFaces<1>(input, visuals, target);
   EmitOpaqueFaces<2>(input, visuals, target);
