@@ -8,3 +8,11 @@ elseif(STONEMERE_SANITIZE STREQUAL "thread")
 elseif(NOT STONEMERE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "STONEMERE_SANITIZE must be empty, 'address' or 'thread', not '${STONEMERE_SANITIZE}'")
 endif()
+
+# Fuzz builds instrument everything for coverage; the targets themselves link libFuzzer.
+if(STONEMERE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "STONEMERE_FUZZ needs clang (scripts/fuzz sets it up)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

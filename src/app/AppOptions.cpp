@@ -1,6 +1,8 @@
 #include "app/AppOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace Stonemere {
@@ -33,8 +35,9 @@ bool ParseInt(std::string_view text, long& out) {
   if (text.empty()) return false;
   char* end = nullptr;
   const std::string copy(text);
+  errno = 0;
   out = std::strtol(copy.c_str(), &end, 10);
-  return end && *end == '\0';
+  return end && *end == '\0' && errno != ERANGE;
 }
 }  // namespace
 
@@ -70,7 +73,8 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);
     } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
-      if (!value(v) || !ParseInt(v, n) || n <= 0) return std::string(arg) + " needs a positive whole number";
+      const long most = arg == "--frames" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
+      if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";
       if (arg == "--width") out.Width = int(n);
       if (arg == "--height") out.Height = int(n);
       if (arg == "--frames") out.Frames = n;

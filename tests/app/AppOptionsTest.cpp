@@ -29,7 +29,8 @@ TEST(AppOptions, ReadsEveryFlag) {
 
 TEST(AppOptions, RejectsBadInputWithAMessage) {
   for (std::vector<const char*> bad : {std::vector<const char*>{"--frames"}, {"--frames", "ten"}, {"--width", "-3"},
-                                       {"--bogus"}, {"--data-dir"}}) {
+                                       {"--bogus"}, {"--data-dir"}, {"--width", "4294967295"},
+                                       {"--frames", "99999999999999999999999"}}) {
     AppOptions o;
     auto error = Parse(bad, o);
     ASSERT_TRUE(error.has_value()) << bad[0];
