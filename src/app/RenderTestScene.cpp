@@ -8,6 +8,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/render/UnderwaterPanel.h"
+#include "platform/render/VoxelModelRenderer.h"
+#include "platform/voxel/ModelTemplate.h"
 #include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
@@ -104,7 +107,7 @@ void PaintLandscape(VoxelWorld& world) {
     for (int gy = 0; gy < 5; ++gy) p.Put(gx, HeightAt(-8, 8) + 1 + gy, 8 + (gx == 3 ? 0 : 0), gy < 2 ? ghostStone : ghostPlanks);
 }
 
-void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles) {
+void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles, bool underwater = false) {
   GameObject& worldObject = scene.CreateObject("VoxelWorld");
   VoxelWorld& world = worldObject.AddComponent<GalleryWorld>();
   std::string error;
@@ -115,17 +118,42 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles)
   renderer.MeshesPerFrame = 200;
   renderer.UploadsPerFrame = 200;
 
+  // Building models: one solid, one as the see-through preview copy of a building.
+  auto addModel = [&](const char* file, Vector3 position, float yaw, Color tint) {
+    ModelTemplate model;
+    if (!ModelTemplate::LoadVoxFile(ContentFolder::File("models") / file, world.BlockTypes(), false, "Stone", model, error)) {
+      Log::Error(error);
+      return;
+    }
+    GameObject& object = scene.CreateObject(file);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
+    VoxelModelRenderer& view = object.AddComponent<VoxelModelRenderer>();
+    view.SetModel(model);
+    view.Tint = tint;
+  };
+  addModel("cottage.vox", {16.0f, float(HeightAt(16, 4) + 1), 4.0f}, 90.0f, Color::White());
+  addModel("well.vox", {-12.0f, float(HeightAt(-12, 14) + 1), 14.0f}, 0.0f, Color{0.6f, 0.85f, 1.0f, 0.45f});
+
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.GetTransform().SetPosition(cameraPosition);
   camera.GetTransform().SetEulerAngles(cameraAngles);
   camera.AddComponent<Camera>();
+  if (underwater) {
+    // What the player's water check would set for a camera in the pond.
+    GameObject& panel = scene.CreateObject("UnderwaterPanel", &camera.GetTransform());
+    UnderwaterPanel& overlay = panel.AddComponent<UnderwaterPanel>();
+    if (const BlockType* water = world.BlockTypes().FindType("Water")) overlay.UnderWaterMat.Tint = water->DiveColor.ToColor();
+    overlay.UnderWaterMat.WaterLevel = float(PondLevel + 1);
+    overlay.UnderWaterMat.CausticsLevel = float(PondLevel + 1);
+  }
   scene.CreateObject("FrameRate").AddComponent<FrameRateReadout>();
 }
 
 }  // namespace
 
 void BuildRenderTestScene(Scene& scene) { BuildRenderTest(scene, {-2.0f, 31.0f, -26.0f}, {22.0f, 10.0f, 0.0f}); }
-void BuildRenderTestWaterScene(Scene& scene) { BuildRenderTest(scene, {6.0f, 15.5f, 6.0f}, {-12.0f, 0.0f, 0.0f}); }
+void BuildRenderTestWaterScene(Scene& scene) { BuildRenderTest(scene, {6.0f, 15.0f, 12.0f}, {-6.0f, 30.0f, 0.0f}, true); }
 void BuildRenderTestGhostsScene(Scene& scene) { BuildRenderTest(scene, {0.5f, 24.0f, -2.0f}, {8.0f, 0.0f, 0.0f}); }
 
 }  // namespace Stonemere

@@ -19,6 +19,8 @@ namespace Stonemere {
 
 namespace {
 
+ChunkRenderer* gActive = nullptr;
+
 int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 // The six clip planes of a view-projection matrix, tested against a box.
@@ -49,13 +51,20 @@ ChunkRenderer::ChunkRenderer() : _inbox(std::make_shared<std::vector<Finished>>(
 
 ChunkRenderer::~ChunkRenderer() {
   if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (gActive == this) gActive = nullptr;
 }
 
+ChunkRenderer* ChunkRenderer::Active() { return gActive; }
+
+ChunkShader* ChunkRenderer::Shader() { return EnsureGpu() ? _shader.get() : nullptr; }
+
 void ChunkRenderer::OnEnable() {
+  gActive = this;
   if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
 }
 
 void ChunkRenderer::OnDisable() {
+  if (gActive == this) gActive = nullptr;
   if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
 }
 

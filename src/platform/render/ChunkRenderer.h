@@ -40,6 +40,12 @@ class ChunkRenderer : public Component, public SceneDrawer {
   ChunkRenderer();
   ~ChunkRenderer() override;
 
+  // The enabled chunk renderer of the scene; voxel models borrow its textures and visuals.
+  static ChunkRenderer* Active();
+  // Its GPU program and block textures, made on first use; null when headless.
+  ChunkShader* Shader();
+  const GlTextureArray* Texture() const { return _texture.get(); }
+
   // Draws this world: its chunks, its change notifications (which this renderer consumes) and
   // its block types; tells it which chunks are rendered. Call SetAppearance first or after.
   void SetWorld(VoxelWorld* world);

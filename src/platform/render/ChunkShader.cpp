@@ -17,6 +17,7 @@ layout(location = 0) in uint aPosition;
 layout(location = 1) in uint aSurface;
 layout(location = 2) in vec4 aTint;
 uniform mat4 uViewProjection;
+uniform mat4 uModel;
 uniform vec3 uOffset;
 uniform vec3 uWorldCorner;
 uniform float uTime;
@@ -38,7 +39,7 @@ void main() {
     p.y += uWaveAmplitude * (0.5 * sin(uTime * 1.7 + w.x * 0.9 + w.z * 0.6) - 0.5);
     uv += vec2(uTime * 0.04, uTime * 0.025);
   }
-  vRelative = p + uOffset;
+  vRelative = (uModel * vec4(p, 1.0)).xyz + uOffset;
   gl_Position = uViewProjection * vec4(vRelative, 1.0);
   vTexCoord = vec3(uv, float(aSurface & 4095u));
   vTint = aTint;
@@ -51,6 +52,8 @@ uniform mediump sampler2DArray uAtlas;
 uniform vec2 uFog;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
+uniform vec4 uFogColour;  // alpha 1: fog into this colour instead of the sky (under water)
+uniform vec4 uTint;
 uniform int uAlphaTest;
 in vec3 vTexCoord;
 in vec4 vTint;
@@ -58,11 +61,11 @@ in float vLight;
 in vec3 vRelative;
 out vec4 fragColor;
 void main() {
-  vec4 colour = texture(uAtlas, vTexCoord) * vTint;
+  vec4 colour = texture(uAtlas, vTexCoord) * vTint * uTint;
   if (uAlphaTest == 1 && colour.a < 0.5) discard;
   colour.rgb *= vLight;
   float fog = clamp((dot(vRelative, vRelative) - uFog.x) / max(uFog.y, 1.0), 0.0, 1.0);
-  vec3 sky = SkyGradient(normalize(vRelative), uSkyTop, uSkyHorizon);
+  vec3 sky = mix(SkyGradient(normalize(vRelative), uSkyTop, uSkyHorizon), uFogColour.rgb, uFogColour.a);
   fragColor = vec4(mix(colour.rgb, sky, fog), uAlphaTest == 1 ? 1.0 : colour.a);
 }
 )";
@@ -78,6 +81,8 @@ bool ChunkShader::Init(std::string& error) {
       std::string("#version 330 core\nprecision mediump float;\n") + SkyRenderer::GradientFunction() + kFragment;
   if (!_program.Build(kVertex, fragment, error)) return false;
   _offsetUniform = _program.Uniform("uOffset");
+  _modelUniform = _program.Uniform("uModel");
+  _tintUniform = _program.Uniform("uTint");
   _worldUniform = _program.Uniform("uWorldCorner");
   std::vector<std::uint32_t> indices;
   indices.reserve(std::size_t(MaxQuadsPerChunk) * 6);
@@ -99,6 +104,8 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
   glUniform3f(_program.Uniform("uSkyTop"), view.SkyTop.r, view.SkyTop.g, view.SkyTop.b);
   glUniform3f(_program.Uniform("uSkyHorizon"), view.SkyHorizon.r, view.SkyHorizon.g, view.SkyHorizon.b);
   glUniform1i(_program.Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
+  glUniform4f(_program.Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
+  SetModel(Matrix4x4::Identity(), Color::White());
   glUniform1i(_program.Uniform("uAtlas"), 0);
   atlas.Bind(0);
   // The world is left-handed and the view mirrors it into GL's eye space, so outward faces
@@ -111,6 +118,11 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
     // Plants are seen from both sides; water surfaces from below too.
     glDisable(GL_CULL_FACE);
   }
+}
+
+void ChunkShader::SetModel(const Matrix4x4& rotationAndScale, Color tint) {
+  glUniformMatrix4fv(_modelUniform, 1, GL_FALSE, rotationAndScale.m);
+  glUniform4f(_tintUniform, tint.r, tint.g, tint.b, tint.a);
 }
 
 void ChunkShader::SetChunk(Vector3 relativeCorner, Vector3 worldCorner) {

@@ -30,12 +30,17 @@ class ChunkShader {
   // `relativeCorner`: the chunk's lowest corner minus the camera position; `worldCorner` feeds
   // the wave phase so neighbouring chunks' waves join.
   void SetChunk(Vector3 relativeCorner, Vector3 worldCorner);
+  // For voxel models: their rotation and scale (no translation: that goes to SetChunk) and a
+  // colour every face is multiplied with. Begin resets both for chunks.
+  void SetModel(const Matrix4x4& rotationAndScale, Color tint);
 
  private:
   GlProgram _program;
   unsigned _quadIndices = 0;
   int _offsetUniform = -1;
   int _worldUniform = -1;
+  int _modelUniform = -1;
+  int _tintUniform = -1;
 };
 
 }  // namespace Stonemere

@@ -23,6 +23,7 @@ struct FrameView {
   float NearClip = 0.3f;
   Color SkyTop, SkyHorizon;
   FogSettings Fog;
+  Color FogColour{0, 0, 0, 0};  // alpha 1 replaces the sky as the fog colour (under water)
   float Time = 0.0f;  // seconds since start, for animated surfaces
   int Width = 1, Height = 1;
 };

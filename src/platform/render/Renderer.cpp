@@ -50,7 +50,8 @@ bool Renderer::MakeView(FrameView& view) const {
   view.NearClip = camera->NearClipPlane;
   view.SkyTop = camera->SkyTop;
   view.SkyHorizon = camera->SkyHorizon;
-  view.Fog = Fog;
+  view.Fog = Underwater.Active ? Underwater.Fog : Fog;
+  view.FogColour = Underwater.Active ? Underwater.Colour.WithAlpha(1.0f) : Color{0, 0, 0, 0};
   view.Time = float(Time::UnscaledTimeSinceStart());
   return true;
 }
@@ -61,7 +62,10 @@ void Renderer::DrawFrame() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (MakeView(_view)) {
-    _sky.Draw(_view.ViewProjection.Inverse(), _view.SkyTop, _view.SkyHorizon);
+    if (_view.FogColour.a > 0.0f)  // under water the distance is water, not sky
+      _sky.Draw(_view.ViewProjection.Inverse(), _view.FogColour, _view.FogColour);
+    else
+      _sky.Draw(_view.ViewProjection.Inverse(), _view.SkyTop, _view.SkyHorizon);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (ScenePass pass : {ScenePass::Opaque, ScenePass::Cutout, ScenePass::Transparent, ScenePass::Overlay}) {

@@ -41,6 +41,13 @@ class Renderer {
   void AddInterfacePass(Pass pass) { _interfacePasses.push_back(std::move(pass)); }
 
   FogSettings Fog;
+  // While the camera is under water the scene fogs into the water instead of the sky; the
+  // underwater overlay sets this every frame it is shown.
+  struct WaterFog {
+    bool Active = false;
+    Color Colour{0.1f, 0.25f, 0.45f, 1.0f};
+    FogSettings Fog{0.0f, 28.0f * 28.0f};
+  } Underwater;
   // The view of the last frame drawn (or being drawn).
   const FrameView& LastView() const { return _view; }
 

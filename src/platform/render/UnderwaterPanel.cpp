@@ -1,0 +1,101 @@
+#include "platform/render/UnderwaterPanel.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace Stonemere {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec4 uTint;
+uniform vec4 uWaterColour;
+uniform float uWaterLevel;
+uniform float uCausticsLevel;
+uniform float uWaveAmplitude;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec3 p = nearPoint.xyz / nearPoint.w;
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - p);
+  float surface = uWaterLevel + uWaveAmplitude * (0.5 * sin(uTime * 1.7 + p.x * 0.9 + p.z * 0.6) - 0.5);
+  if (p.y > surface) discard;
+  // Light rippling down from the surface, fading with depth and looking away from it.
+  vec2 q = (p.xz + dir.xz * 6.0) * 0.7;
+  float ripple = sin(q.x * 2.1 + uTime * 1.3) * sin(q.y * 1.7 - uTime * 1.1) + sin((q.x + q.y) * 1.3 + uTime * 0.7);
+  float depth = max(uCausticsLevel - p.y, 0.0);
+  float caustics = clamp(ripple - 0.8, 0.0, 1.0) * clamp(1.0 - depth / 24.0, 0.0, 1.0) * clamp(dir.y + 0.6, 0.0, 1.0);
+  vec3 colour = mix(uTint.rgb, uWaterColour.rgb, 0.25) + vec3(caustics * 0.35);
+  fragColor = vec4(colour, clamp(uTint.a * 0.75 + caustics * 0.2, 0.0, 0.9));
+}
+)";
+
+}  // namespace
+
+UnderwaterPanel::~UnderwaterPanel() {
+  if (Renderer* renderer = Renderer::Current()) {
+    renderer->RemoveDrawer(this);
+    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
+  }
+}
+
+void UnderwaterPanel::OnEnable() {
+  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+}
+
+void UnderwaterPanel::OnDisable() {
+  if (Renderer* renderer = Renderer::Current()) {
+    renderer->RemoveDrawer(this);
+    renderer->Underwater.Active = false;
+  }
+}
+
+void UnderwaterPanel::Draw(const FrameView& view, ScenePass pass) {
+  Renderer* renderer = Renderer::Current();
+  if (!renderer) return;
+  // The scene of the next frame fogs into the water while the camera is below its surface.
+  renderer->Underwater.Active = view.CameraPosition.y < UnderWaterMat.WaterLevel;
+  renderer->Underwater.Colour = UnderWaterMat.UnderwaterFogColor;
+  renderer->Underwater.Fog = {0.0f, UnderWaterMat.FogDistance * UnderWaterMat.FogDistance};
+  if (pass != ScenePass::Overlay || renderer->IsHeadless()) return;
+  if (!_tried) {
+    _tried = true;
+    std::string error;
+    if (!_program.Build(kVertex, kFragment, error)) Log::Error("Cannot build the underwater overlay: " + error);
+    else glGenVertexArrays(1, &_vertexArray);
+  }
+  if (!_vertexArray) return;
+  glDisable(GL_DEPTH_TEST);
+  _program.Use();
+  const Matrix4x4 inverse = view.ViewProjection.Inverse();
+  glUniformMatrix4fv(_program.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);
+  const Material& m = UnderWaterMat;
+  glUniform4f(_program.Uniform("uTint"), m.Tint.r, m.Tint.g, m.Tint.b, m.Tint.a);
+  glUniform4f(_program.Uniform("uWaterColour"), m.WaterColor.r, m.WaterColor.g, m.WaterColor.b, m.WaterColor.a);
+  glUniform1f(_program.Uniform("uWaterLevel"), m.WaterLevel);
+  glUniform1f(_program.Uniform("uCausticsLevel"), m.CausticsLevel);
+  glUniform1f(_program.Uniform("uWaveAmplitude"), m.WaveAmplitude);
+  glUniform1f(_program.Uniform("uTime"), view.Time);
+  glBindVertexArray(_vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace Stonemere
