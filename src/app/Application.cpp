@@ -10,10 +10,13 @@
 
 #include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
+#include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ConfigFolder.h"
+#include "platform/engine/ContentFolder.h"
+#include "platform/voxel/BlockTypeList.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
@@ -61,6 +64,7 @@ bool Application::Start() {
   }
   SaveSystem::SetKey(*key);
   SaveSystem::SetPersistentDataPath(_options.DataDir);
+  if (!LoadCatalogs()) return false;
 
   // Headless runs step a fixed 1/60 s per frame so that they are repeatable.
   if (_options.Headless)
@@ -114,6 +118,20 @@ bool Application::Start() {
     Loader::Load(Loader::Scene::World);
   else
     _engine->Scenes().LoadScene(_options.StartScene);
+  return true;
+}
+
+// The catalogs are checked against the block types they name; a content error stops here.
+bool Application::LoadCatalogs() {
+  std::string error;
+  BlockTypeList blockTypes;
+  auto catalogs = std::make_unique<GameCatalogs>();
+  if (!blockTypes.LoadFile(ContentFolder::File("blocks.json"), error) ||
+      !GameCatalogs::Load(ContentFolder::Path(), blockTypes, *catalogs, error)) {
+    Log::Error("Cannot start: " + error);
+    return false;
+  }
+  GameCatalogs::SetShared(std::move(catalogs));
   return true;
 }
 

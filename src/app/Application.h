@@ -23,6 +23,7 @@ class Application {
 
  private:
   bool Start();
+  bool LoadCatalogs();
   void HandleWindowKeys(int key);
   void DrawOverlay();
   bool SaveScreenshot(const std::filesystem::path& file);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "data/BuildingFactory.h"
@@ -20,6 +21,14 @@ struct GameCatalogs {
 
   static bool Load(const std::filesystem::path& contentFolder, const BlockTypeList& types, GameCatalogs& out,
                    std::string& error);
+
+  // The catalogs the game loaded at start-up, for the scenes to hand to their components;
+  // null before that.
+  static const GameCatalogs* Shared() { return _shared.get(); }
+  static void SetShared(std::unique_ptr<GameCatalogs> catalogs) { _shared = std::move(catalogs); }
+
+ private:
+  static inline std::unique_ptr<GameCatalogs> _shared;
 };
 
 }  // namespace Stonemere
