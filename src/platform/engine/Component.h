@@ -26,6 +26,8 @@ class Component {
   virtual ~Component() = default;
 
   GameObject& GetGameObject() const { return *_gameObject; }
+  // False for a component made on its own (not added to a scene object), as tests do.
+  bool IsAttached() const { return _gameObject != nullptr; }
   Transform& GetTransform() const;
   Scene& GetScene() const;
 

@@ -42,6 +42,7 @@ class Chunk {
   std::uint32_t Revision = 0;  // bumped on every change; the mesher compares it
   bool Rendered = false;       // the renderer drew a mesh of it (VoxelWorld::MarkChunkRendered)
   bool QueuedForRefresh = false;  // in the world's changed-chunk queue
+  std::uint32_t SavedRevision = 0;  // Revision when it was last written to the world save
 
  private:
   Vector3Int _coord;

@@ -4,6 +4,8 @@
 namespace Stonemere {
 
 class Chunk;
+class GenerationContext;
+class WorldDefinition;
 
 // The hook through which the world asks the game for its terrain: the ground height of any
 // column and the filling of new chunks. Generation runs on worker threads, each with its own
@@ -14,6 +16,8 @@ class TerrainGeneratorBase {
 
   float maxHeight = 128.0f;  // world units; altitudes are fractions of it
   float minHeight = -32.0f;  // world Y of the bedrock floor
+  GenerationContext* env = nullptr;      // the world as generation sees it (one per worker)
+  const WorldDefinition* world = nullptr;  // biomes and trees
 
   virtual void Init() {}
   // altitude is the ground height divided by maxHeight.

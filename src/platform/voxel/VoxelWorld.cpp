@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/voxel/ChunkCodec.h"
+#include "platform/voxel/FloatingOrigin.h"
+#include "platform/voxel/ModelHighlightView.h"
 #include "platform/voxel/TerrainGeneratorBase.h"
+#include "platform/voxel/WorldInputBase.h"
+#include "platform/voxel/WorldStore.h"
+#include "platform/voxel/WorldUIBase.h"
 
 namespace Stonemere {
 
@@ -21,17 +31,24 @@ std::uint64_t PackCell(Vector3Int c) {
 
 }  // namespace
 
-VoxelWorld::VoxelWorld() = default;
+VoxelWorld::VoxelWorld() {
+  _generator.OnChunkReady = [this](GeneratedChunk& generated) { Integrate(generated); };
+}
 
 VoxelWorld::~VoxelWorld() {
+  _generator.Shutdown();
   if (gInstance == this) gInstance = nullptr;
 }
 
 VoxelWorld* VoxelWorld::Instance() { return gInstance; }
 
-void VoxelWorld::Awake() { gInstance = this; }
+void VoxelWorld::Awake() {
+  gInstance = this;
+  FloatingOrigin::SetPivot({});
+}
 
 void VoxelWorld::OnDestroy() {
+  _generator.Shutdown();
   if (gInstance == this) gInstance = nullptr;
 }
 
@@ -69,13 +86,9 @@ bool VoxelWorld::ChunkIsRendered(Vector3Int chunkCoord) const {
 
 Chunk& VoxelWorld::GetOrCreateChunk(Vector3Int chunkCoord) {
   if (Chunk* existing = GetChunk(chunkCoord)) return *existing;
-  return AdoptChunk(GenerateChunkNow(chunkCoord));
-}
-
-std::unique_ptr<Chunk> VoxelWorld::GenerateChunkNow(Vector3Int chunkCoord) {
-  auto chunk = std::make_unique<Chunk>(chunkCoord);
-  if (_terrain) _terrain->PaintChunk(*chunk);
-  return chunk;
+  if (std::unique_ptr<Chunk> saved = LoadSavedChunk(chunkCoord)) return AdoptChunk(std::move(saved));
+  GeneratedChunk generated = _generator.GenerateNow(chunkCoord);
+  return Integrate(generated);
 }
 
 Chunk& VoxelWorld::AdoptChunk(std::unique_ptr<Chunk> chunk) {
@@ -337,6 +350,334 @@ int VoxelWorld::RayHit(Vector3d origin, Vector3 direction, int damage, float hit
         if (total >= type.Resistance) VoxelDestroy(CenterOf(cell), true, true);
       }
   return damaged;
+}
+
+}  // namespace Stonemere
+
+namespace Stonemere {
+
+// ---- Configuration and generation ----
+
+void VoxelWorld::Configure(const WorldDefinition& definition) {
+  _definition = definition;
+  ViewDistance = definition.ViewDistance;
+  waterLevel = definition.WaterLevel;
+  fogFallOff = definition.FogFallOff;
+  SetFogDistance(AutomaticFogDistance());
+}
+
+void VoxelWorld::SetTerrainGenerator(TerrainGeneratorBase* generator) {
+  _generator.Configure(generator, &_blockTypes, &_definition, waterLevel, _definition.WorkerThreads);
+  _streamComplete = false;
+}
+
+Chunk& VoxelWorld::Integrate(GeneratedChunk& generated) {
+  const Vector3Int coord = generated.Result->Coord();
+  if (Chunk* existing = GetChunk(coord)) return *existing;  // made meanwhile (a cast or an edit asked for it)
+  _createdVegetation += generated.CreatedVegetation;
+  Chunk& chunk = AdoptChunk(std::move(generated.Result));
+  ApplyPendingDecorations(chunk);
+  if (_definition.TreesEnabled)
+    for (const TreeRequest& t : generated.Trees) RequestTree(t.Position, t.Tree);
+  for (const PlantRequest& p : generated.Plants) RequestVegetation(p.Position, p.Type);
+  return chunk;
+}
+
+void VoxelWorld::RequestTree(Vector3d ground, int treeIndex) {
+  if (treeIndex < 0 || treeIndex >= int(_definition.Trees.size())) return;
+  const TreeModel& tree = _definition.Trees[std::size_t(treeIndex)];
+  const Vector3Int base = CellOf(ground) + Vector3Int{0, 1, 0};
+  for (const TemplateCell& cell : tree.Model.Cells) {
+    const Vector3Int local = tree.Model.CellPosition(cell.voxelIndex);
+    Voxel v;
+    v.Type = std::uint16_t(cell.Type);
+    v.Opacity = _blockTypes[cell.Type].Opacity;
+    v.Tint = cell.finalColor;
+    PlaceDecoration(base + local - tree.Base, v, true);
+  }
+}
+
+void VoxelWorld::RequestVegetation(Vector3d position, int typeIndex) {
+  if (!_blockTypes.IsValid(typeIndex) || typeIndex < BlockTypeList::FirstContentIndex) return;
+  Voxel v;
+  v.Type = std::uint16_t(typeIndex);
+  v.Opacity = _blockTypes[typeIndex].Opacity;
+  PlaceDecoration(CellOf(position), v, false);
+}
+
+// Trees and plants only fill air (leaves may also replace plants); they never cut into
+// ground or into what the player built.
+void VoxelWorld::PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSoft) {
+  Chunk* chunk = GetChunk(ChunkCoordOfCell(cell));
+  if (!chunk) {
+    _pendingDecorations[Key(ChunkCoordOfCell(cell))].push_back({cell, voxel, overwriteSoft});
+    return;
+  }
+  Voxel& target = chunk->At(VoxelIndexOfCell(cell));
+  const bool soft = !target.IsEmpty() && _blockTypes[target.Type].IsCross();
+  if (!target.IsEmpty() && !(overwriteSoft && soft)) return;
+  if (chunk->Modified) return;
+  target = voxel;
+  chunk->HasContent = true;
+  NoteChanged(*chunk);
+  TouchNeighbours(cell);
+}
+
+void VoxelWorld::ApplyPendingDecorations(Chunk& chunk) {
+  const auto it = _pendingDecorations.find(Key(chunk.Coord()));
+  if (it == _pendingDecorations.end()) return;
+  std::vector<PendingDecoration> pending = std::move(it->second);
+  _pendingDecorations.erase(it);
+  for (const PendingDecoration& d : pending) PlaceDecoration(d.Cell, d.Value, d.OverwriteSoft);
+}
+
+float VoxelWorld::GetTerrainHeight(Vector3d position, bool includeWater) {
+  const HeightMapInfo info = _generator.MainContext().ColumnInfo(std::floor(position.x), std::floor(position.z));
+  float height = float(info.groundLevel + 1);
+  if (includeWater && waterLevel >= 1) height = std::max(height, float(waterLevel + 1));
+  return height;
+}
+
+float VoxelWorld::GetTopMostHeight(Vector3d position, float limitY) {
+  const Vector3Int start = CellOf({position.x, double(limitY), position.z});
+  for (int y = start.y; y >= start.y - 512; --y) {
+    const Vector3Int cell{start.x, y, start.z};
+    const Chunk* chunk = GetChunk(ChunkCoordOfCell(cell));
+    if (!chunk) {
+      if (y < start.y - 16) break;
+      y -= (y & 15);  // skip the rest of this missing chunk
+      continue;
+    }
+    if (IsSolid(cell)) return float(y + 1);
+  }
+  return GetTerrainHeight(position, false);
+}
+
+Vector3d VoxelWorld::AnchorPosition() const {
+  if (_character && !_character->IsDestroyed())
+    return FloatingOrigin::SceneToWorld(_character->GetTransform().Position());
+  if (MainCamera && !MainCamera->IsDestroyed()) return FloatingOrigin::SceneToWorld(MainCamera->GetTransform().Position());
+  return {};
+}
+
+void VoxelWorld::UpdateStreaming(Vector3d center) {
+  _generator.TakeFinished(_definition.ChunksPerFrame, double(_definition.FrameBudgetMs) / 1000.0);
+  const Vector3Int centerChunk = ChunkCoordOf(center);
+  if (!(centerChunk == _lastStreamCenter)) {
+    if (_lastStreamCenter.x != INT32_MIN) UnloadFarChunks(centerChunk);
+    _lastStreamCenter = centerChunk;
+    _streamComplete = false;
+  }
+  if (_streamComplete || !_generator.Generator()) return;
+
+  const int r = std::max(1, ViewDistance);
+  TerrainGeneratorBase* terrain = _generator.Generator();
+  const int minY = std::max(centerChunk.y - r, int(std::floor(terrain->minHeight / 16.0f)));
+  const int maxY = std::min(centerChunk.y + r, int(std::floor(terrain->maxHeight / 16.0f)));
+  struct Candidate {
+    int DistanceSq;
+    Vector3Int Coord;
+  };
+  std::vector<Candidate> missing;
+  int startNeeded = 0, startMissing = 0;
+  const int startRadius = _definition.InitialRadius;
+  for (int dz = -r; dz <= r; ++dz)
+    for (int dx = -r; dx <= r; ++dx) {
+      if (dx * dx + dz * dz > r * r) continue;
+      for (int y = minY; y <= maxY; ++y) {
+        const Vector3Int c{centerChunk.x + dx, y, centerChunk.z + dz};
+        const bool inStart = dx * dx + dz * dz <= startRadius * startRadius;
+        startNeeded += inStart;
+        if (ChunkExists(c)) continue;
+        startMissing += inStart;
+        const int dy = y - centerChunk.y;
+        missing.push_back({dx * dx + dz * dz + dy * dy, c});
+      }
+    }
+  _initProgress = startNeeded ? float(startNeeded - startMissing) / float(startNeeded) : 1.0f;
+  if (!initialized) {
+    if (startMissing == 0)
+      FinishInitialization();
+    else if (UI)
+      UI->ToggleInitializationPanel(true, "Generating world", _initProgress);
+  }
+  if (missing.empty()) {
+    _streamComplete = true;
+    return;
+  }
+  std::sort(missing.begin(), missing.end(), [](const Candidate& a, const Candidate& b) {
+    return a.DistanceSq < b.DistanceSq;
+  });
+  for (const Candidate& c : missing) {
+    if (_generator.InFlight() >= _definition.MaxJobsInFlight) break;
+    if (_generator.IsRequested(c.Coord)) continue;
+    if (std::unique_ptr<Chunk> saved = LoadSavedChunk(c.Coord)) {
+      AdoptChunk(std::move(saved));
+      continue;
+    }
+    _generator.Request(c.Coord, double(c.DistanceSq));
+  }
+}
+
+void VoxelWorld::UnloadFarChunks(Vector3Int centerChunk) {
+  const int keep = std::max(1, ViewDistance) + 2;
+  std::vector<Vector3Int> far;
+  for (const auto& [key, chunk] : _chunks) {
+    const Vector3Int c = chunk->Coord();
+    const int dx = c.x - centerChunk.x, dz = c.z - centerChunk.z;
+    if (dx * dx + dz * dz <= keep * keep) continue;
+    // Changes not yet in the world save stay in memory.
+    if (chunk->Modified && chunk->SavedRevision != chunk->Revision) continue;
+    far.push_back(c);
+  }
+  for (Vector3Int c : far) RemoveChunk(c);
+  _generator.CancelAll();
+}
+
+void VoxelWorld::FinishInitialization() {
+  initialized = true;
+  _input = isMobilePlatform ? MobileInputController : PcInputController;
+  WorldInputBase* other = isMobilePlatform ? PcInputController : MobileInputController;
+  if (other && other != _input) other->GetGameObject().SetActive(false);
+  if (_input) {
+    _input->GetGameObject().SetActive(true);
+    _input->SetEnabled(true);
+    _input->Init();
+  }
+  if (UI) {
+    UI->ToggleInitializationPanel(false, "", 1.0f);
+    UI->InitUI();
+  }
+  OnInitialized.Invoke();
+}
+
+void VoxelWorld::Update() {
+  if (!applicationIsPlaying) return;
+  if (_character && !_character->IsDestroyed()) {
+    const Vector3d shift = FloatingOrigin::ShiftFor(_character->GetTransform().Position(), _definition.OriginShiftDistance);
+    if (shift.x != 0.0 || shift.z != 0.0) ShiftOrigin(shift);
+  }
+  UpdateStreaming(AnchorPosition());
+}
+
+// ---- Highlights ----
+
+void VoxelWorld::HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth) {
+  if (!hit.IsHit()) {
+    _voxelHighlight.Visible = false;
+    return;
+  }
+  _voxelHighlight = {true, hit.Cell, hit.Normal, color, edgeWidth};
+}
+
+GameObject* VoxelWorld::ModelHighlight(const ModelTemplate& model, Vector3d origin, float rotationDegrees,
+                                       Color color) {
+  if (!_modelHighlight || _modelHighlight->IsDestroyed()) {
+    if (!IsAttached()) return nullptr;
+    _modelHighlight = &GetScene().CreateObject("Model Highlight");
+    _modelHighlight->AddComponent<ModelHighlightView>();
+  }
+  ModelHighlightView* view = _modelHighlight->GetComponent<ModelHighlightView>();
+  view->Model = model;
+  view->HighlightColor = color;
+  view->WorldOrigin = origin;
+  _modelHighlight->GetTransform().SetPosition(FloatingOrigin::WorldToScene(origin));
+  _modelHighlight->GetTransform().SetEulerAngles({0.0f, rotationDegrees, 0.0f});
+  _modelHighlight->SetActive(true);
+  return _modelHighlight;
+}
+
+void VoxelWorld::HideModelHighlight() {
+  if (_modelHighlight && !_modelHighlight->IsDestroyed()) _modelHighlight->SetActive(false);
+}
+
+// ---- Floating origin ----
+
+bool VoxelWorld::ShiftOrigin(Vector3d shift) {
+  bool allow = true;
+  OnOriginPreShift.Invoke(shift, allow);
+  if (!allow) return false;
+  const Vector3 delta{float(shift.x), 0.0f, float(shift.z)};
+  if (IsAttached())
+    for (GameObject* root : GetScene().RootObjects()) root->GetTransform().SetPosition(root->GetTransform().Position() + delta);
+  FloatingOrigin::SetPivot(FloatingOrigin::Pivot() + Vector3d{shift.x, 0.0, shift.z});
+  OnOriginPostShift.Invoke(shift);
+  return true;
+}
+
+// ---- Fog ----
+
+void VoxelWorld::SetFogDistance(float distance) {
+  fogDistance = distance;
+  const float f = distance * fogFallOff;
+  fog = {f * f, distance * distance - f * f, 0.0f, 0.0f};
+}
+
+// ---- World save ----
+
+void VoxelWorld::SetStore(WorldStore* store) {
+  _store = store;
+  _savedChunks.clear();
+  saveFileIsLoaded = false;
+  if (!store) return;
+  std::string error;
+  for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
+  if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
+  saveFileIsLoaded = error.empty();
+}
+
+std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
+  if (!_store || !_savedChunks.count(Key(coord))) return nullptr;
+  int version = 0;
+  std::vector<std::uint8_t> blob;
+  std::string error;
+  auto chunk = std::make_unique<Chunk>(coord);
+  int unknown = 0;
+  const std::string where = "World save: chunk (" + std::to_string(coord.x) + ", " + std::to_string(coord.y) + ", " +
+                            std::to_string(coord.z) + ")";
+  if (!_store->LoadChunk(coord, version, blob, error) ||
+      !ChunkCodec::Decode(blob, version, _blockTypes, *chunk, error, &unknown)) {
+    Log::Error(where + " cannot be read (" + (error.empty() ? std::string("missing") : error) +
+               "); it is generated again");
+    _savedChunks.erase(Key(coord));
+    return nullptr;
+  }
+  if (unknown > 0) Log::Warning(where + " names " + std::to_string(unknown) + " block types this game no longer has; those cells are empty");
+  chunk->Modified = true;
+  chunk->AboveSurface = true;
+  return chunk;
+}
+
+bool VoxelWorld::SaveWorld() {
+  if (!_store) {
+    Log::Warning("World save: no world save is open; nothing was saved");
+    return false;
+  }
+  std::string error;
+  if (!_store->BeginSave(error)) {
+    Log::Error("World save: cannot start saving: " + error);
+    return false;
+  }
+  std::vector<Chunk*> written;
+  for (const auto& [key, chunk] : _chunks) {
+    if (!chunk->Modified || chunk->SavedRevision == chunk->Revision) continue;
+    const std::vector<std::uint8_t> blob = ChunkCodec::Encode(*chunk, _blockTypes);
+    if (!_store->SaveChunk(chunk->Coord(), ChunkCodec::FormatVersion, blob, error)) {
+      _store->AbortSave();
+      Log::Error("World save: cannot write a chunk: " + error + "; the previous save is kept");
+      return false;
+    }
+    written.push_back(chunk.get());
+  }
+  if (!_store->EndSave(error)) {
+    Log::Error("World save: cannot finish saving: " + error + "; the previous save is kept");
+    return false;
+  }
+  for (Chunk* c : written) {
+    c->SavedRevision = c->Revision;
+    _savedChunks.insert(Key(c->Coord()));
+  }
+  return true;
 }
 
 }  // namespace Stonemere

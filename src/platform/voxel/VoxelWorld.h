@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -15,10 +16,41 @@
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/Voxel.h"
 #include "platform/voxel/VoxelHit.h"
+#include "platform/voxel/WorldDefinition.h"
+#include "platform/voxel/WorldGenerator.h"
 
 namespace Stonemere {
 
+class Camera;
+class GameObject;
+class ModelTemplate;
 class TerrainGeneratorBase;
+class WorldInputBase;
+class WorldStore;
+class WorldUIBase;
+
+// The global fog vector the shaders read: x = (distance * fall-off)^2, y = distance^2 - x.
+struct FogVector {
+  float x = 0, y = 0, z = 0, w = 0;
+  bool operator==(const FogVector&) const = default;
+};
+
+// The outlined voxel under the pointer; the renderer draws it.
+struct VoxelHighlight {
+  bool Visible = false;
+  Vector3Int Cell;
+  Vector3 Normal;
+  Color HighlightColor{1, 1, 1, 1};
+  float EdgeWidth = 0.02f;
+};
+
+// The world's own player: what mining uses.
+struct WorldPlayer {
+  float hitRange = 8.0f;
+  int hitDamageRadius = 0;
+  bool HasSelectedItem = false;
+  std::string SelectedItemUseSound;
+};
 
 // The voxel world: chunks of 16³ voxels in a hash map keyed by chunk coordinates, the block
 // types, edits with change notification for the renderer, ray casts and the queries physics
@@ -129,11 +161,88 @@ class VoxelWorld : public Component {
   bool isMobilePlatform = false;
   bool BuildMode = false;
   float DefaultRayDistance = 1000.0f;
+  int ViewDistance = 8;  // chunks; a setting, content gives the default
+  WorldPlayer Player;
 
-  TerrainGeneratorBase* TerrainGenerator() const { return _terrain; }
-  void SetTerrainGenerator(TerrainGeneratorBase* generator) { _terrain = generator; }
+  // The world's settings. Configure before SetTerrainGenerator; it also takes ViewDistance,
+  // waterLevel and the fog fall-off from it.
+  void Configure(const WorldDefinition& definition);
+  const WorldDefinition& Definition() const { return _definition; }
+  // The terrain hook (not owned). Initialises it and restarts generation.
+  void SetTerrainGenerator(TerrainGeneratorBase* generator);
+  TerrainGeneratorBase* TerrainGenerator() const { return _generator.Generator(); }
+  WorldGenerator& Generation() { return _generator; }
+
+  // ---- Terrain queries ----
+  // Top face height of the ground at a column (the generator's ground level + 1); with water,
+  // at least the top of the water.
+  float GetTerrainHeight(Vector3d position, bool includeWater = true);
+  // Top face of the highest solid voxel at the column at or below limitY among loaded chunks,
+  // else the terrain height.
+  float GetTopMostHeight(Vector3d position, float limitY);
+  // Plants and trees asked for by the generator or the game; parts in chunks not loaded yet
+  // are kept and laid when those chunks arrive.
+  void RequestTree(Vector3d groundPosition, int treeIndex);
+  void RequestVegetation(Vector3d position, int typeIndex);
+  int CreatedVegetation() const { return _createdVegetation; }
+
+  // ---- Generation around the character ----
+  // Asks for missing chunks around a world position, nearest first, takes finished ones under
+  // the frame budget and drops far unchanged ones. Update calls it with the character's (or
+  // the main camera's) position.
+  void UpdateStreaming(Vector3d center);
+  // Chunks still missing within the start radius, and how many there are in all.
+  float InitializationProgress() const { return _initProgress; }
+  Event<> OnInitialized;
+
+  // ---- Hooks ----
+  void RegisterCharacterController(Component* controller) { _character = controller; }
+  Component* CharacterController() const { return _character; }
+  // The two input controllers the scene provides; the world activates the one for the
+  // platform when it initialises and calls its Init once.
+  WorldInputBase* PcInputController = nullptr;
+  WorldInputBase* MobileInputController = nullptr;
+  WorldInputBase* input() const { return _input; }
+  WorldUIBase* UI = nullptr;
+  Camera* MainCamera = nullptr;
+  // The position generation centres on: the character, else the main camera, else the origin.
+  Vector3d AnchorPosition() const;
+
+  // ---- Highlights (drawn by the renderer) ----
+  void HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth = 0.02f);
+  void HideVoxelHighlight() { _voxelHighlight.Visible = false; }
+  const VoxelHighlight& CurrentVoxelHighlight() const { return _voxelHighlight; }
+  // A translucent copy of a model at a world origin, as a scene object carrying a
+  // ModelHighlightView; the same object is reused by later calls. Null without a scene.
+  GameObject* ModelHighlight(const ModelTemplate& model, Vector3d origin, float rotationDegrees = 0.0f,
+                             Color color = Color{1, 1, 1, 0.5f});
+  void HideModelHighlight();
+
+  // ---- Floating origin ----
+  // Before a shift: (scene shift, allow); a handler sets allow to false to refuse it.
+  Event<Vector3d, bool&> OnOriginPreShift;
+  Event<Vector3d> OnOriginPostShift;
+  // Moves the scene's objects by shift and the pivot with them; false when a handler refused.
+  bool ShiftOrigin(Vector3d shift);
+
+  // ---- Fog ----
+  float fogDistance = 128.0f;
+  float fogFallOff = 0.2f;
+  FogVector fog;
+  float AutomaticFogDistance() const { return float(ViewDistance * Chunk::Size); }
+  // Sets the distance and the global fog vector from it and the fall-off.
+  void SetFogDistance(float distance);
+
+  // ---- World save ----
+  // The store chunks the player changed are kept in (not owned); chunks saved there replace
+  // generated ones as they load.
+  void SetStore(WorldStore* store);
+  // Writes every changed chunk in one transaction; false (with the reason logged) on failure,
+  // leaving the previous save whole.
+  bool SaveWorld();
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -143,14 +252,37 @@ class VoxelWorld : public Component {
   static std::uint64_t Key(Vector3Int c);
   void NoteChanged(Chunk& chunk);
   void TouchNeighbours(Vector3Int cell);
-  std::unique_ptr<Chunk> GenerateChunkNow(Vector3Int chunkCoord);
+  Chunk& Integrate(GeneratedChunk& generated);
+  std::unique_ptr<Chunk> LoadSavedChunk(Vector3Int coord);
+  void PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSoft);
+  void ApplyPendingDecorations(Chunk& chunk);
+  void FinishInitialization();
+  void UnloadFarChunks(Vector3Int centerChunk);
+
+  struct PendingDecoration {
+    Vector3Int Cell;
+    Voxel Value;
+    bool OverwriteSoft;
+  };
 
   BlockTypeList _blockTypes;
+  WorldDefinition _definition;
+  WorldGenerator _generator;
+  WorldStore* _store = nullptr;
+  std::unordered_set<std::uint64_t> _savedChunks;
+  std::unordered_map<std::uint64_t, std::vector<PendingDecoration>, ChunkKeyHash> _pendingDecorations;
+  int _createdVegetation = 0;
+  Component* _character = nullptr;
+  WorldInputBase* _input = nullptr;
+  VoxelHighlight _voxelHighlight;
+  GameObject* _modelHighlight = nullptr;
+  Vector3Int _lastStreamCenter{INT32_MIN, 0, 0};
+  bool _streamComplete = false;
+  float _initProgress = 0.0f;
   std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>, ChunkKeyHash> _chunks;
   std::vector<Vector3Int> _changed;
   std::vector<Vector3Int> _removed;
   std::unordered_map<std::uint64_t, float> _damage;  // keyed by packed cell
-  TerrainGeneratorBase* _terrain = nullptr;
 };
 
 }  // namespace Stonemere

@@ -1,0 +1,336 @@
+#include "world/EarthTerrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/math/KnuthRandom.h"
+#include "platform/math/PerlinNoise.h"
+#include "platform/voxel/BlockTypeList.h"
+#include "platform/voxel/Chunk.h"
+#include "platform/voxel/WorldDefinition.h"
+
+namespace Stonemere {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int TopLayerStart = 15 * 256;
+
+struct TerrainFileError {
+  std::string Text;
+};
+[[noreturn]] void Fail(const std::string& text) { throw TerrainFileError{text}; }
+
+Curve ReadCurve(const Json& terrain, const char* field) {
+  const auto it = terrain.find(field);
+  if (it == terrain.end() || !it->is_array() || it->empty()) Fail(std::string(field) + " must be a list of [x, y] keys");
+  std::vector<Curve::Key> keys;
+  for (const Json& k : *it) {
+    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+      Fail(std::string(field) + " must be a list of [x, y] keys");
+    keys.push_back({k[0].get<float>(), k[1].get<float>()});
+  }
+  return Curve(std::move(keys));
+}
+
+int OptionalBlock(const Json& terrain, const char* field, const BlockTypeList& types) {
+  const auto it = terrain.find(field);
+  if (it == terrain.end() || it->is_null()) return -1;
+  if (!it->is_string()) Fail(std::string(field) + " must be a block name");
+  const int index = types.Find(it->get<std::string>());
+  if (index < BlockTypeList::FirstContentIndex)
+    Fail(std::string(field) + " names an unknown block \"" + it->get<std::string>() + "\"");
+  return index;
+}
+
+Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
+  Voxel v;
+  v.Type = std::uint16_t(type);
+  v.Opacity = std::uint8_t(opacity >= 0 ? opacity : types[type].Opacity);
+  return v;
+}
+
+}  // namespace
+
+bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& fileName, const BlockTypeList& types,
+                             std::string& error) {
+  EarthTerrain t = *this;
+  try {
+    const Json root = Json::parse(worldFileText);
+    if (!root.contains("Terrain") || !root["Terrain"].is_object()) Fail("has no \"Terrain\" section");
+    const Json& terrain = root["Terrain"];
+    t.waterVoxel = OptionalBlock(terrain, "Water", types);
+    if (t.waterVoxel < 0) Fail("Terrain.Water must name the water block");
+    t.shoreVoxel = OptionalBlock(terrain, "Shore", types);
+    t.bedrockVoxel = OptionalBlock(terrain, "Bedrock", types);
+    t.AddOre = terrain.value("AddOre", true);
+    t.Octaves = terrain.value("Octaves", 4);
+    if (t.Octaves < 2 || t.Octaves > 32) Fail("Terrain.Octaves must be 2..32");
+    t.Persistance = terrain.value("Persistance", 0.5f);
+    t.Lacunarity = terrain.value("Lacunarity", 2.0f);
+    t.Seed = terrain.value("Seed", 0);
+    t.maxHeight = terrain.value("MaxHeight", 128.0f);
+    t.minHeight = terrain.value("MinHeight", -32.0f);
+    if (t.maxHeight <= 0.0f || t.minHeight >= t.maxHeight) Fail("Terrain.MinHeight must lie below MaxHeight > 0");
+    t.Continentalness = ReadCurve(terrain, "Continentalness");
+    t.Erosion = ReadCurve(terrain, "Erosion");
+    t.PeaksAndValleys = ReadCurve(terrain, "PeaksAndValleys");
+    t.MergeTerrain = ReadCurve(terrain, "MergeTerrain");
+  } catch (const TerrainFileError& e) {
+    error = fileName + ": " + e.Text;
+    return false;
+  } catch (const Json::exception& e) {
+    error = fileName + ": " + e.what();
+    return false;
+  }
+  *this = std::move(t);
+  return true;
+}
+
+void EarthTerrain::Init() {
+  paintShore = shoreVoxel >= 0;
+  if (heightChunkData.size() != 256) heightChunkData.assign(256, HeightMapInfo{});
+  if (env && env->Types) {
+    // Make sure the world knows the generator's blocks (content normally lists them already).
+    for (int type : {shoreVoxel, waterVoxel, bedrockVoxel})
+      if (type >= 0 && env->Types->IsValid(type)) env->Types->Add(env->Types->At(type));
+  }
+  _drawsOctaves = -1;
+}
+
+const std::vector<std::pair<int, int>>& EarthTerrain::Draws() {
+  if (!CacheDraws || _drawsOctaves != Octaves || _drawsSeed != Seed) {
+    KnuthRandom random(Seed);
+    _draws.resize(std::size_t(std::max(0, Octaves)));
+    for (auto& [c, d] : _draws) {
+      c = random.Next(-100000, 100000);
+      d = random.Next(-100000, 100000);
+    }
+    _drawsSeed = Seed;
+    _drawsOctaves = Octaves;
+  }
+  return _draws;
+}
+
+EarthTerrain::NoiseValues EarthTerrain::SampleNoise(double x, double z) {
+  const std::vector<std::pair<int, int>>& draws = Draws();
+  OctaveOffsets.resize(std::size_t(std::max(0, Octaves)));
+  const float a = float(x) / 32.0f;
+  const float b = float(z) / 32.0f;
+  for (int k = 0; k < Octaves; ++k) {
+    const auto [c, d] = draws[std::size_t(k)];
+    OctaveOffsets[std::size_t(k)] = {(a + float(c)) / 32.0f, (float(d) - b) / 32.0f};
+  }
+  float amplitude = 1.0f, frequency = 4.0f;
+  float sumC = 0.0f, sumE = 0.0f, sumP = 0.0f, total = 0.0f;
+  // Slot 0 is drawn but never summed.
+  for (int k = 1; k < Octaves; ++k) {
+    const float u = a + OctaveOffsets[std::size_t(k)].x;
+    const float v = b + OctaveOffsets[std::size_t(k)].y;
+    sumC += amplitude * PerlinNoise::Noise(frequency * u / 500.0f, frequency * v / 500.0f);
+    sumE += amplitude * PerlinNoise::Noise(frequency * u / 60.0f, frequency * v / 60.0f);
+    sumP += amplitude * PerlinNoise::Noise(frequency * u / 40.0f, frequency * v / 40.0f);
+    total += amplitude;
+    amplitude *= Persistance;
+    frequency *= Lacunarity;
+  }
+  if (total == 0.0f) return {0.0f, 0.0f, 0.0f};
+  return {sumC / total, sumE / total, sumP / total};
+}
+
+void EarthTerrain::GetHeightAndMoisture(double x, double z, float& altitude, float& moisture) {
+  moisture = 0.4f;
+  altitude = 0.0f;
+  altitude = float(ShapeHeight(SampleNoise(x, z))) / maxHeight;
+}
+
+int EarthTerrain::ShapeHeight(const NoiseValues& n) const {
+  const float cont = n.Continentalness, ero = n.Erosion;
+  int h = int(Continentalness.Evaluate(cont));
+  if (0.5096074f < cont && cont < 0.9f)
+    h += int(Erosion.Evaluate(ero) * MergeTerrain.Evaluate(std::clamp((cont - 0.5096074f) / 0.3903926f, 0.0f, 1.0f)));
+  if (0.4104085f < ero && ero < 0.6255807f)
+    h += int(PeaksAndValleys.Evaluate(n.PeaksAndValleys) *
+             MergeTerrain.Evaluate(std::clamp((ero - 0.4104085f) / 0.21517223f, 0.0f, 1.0f)));
+  return h;
+}
+
+bool EarthTerrain::PaintChunk(Chunk& chunk) {
+  const Vector3d center = chunk.Position();
+  const double cx = center.x, cy = center.y, cz = center.z;
+  const double bottom = cy - 8.0;
+  if (cy + 8.0 < minHeight) {
+    chunk.AboveSurface = false;
+    return false;
+  }
+  if (!env || !env->Types || waterVoxel < 0) return false;
+  const BlockTypeList& types = *env->Types;
+  const BlockType& water = types[waterVoxel];
+  const int bedrockLimit =
+      (bedrockVoxel >= 0 && cy < double(minHeight) + 8.0) ? int(double(minHeight) - bottom + 1.0) * 256 - 1 : -1;
+  const int w0 = env->waterLevel < 1 ? -1 : env->waterLevel;
+  ++generation;
+  if (heightChunkData.size() != 256) heightChunkData.assign(256, HeightMapInfo{});
+  env->FillHeightMap(cx - 8.0, cz - 8.0, heightChunkData.data());
+  if (env->BiomeGeneration.size() < (world ? world->biomes.size() : 0))
+    env->BiomeGeneration.assign(world->biomes.size(), 0);
+  env->RestartSequence(chunk.Coord());
+
+  auto& voxels = chunk.Voxels();
+  const int ibottom = int(bottom);
+  bool aboveSurface = false, anyContent = false;
+  const Voxel waterCell = [&] {
+    Voxel v = Block(types, waterVoxel, 2);
+    v.WaterLevel = water.WaterHeight;
+    return v;
+  }();
+
+  for (int i = 0; i < 256; ++i) {
+    const double x = cx - 8.0 + (i % 16), z = cz - 8.0 + (i / 16);
+    const int g = heightChunkData[std::size_t(i)].groundLevel;
+    const int top = std::max(w0, g);
+    if (ibottom > top) {
+      aboveSurface = true;
+      continue;
+    }
+    int biomeIndex = heightChunkData[std::size_t(i)].biome;
+    if (biomeIndex < 0 && world) biomeIndex = world->defaultBiome;
+    if (!world || biomeIndex < 0 || biomeIndex >= int(world->biomes.size())) continue;
+    const BiomeDefinition& biome = world->biomes[std::size_t(biomeIndex)];
+
+    int y = ibottom + std::min(top - ibottom, 15);
+    int o = i + (y - ibottom) * 256;
+    bool waterColumn = false;
+    if (y > g) {
+      const bool fromWaterLine = y == top;
+      while (y > g && o >= 0) {
+        voxels[std::size_t(o)] = waterCell;
+        --y;
+        o -= 256;
+      }
+      waterColumn = true;
+      if (fromWaterLine) aboveSurface = true;
+      if (env->VegetationEnabled && biome.underwaterVegetationDensity > 0.0f && !biome.underwaterVegetation.empty() &&
+          y == g && o >= 0) {
+        const float r = env->GetRandom(Vector3d{x, double(y), z});
+        if (r < biome.underwaterVegetationDensity) {
+          const int plant = GenerationContext::Pick(biome.underwaterVegetation, r / biome.underwaterVegetationDensity);
+          if (o >= TopLayerStart) {
+            env->RequestVegetation({x, double(y + 1), z}, plant);
+          } else if (voxels[std::size_t(o + 256)].Opacity <= 14) {
+            voxels[std::size_t(o + 256)] = Block(types, plant);
+            ++env->CreatedVegetation;
+          }
+        }
+      }
+    } else if (y == g) {
+      Voxel& surface = voxels[std::size_t(o)];
+      if (!surface.IsEmpty()) {
+        aboveSurface = true;  // a cave hole or an earlier block: keep it, fill below
+      } else {
+        if (w0 == y && paintShore) {
+          surface = Block(types, shoreVoxel);
+        } else {
+          surface = Block(types, biome.voxelTop);
+          if (y > w0) {
+            const float r = env->GetRandom(Vector3d{x, double(y), z});
+            if (biome.treeDensity > 0.0f && r < biome.treeDensity && !biome.trees.empty()) {
+              env->RequestTree({x, double(y), z}, GenerationContext::Pick(biome.trees, r / biome.treeDensity));
+            } else if (biome.vegetationDensity > 0.0f && r < biome.vegetationDensity && !biome.vegetation.empty()) {
+              const int plant = GenerationContext::Pick(biome.vegetation, r / biome.vegetationDensity);
+              if (o >= TopLayerStart) {
+                env->RequestVegetation({x, double(y + 1), z}, plant);
+              } else if (env->VegetationEnabled) {
+                voxels[std::size_t(o + 256)] = Block(types, plant);
+                ++env->CreatedVegetation;
+              }
+            }
+          }
+        }
+        o -= 256;
+        aboveSurface = true;
+      }
+    }
+    // else: the ground lies above this chunk; the whole column is filled below.
+    env->BiomeGeneration[std::size_t(biomeIndex)] = generation;
+
+    int lowestHole = -1;
+    while (o > bedrockLimit && voxels[std::size_t(o)].IsHole() && ibottom + o / 256 <= w0) {
+      if (waterColumn) voxels[std::size_t(o)] = waterCell;
+      lowestHole = o;
+      o -= 256;
+    }
+    while (o > bedrockLimit) {
+      Voxel& v = voxels[std::size_t(o)];
+      if (v.IsEmpty()) {
+        v = Block(types, biome.voxelDirt, 15);
+      } else if (v.IsHole()) {
+        if (waterColumn && ibottom + o / 256 <= w0) v = waterCell;
+        lowestHole = o;
+      }
+      o -= 256;
+    }
+    if (bedrockLimit >= 0 && o >= 0) voxels[std::size_t(o)] = Block(types, bedrockVoxel);
+
+    if (lowestHole >= 256 && biome.vegetationDensity > 0.0f && voxels[std::size_t(lowestHole - 256)].Opacity == 15) {
+      const double holeY = bottom + lowestHole / 256;
+      const float r = env->GetRandom(Vector3d{x, holeY, z});
+      if (r < biome.vegetationDensity && !biome.vegetation.empty())
+        env->RequestVegetation({x, holeY, z}, GenerationContext::Pick(biome.vegetation, r / biome.vegetationDensity));
+    }
+    anyContent = true;
+  }
+
+  if (AddOre && world) {
+    const float r = env->GetRandom(center);
+    for (std::size_t b = 0; b < world->biomes.size(); ++b) {
+      if (env->BiomeGeneration[b] != generation) continue;
+      for (const OreRecord& ore : world->biomes[b].ores) {
+        if (ore.ore < 0 || r < ore.probabilityMin || r > ore.probabilityMax) continue;
+        const int veins =
+            ore.veinsCountMin + int(env->GetRandom() * float(ore.veinsCountMax - ore.veinsCountMin + 1));
+        for (int l = 0; l < veins; ++l) {
+          const Vector3 rv = env->GetRandomVector({cx + l, cy, cz});
+          const int px = int(rv.x), py = int(rv.y), pz = int(rv.z);
+          const Vector3d veinPos = GenerationContext::GetVoxelPosition(center, px, py, pz);
+          const int e = px + py * 256 + pz * 16;
+          const int size = ore.veinMinSize + e % (ore.veinMaxSize - ore.veinMinSize + 1);
+          SpawnOre(chunk, ore, veinPos, px, py, pz, size, ore.depthMin, ore.depthMax);
+        }
+        break;  // the first matching record of a biome only
+      }
+    }
+  }
+  chunk.AboveSurface = aboveSurface;
+  if (anyContent) chunk.HasContent = true;
+  return anyContent;
+}
+
+void EarthTerrain::SpawnOre(Chunk& chunk, const OreRecord& oreDefinition, Vector3d veinPos, int px, int py, int pz,
+                            int veinSize, int minDepth, int maxDepth) {
+  const int column = px + pz * 16;
+  int o = column + py * 256;
+  const int ground = heightChunkData.size() == 256 ? heightChunkData[std::size_t(column)].groundLevel : 0;
+  auto& voxels = chunk.Voxels();
+  for (int n = 0; n < veinSize && o >= 0 && o < Chunk::Volume; ++n) {
+    const int depth = int(double(ground) - veinPos.y);
+    if (depth < minDepth || depth > maxDepth) break;
+    if (voxels[std::size_t(o)].Opacity == 15) voxels[std::size_t(o)] = Block(*env->Types, oreDefinition.ore, 15);
+    const Vector3d before = veinPos;
+    switch (int(env->GetRandom(veinPos) * 5.0f)) {
+      case 0: o -= 256; veinPos.y -= 1; break;
+      case 1: o += 1; veinPos.x += 1; break;
+      case 2: o -= 16; veinPos.z -= 1; break;
+      case 3: o -= 1; veinPos.x -= 1; break;
+      default: o += 16; veinPos.z += 1; break;
+    }
+    if (veinPos == before) {
+      o -= 256;
+      veinPos.y -= 1;
+    }
+  }
+}
+
+}  // namespace Stonemere

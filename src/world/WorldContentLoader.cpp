@@ -1,0 +1,31 @@
+#include "world/WorldContentLoader.h"
+
+#include "platform/engine/AtomicFile.h"
+#include "platform/voxel/VoxelWorld.h"
+#include "platform/voxel/WorldDefinition.h"
+#include "world/EarthTerrain.h"
+
+namespace Stonemere {
+
+bool WorldContentLoader::Load(VoxelWorld& world, EarthTerrain& terrain, const std::filesystem::path& contentFolder,
+                              std::string& error) {
+  BlockTypeList types;
+  if (!types.LoadFile(contentFolder / "blocks.json", error)) return false;
+  const std::filesystem::path worldFile = contentFolder / "world.json";
+  std::string text;
+  if (!AtomicFile::Read(worldFile, text, error)) {
+    error = worldFile.string() + ": " + error;
+    return false;
+  }
+  WorldDefinition definition;
+  if (!definition.LoadText(text, worldFile.string(), types, error)) return false;
+  EarthTerrain configured = terrain;
+  if (!configured.Configure(text, worldFile.string(), types, error)) return false;
+  world.BlockTypes() = std::move(types);
+  world.Configure(definition);
+  terrain = std::move(configured);
+  world.SetTerrainGenerator(&terrain);
+  return true;
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace Stonemere {
+
+class EarthTerrain;
+class VoxelWorld;
+
+// Sets a world up from the content folder: block types (blocks.json), the world's settings
+// and the terrain (world.json), then hands the terrain to the world. On error nothing is
+// handed over and the message names the file.
+class WorldContentLoader {
+ public:
+  static bool Load(VoxelWorld& world, EarthTerrain& terrain, const std::filesystem::path& contentFolder,
+                   std::string& error);
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/ContentFolder.h"
+#include "platform/math/KnuthRandom.h"
+#include "platform/math/PerlinNoise.h"
+#include "platform/voxel/Chunk.h"
+#include "platform/voxel/VoxelWorld.h"
+#include "world/EarthTerrain.h"
+#include "world/WorldContentLoader.h"
+
+namespace Stonemere {
+namespace {
+
+TEST(KnuthRandom, ReproducesTheRuntimeLibraryDraws) {
+  // The first raw values of seeds 0 and 1 in the runtime libraries that ship this generator.
+  EXPECT_EQ(KnuthRandom(0).NextRaw(), 1559595546);
+  EXPECT_EQ(KnuthRandom(1).NextRaw(), 534011718);
+  KnuthRandom zero(0), one(1);
+  EXPECT_EQ(zero.Next(-100000, 100000), 45248);
+  EXPECT_EQ(one.Next(-100000, 100000), -50267);
+  // Negative seeds use their absolute value; the most negative seed is allowed.
+  KnuthRandom minus(-1), plus(1), lowest(INT32_MIN);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(minus.NextRaw(), plus.NextRaw());
+    const int v = lowest.Next(-100000, 100000);
+    EXPECT_GE(v, -100000);
+    EXPECT_LT(v, 100000);
+  }
+  EXPECT_EQ(KnuthRandom(7).Next(5, 5), 5);
+}
+
+// A terrain whose ground stands at a fixed height: every curve is flat.
+EarthTerrain FlatTerrain(int height, int water, int shore, int bedrock) {
+  EarthTerrain t;
+  t.Continentalness = Curve({{0.0f, float(height)}});
+  t.Erosion = Curve({{0.0f, 0.0f}});
+  t.PeaksAndValleys = Curve({{0.0f, 0.0f}});
+  t.MergeTerrain = Curve({{0.0f, 1.0f}});
+  t.waterVoxel = water;
+  t.shoreVoxel = shore;
+  t.bedrockVoxel = bedrock;
+  t.maxHeight = 64.0f;
+  t.minHeight = -30.0f;
+  t.Octaves = 3;
+  return t;
+}
+
+class TerrainFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(world.BlockTypes().LoadText(R"({"Blocks": [
+      {"Name": "Grass"}, {"Name": "Dirt"}, {"Name": "Sand"}, {"Name": "Bedrock", "IsBedrock": true},
+      {"Name": "Water", "Render": "Water", "Opacity": 2, "WaterHeight": 15}, {"Name": "Flower", "Render": "Cross"},
+      {"Name": "Coal", "Opacity": 15}, {"Name": "Log"}, {"Name": "Leaves", "Opacity": 4}
+    ]})", "blocks", error)) << error;
+    grass = Type("Grass"), dirt = Type("Dirt"), sand = Type("Sand"), bedrock = Type("Bedrock"), water = Type("Water");
+    flower = Type("Flower"), coal = Type("Coal");
+  }
+  int Type(const char* name) { return world.BlockTypes().Find(name); }
+  void Use(EarthTerrain& terrain, int waterLevel, const char* biomeExtra = "") {
+    WorldDefinition def;
+    std::string error;
+    const std::string text = std::string(R"({"WaterLevel": )") + std::to_string(waterLevel) +
+                             R"(, "Caves": {"Enabled": false}, "Trees": [{"Name": "T", "TrunkHeight": 3, "CanopyRadius": 1}],
+       "DefaultBiome": "Meadow", "Biomes": [{"Name": "Meadow", "Top": "Grass", "Dirt": "Dirt")" + biomeExtra + "}]}";
+    ASSERT_TRUE(def.LoadText(text, "world", world.BlockTypes(), error)) << error;
+    world.Configure(def);
+    world.SetTerrainGenerator(&terrain);
+  }
+  int At(const Chunk& c, int x, int worldY, int z) { return c.At(x, worldY - c.Origin().y, z).Type; }
+
+  VoxelWorld world;
+  int grass = 0, dirt = 0, sand = 0, bedrock = 0, water = 0, flower = 0, coal = 0;
+};
+
+TEST_F(TerrainFixture, TwoOctavesSumExactlySlotOneAtFrequencyFour) {
+  EarthTerrain t = FlatTerrain(0, water, -1, -1);
+  t.Octaves = 2;
+  t.Seed = 99;
+  Use(t, 0);
+  KnuthRandom r(99);
+  const int c0 = r.Next(-100000, 100000), d0 = r.Next(-100000, 100000);
+  const int c1 = r.Next(-100000, 100000), d1 = r.Next(-100000, 100000);
+  (void)c0;
+  (void)d0;
+  const double x = 1234.0, z = -567.0;
+  const float a = float(x) / 32.0f, b = float(z) / 32.0f;
+  const float u = a + (a + float(c1)) / 32.0f, v = b + (float(d1) - b) / 32.0f;
+  const EarthTerrain::NoiseValues n = t.SampleNoise(x, z);
+  EXPECT_FLOAT_EQ(n.Continentalness, PerlinNoise::Noise(4.0f * u / 500.0f, 4.0f * v / 500.0f));
+  EXPECT_FLOAT_EQ(n.Erosion, PerlinNoise::Noise(4.0f * u / 60.0f, 4.0f * v / 60.0f));
+  EXPECT_FLOAT_EQ(n.PeaksAndValleys, PerlinNoise::Noise(4.0f * u / 40.0f, 4.0f * v / 40.0f));
+}
+
+TEST_F(TerrainFixture, ShapingTermsStopExactlyAtTheirThresholds) {
+  EarthTerrain t = FlatTerrain(10, water, -1, -1);
+  t.Erosion = Curve({{0.0f, 100.0f}});
+  t.PeaksAndValleys = Curve({{0.0f, 1000.0f}});
+  const struct {
+    float Cont, Ero;
+    int Height;
+  } cases[] = {
+      {0.5096074f, 0.3f, 10},   {0.9f, 0.3f, 10},        {0.6f, 0.3f, 110},      {0.51f, 0.3f, 110},
+      {0.3f, 0.4104085f, 10},   {0.3f, 0.6255807f, 10},  {0.3f, 0.5f, 1010},     {0.6f, 0.5f, 1110},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.ShapeHeight({c.Cont, c.Ero, 0.5f}), c.Height) << c.Cont << " " << c.Ero;
+}
+
+TEST_F(TerrainFixture, CachedDrawsGiveTheSameHeightsAsAFreshGeneratorPerQuery) {
+  EarthTerrain content;
+  std::string error;
+  ASSERT_TRUE(WorldContentLoader::Load(world, content, ContentFolder::Path(), error)) << error;
+  EarthTerrain fresh = content;
+  fresh.CacheDraws = false;
+  for (int i = 0; i < 200; ++i) {
+    const double x = i * 37.0 - 3000.0, z = i * -53.0 + 1700.0;
+    float a1, m1, a2, m2;
+    content.GetHeightAndMoisture(x, z, a1, m1);
+    fresh.GetHeightAndMoisture(x, z, a2, m2);
+    ASSERT_EQ(a1, a2) << x << "," << z;
+    EXPECT_EQ(m1, 0.4f);
+  }
+}
+
+TEST_F(TerrainFixture, ChunkBelowTheFloorStaysEmptyAndNotAboveTheSurface) {
+  EarthTerrain t = FlatTerrain(5, water, sand, bedrock);
+  Use(t, 3);
+  Chunk deep({0, -3, 0});  // cells -48..-33, top -32 < minHeight -30
+  deep.AboveSurface = true;
+  EXPECT_FALSE(t.PaintChunk(deep));
+  EXPECT_FALSE(deep.AboveSurface);
+  for (const Voxel& v : deep.Voxels()) ASSERT_TRUE(v.IsEmpty());
+}
+
+TEST_F(TerrainFixture, GroundWaterShoreAndTheZeroWaterLevel) {
+  {
+    EarthTerrain t = FlatTerrain(2, water, sand, bedrock);
+    Use(t, 5);
+    Chunk c({0, 0, 0});
+    EXPECT_TRUE(t.PaintChunk(c));
+    EXPECT_TRUE(c.AboveSurface);
+    for (int y = 3; y <= 5; ++y) EXPECT_EQ(At(c, 4, y, 4), water) << y;
+    EXPECT_EQ(c.At(4, 5, 4).WaterLevel, 15);
+    EXPECT_EQ(c.At(4, 5, 4).Opacity, 2);
+    EXPECT_EQ(At(c, 4, 6, 4), Voxel::Empty);
+    EXPECT_EQ(At(c, 4, 2, 4), dirt);  // ground under water is dirt, not the surface block
+    EXPECT_EQ(At(c, 4, 0, 4), dirt);
+  }
+  {
+    EarthTerrain t = FlatTerrain(5, water, sand, bedrock);
+    Use(t, 5);
+    Chunk c({0, 0, 0});
+    t.PaintChunk(c);
+    EXPECT_EQ(At(c, 7, 5, 7), sand);  // the water line gets the shore block
+    EXPECT_EQ(At(c, 7, 4, 7), dirt);
+  }
+  {
+    EarthTerrain t = FlatTerrain(0, water, sand, bedrock);
+    Use(t, 0);  // level 0 counts as no water: no water laid and no shore
+    Chunk c({0, 0, 0}), below({0, -1, 0});
+    t.PaintChunk(c);
+    t.PaintChunk(below);
+    EXPECT_EQ(At(c, 3, 0, 3), grass);
+    for (const Voxel& v : c.Voxels()) EXPECT_NE(v.Type, water);
+    for (const Voxel& v : below.Voxels()) EXPECT_NE(v.Type, water);
+  }
+}
+
+TEST_F(TerrainFixture, SurfaceHoleIsKeptAndDirtFillsAroundDeeperHoles) {
+  EarthTerrain t = FlatTerrain(10, water, sand, bedrock);
+  Use(t, 3);
+  Chunk c({0, 0, 0});
+  c.At(2, 10, 2).Type = Voxel::Hole;
+  c.At(2, 7, 2).Type = Voxel::Hole;
+  t.PaintChunk(c);
+  EXPECT_EQ(At(c, 2, 10, 2), Voxel::Hole);
+  EXPECT_EQ(At(c, 2, 9, 2), dirt);
+  EXPECT_EQ(At(c, 2, 8, 2), dirt);
+  EXPECT_EQ(At(c, 2, 7, 2), Voxel::Hole);
+  EXPECT_EQ(At(c, 2, 6, 2), dirt);
+  EXPECT_EQ(At(c, 3, 10, 3), grass);
+}
+
+TEST_F(TerrainFixture, BedrockIsOneVoxelAtTheFloorWithNothingBelow) {
+  EarthTerrain t = FlatTerrain(10, water, sand, bedrock);
+  Use(t, 3);
+  Chunk c({0, -2, 0});  // cells -32..-17; the floor is at -30
+  t.PaintChunk(c);
+  for (int x : {0, 9, 15}) {
+    EXPECT_EQ(At(c, x, -30, 5), bedrock);
+    EXPECT_EQ(At(c, x, -31, 5), Voxel::Empty);
+    EXPECT_EQ(At(c, x, -32, 5), Voxel::Empty);
+    EXPECT_EQ(At(c, x, -29, 5), dirt);
+  }
+}
+
+TEST_F(TerrainFixture, PlantsAndTreesAreRequestedOrSetAndOreOnlyReplacesSolidBlocks) {
+  EarthTerrain t = FlatTerrain(15, water, sand, bedrock);
+  Use(t, 3,
+      R"(, "VegetationDensity": 1.0, "Vegetation": [{"Block": "Flower"}],
+          "Ores": [{"Ore": "Coal", "Probability": [0, 1], "Depth": [0, 40], "VeinSize": [5, 5], "VeinsCount": [3, 3]}])");
+  Chunk c({0, 0, 0});  // the surface at y 15 is the chunk's top layer: plants above are requested
+  t.PaintChunk(c);
+  EXPECT_EQ(world.Generation().MainContext().PlantRequests.size(), 256u);
+  EXPECT_EQ(world.Generation().MainContext().PlantRequests[0].Position.y, 16.0);
+  int ore = 0;
+  for (const Voxel& v : c.Voxels()) {
+    ore += v.Type == coal;
+    if (v.Type == coal) {
+      EXPECT_EQ(v.Opacity, 15);
+    }
+  }
+  EXPECT_GT(ore, 0);
+  EXPECT_EQ(At(c, 0, 15, 0) == grass || At(c, 0, 15, 0) == coal, true);
+
+  EarthTerrain low = FlatTerrain(5, water, sand, bedrock);
+  Use(low, 3, R"(, "VegetationDensity": 1.0, "Vegetation": [{"Block": "Flower"}])");
+  Chunk d({0, 0, 0});
+  low.PaintChunk(d);
+  EXPECT_EQ(At(d, 6, 6, 6), flower);  // inside the chunk the plant is set at once
+  EXPECT_GE(world.Generation().MainContext().CreatedVegetation, 256);
+
+  EarthTerrain forest = FlatTerrain(5, water, sand, bedrock);
+  Use(forest, 3, R"(, "TreeDensity": 1.0, "Trees": [{"Tree": "T"}])");
+  Chunk e({0, 0, 0});
+  world.Generation().MainContext().Clear();
+  forest.PaintChunk(e);
+  ASSERT_EQ(world.Generation().MainContext().TreeRequests.size(), 256u);
+  EXPECT_EQ(world.Generation().MainContext().TreeRequests[0].Position.y, 5.0);
+}
+
+}  // namespace
+}  // namespace Stonemere
