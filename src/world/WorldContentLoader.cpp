@@ -28,4 +28,11 @@ bool WorldContentLoader::Load(VoxelWorld& world, EarthTerrain& terrain, const st
   return true;
 }
 
+bool WorldContentLoader::Load(VoxelWorld& world, const std::filesystem::path& contentFolder, std::string& error) {
+  auto terrain = std::make_unique<EarthTerrain>();
+  if (!Load(world, *terrain, contentFolder, error)) return false;
+  world.SetTerrainGenerator(std::move(terrain));
+  return true;
+}
+
 }  // namespace Stonemere

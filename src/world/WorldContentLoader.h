@@ -14,6 +14,8 @@ class WorldContentLoader {
  public:
   static bool Load(VoxelWorld& world, EarthTerrain& terrain, const std::filesystem::path& contentFolder,
                    std::string& error);
+  // The same with a terrain the world keeps.
+  static bool Load(VoxelWorld& world, const std::filesystem::path& contentFolder, std::string& error);
 };
 
 }  // namespace Stonemere

@@ -369,6 +369,14 @@ void VoxelWorld::Configure(const WorldDefinition& definition) {
 void VoxelWorld::SetTerrainGenerator(TerrainGeneratorBase* generator) {
   _generator.Configure(generator, &_blockTypes, &_definition, waterLevel, _definition.WorkerThreads);
   _streamComplete = false;
+  if (_ownedGenerator.get() != generator) _ownedGenerator.reset();
+}
+
+void VoxelWorld::SetTerrainGenerator(std::unique_ptr<TerrainGeneratorBase> generator) {
+  TerrainGeneratorBase* raw = generator.get();
+  _generator.Configure(raw, &_blockTypes, &_definition, waterLevel, _definition.WorkerThreads);
+  _streamComplete = false;
+  _ownedGenerator = std::move(generator);
 }
 
 Chunk& VoxelWorld::Integrate(GeneratedChunk& generated) {
@@ -615,7 +623,14 @@ void VoxelWorld::SetFogDistance(float distance) {
 
 // ---- World save ----
 
+void VoxelWorld::SetStore(std::unique_ptr<WorldStore> store) {
+  WorldStore* raw = store.get();
+  SetStore(raw);
+  _ownedStore = std::move(store);
+}
+
 void VoxelWorld::SetStore(WorldStore* store) {
+  if (_ownedStore.get() != store) _ownedStore.reset();
   _store = store;
   _savedChunks.clear();
   saveFileIsLoaded = false;

@@ -64,6 +64,7 @@ struct WorldPlayer {
 class VoxelWorld : public Component {
  public:
   VoxelWorld();
+  VoxelWorld(const VoxelWorld&) = delete;  // owns its chunks and workers
   ~VoxelWorld() override;
 
   // The scene's world (set while one is awake), or null.
@@ -170,6 +171,8 @@ class VoxelWorld : public Component {
   const WorldDefinition& Definition() const { return _definition; }
   // The terrain hook (not owned). Initialises it and restarts generation.
   void SetTerrainGenerator(TerrainGeneratorBase* generator);
+  // The same, the world keeping the generator alive as long as it uses it.
+  void SetTerrainGenerator(std::unique_ptr<TerrainGeneratorBase> generator);
   TerrainGeneratorBase* TerrainGenerator() const { return _generator.Generator(); }
   WorldGenerator& Generation() { return _generator; }
 
@@ -237,6 +240,7 @@ class VoxelWorld : public Component {
   // The store chunks the player changed are kept in (not owned); chunks saved there replace
   // generated ones as they load.
   void SetStore(WorldStore* store);
+  void SetStore(std::unique_ptr<WorldStore> store);
   // Writes every changed chunk in one transaction; false (with the reason logged) on failure,
   // leaving the previous save whole.
   bool SaveWorld();
@@ -269,6 +273,8 @@ class VoxelWorld : public Component {
   WorldDefinition _definition;
   WorldGenerator _generator;
   WorldStore* _store = nullptr;
+  std::unique_ptr<WorldStore> _ownedStore;
+  std::unique_ptr<TerrainGeneratorBase> _ownedGenerator;
   std::unordered_set<std::uint64_t> _savedChunks;
   std::unordered_map<std::uint64_t, std::vector<PendingDecoration>, ChunkKeyHash> _pendingDecorations;
   int _createdVegetation = 0;
