@@ -1,0 +1,10 @@
+#include "ui/UIStack.h"
+
+namespace Stonemere {
+
+void UIStack::Init(UIManager* uiManager, int id) {
+  _uiManager = uiManager;
+  _id = id;
+}
+
+}  // namespace Stonemere
