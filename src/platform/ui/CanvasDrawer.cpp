@@ -10,11 +10,11 @@
 namespace Stonemere {
 
 void CanvasDrawer::DrawAll(ImDrawList& list, float screenHeight) {
-  for (Canvas* canvas : Canvas::ActiveCanvases()) Draw(*canvas, list, screenHeight);
+  for (Canvas* canvas : Canvas::ActiveCanvases()) Draw(*canvas, list, screenHeight, false);
 }
 
-void CanvasDrawer::Draw(Canvas& canvas, ImDrawList& list, float screenHeight) {
-  canvas.UpdateLayout();
+void CanvasDrawer::Draw(Canvas& canvas, ImDrawList& list, float screenHeight, bool layOut) {
+  if (layOut) canvas.UpdateLayout();
   UIPainter painter(list, screenHeight);
   bool clipped = false;
   UIRect clip{-1, -1, -1, -1};

@@ -10,8 +10,10 @@ class Canvas;
 // element in hierarchy order with its masks.
 class CanvasDrawer {
  public:
+  // Draws what the frame's layout pass placed (the interface runtime runs it after the tweens).
   static void DrawAll(ImDrawList& list, float screenHeight);
-  static void Draw(Canvas& canvas, ImDrawList& list, float screenHeight);
+  // Lays the canvas out first when asked.
+  static void Draw(Canvas& canvas, ImDrawList& list, float screenHeight, bool layOut = true);
 };
 
 }  // namespace Stonemere

@@ -46,17 +46,17 @@ EventSystem::Input EventSystem::PointerInput(Input::Kind kind, std::int64_t id, 
 }
 
 void EventSystem::InjectPointerDown(std::int64_t id, Vector2 position) {
-  PointerFor(id).Data.Position = position;
+  PointerFor(id).Latest = position;
   _queue.push_back(PointerInput(Input::Kind::Down, id, position));
 }
 
 void EventSystem::InjectPointerMove(std::int64_t id, Vector2 position) {
-  PointerFor(id).Data.Position = position;
+  PointerFor(id).Latest = position;
   _queue.push_back(PointerInput(Input::Kind::Move, id, position));
 }
 
 void EventSystem::InjectPointerUp(std::int64_t id, Vector2 position) {
-  PointerFor(id).Data.Position = position;
+  PointerFor(id).Latest = position;
   _queue.push_back(PointerInput(Input::Kind::Up, id, position));
 }
 
@@ -85,7 +85,6 @@ EventSystem::Pointer& EventSystem::PointerFor(std::int64_t id) {
     if (p.Data.PointerId == id) return p;
   Pointer& p = _pointers.emplace_back();
   p.Data.PointerId = id;
-  p.Known = true;
   return p;
 }
 
@@ -138,13 +137,13 @@ GameObject* EventSystem::Raycast(Vector2 point) const {
 bool EventSystem::IsPointerOverGameObject(std::int64_t id) const {
   const Pointer* p = FindPointer(id);
   if (!p) return false;
-  return Raycast(p->Data.Position) != nullptr;
+  return Raycast(p->Latest) != nullptr;
 }
 
 bool EventSystem::PointerPosition(std::int64_t id, Vector2& position) const {
   const Pointer* p = FindPointer(id);
   if (!p) return false;
-  position = p->Data.Position;
+  position = p->Latest;
   return true;
 }
 
@@ -166,7 +165,7 @@ void EventSystem::UpdateHover(Pointer& p, GameObject* hit) {
 }
 
 void EventSystem::HandleDown(Pointer& p, Vector2 position) {
-  p.Data.Delta = position - p.Data.Position;
+  p.Data.Delta = {};
   p.Data.Position = position;
   p.Data.PressPosition = position;
   p.Data.Pressed = true;
@@ -230,7 +229,7 @@ void EventSystem::HandleUp(Pointer& p, Vector2 position) {
 
 void EventSystem::HandleScroll(Vector2 position, float steps) {
   Pointer& mouse = PointerFor(MousePointerId);
-  mouse.Data.Position = position;
+  mouse.Data.Position = mouse.Latest = position;
   mouse.Data.ScrollDelta = steps;
   mouse.Data.Hit = Raycast(position);
   ExecuteEvent(FindEventTarget(mouse.Data.Hit, UIBehaviour::Scroll), UIBehaviour::Scroll,

@@ -66,7 +66,9 @@ class EventSystem {
     GameObject* ClickTarget = nullptr;
     GameObject* DragTarget = nullptr;
     bool EligibleForClick = false;
-    bool Known = false;
+    // Where the pointer is as of the newest input, before it is handled: the over-interface
+    // query answers for this position.
+    Vector2 Latest;
   };
   struct Input {
     enum class Kind { Down, Move, Up, Scroll, Text, Key } What = Kind::Move;

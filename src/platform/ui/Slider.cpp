@@ -54,6 +54,8 @@ void Slider::UpdateVisuals() {
   if (FillRect) {
     FillRect->AnchorMin = {0.0f, 0.0f};
     FillRect->AnchorMax = {t, 1.0f};
+    FillRect->SizeDelta = {0.0f, 0.0f};
+    FillRect->AnchoredPosition = {0.0f, 0.0f};
   }
   if (HandleRect) {
     HandleRect->AnchorMin = {t, 0.5f};

@@ -2,13 +2,17 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
 
 namespace Stonemere {
 
 UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
   _eventStage = engine.AddStageHandler(FrameStage::UIEvents, [this] { _events.Process(); });
+  // Tweens move elements; the layout pass after them places everything for drawing and for
+  // whatever reads positions before the next frame's events.
   _tweenStage = engine.AddStageHandler(FrameStage::Tweens, [this] {
     _tweens.Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->UpdateLayout();
   });
 }
 
