@@ -16,12 +16,14 @@ int GridLayout::ColumnCount(float width) const {
 bool GridLayout::Arrange(const UIRect& ownRect) {
   const int columns = ColumnCount(ownRect.Width);
   const std::vector<RectTransform*> children = ActiveChildren();
+  const float used = columns * CellSize.x + (columns - 1) * Spacing.x;
+  const float left = PaddingLeft + (CenterHorizontally ? std::max(0.0f, (ownRect.Width - PaddingLeft - PaddingRight - used) * 0.5f) : 0.0f);
   for (std::size_t i = 0; i < children.size(); ++i) {
     RectTransform& child = *children[i];
     const int column = int(i) % columns, row = int(i) / columns;
     child.SetAnchor({0.0f, 1.0f});
     child.SizeDelta = CellSize;
-    child.AnchoredPosition = {PaddingLeft + column * (CellSize.x + Spacing.x) + CellSize.x * child.Pivot.x,
+    child.AnchoredPosition = {left + column * (CellSize.x + Spacing.x) + CellSize.x * child.Pivot.x,
                               -(PaddingTop + row * (CellSize.y + Spacing.y) + CellSize.y * (1.0f - child.Pivot.y))};
   }
   const int rows = (int(children.size()) + columns - 1) / columns;

@@ -11,6 +11,8 @@ class GridLayout : public LayoutGroup {
   Vector2 CellSize{100.0f, 100.0f};
   Vector2 Spacing{0.0f, 0.0f};
   int Columns = 0;
+  // Share the room left over in a row on both sides instead of leaving it on the right.
+  bool CenterHorizontally = false;
   bool Arrange(const UIRect& ownRect) override;
   int ColumnCount(float width) const;
 };
