@@ -2,6 +2,8 @@
 
 #include "input/KeyboardMouseController.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/voxel/VoxelWorld.h"
 #include "support/EngineTest.h"
 
 namespace Stonemere {
@@ -207,6 +209,50 @@ TEST_F(KeyboardMouseControllerTest, DisablingTheComponentSilencesTheActionSet) {
   Key("r", true);
   Step();
   EXPECT_EQ(reader->Tests, 1);
+}
+
+}  // namespace
+}  // namespace Stonemere
+
+namespace Stonemere {
+namespace {
+
+// A stone block straight ahead of a camera that looks along +z.
+class TargetingRayTest : public Testing::EngineTest {
+ protected:
+  InputSystem input{engine};
+  std::unique_ptr<VoxelWorld> world = std::make_unique<VoxelWorld>();
+  KeyboardMouseController* controller = nullptr;
+
+  void SetUp() override {
+    world->Awake();  // the world on its own, as the scene's single instance
+    std::string error;
+    ASSERT_TRUE(world->BlockTypes().LoadText(R"({"Blocks": [{"Name": "Stone"}]})", "test blocks", error)) << error;
+    ASSERT_TRUE(world->VoxelPlace({0.5, 0.5, 5.5}, world->BlockTypes().Find("Stone"), Color32{}));
+    GameObject& eye = Create("Main Camera");
+    eye.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
+    eye.AddComponent<Camera>();
+    controller = &Create("Input").AddComponent<KeyboardMouseController>();
+    input.SetScreenSize({1280, 720});
+    controller->Init();
+    Step();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    world->OnDestroy();
+  }
+};
+
+TEST_F(TargetingRayTest, TheRayFollowsThePointerAndReportsTheVoxelItHits) {
+  input.QueueMouseMotion({640, 360}, {});
+  Step();
+  ASSERT_TRUE(controller->TargetOnBlock);
+  EXPECT_EQ(controller->TargetVoxelHitInfo.Cell, (Vector3Int{0, 0, 5}));
+  EXPECT_EQ(controller->TargetVoxelHitInfo.Normal, Vector3(0, 0, -1));
+  input.QueueMouseMotion({10, 10}, {});
+  Step();
+  EXPECT_FALSE(controller->TargetOnBlock) << "the pointer moved off the block";
+  EXPECT_FALSE(controller->TargetVoxelHitInfo.IsHit());
 }
 
 }  // namespace
