@@ -9,7 +9,7 @@ cat > "$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 game=$1 data=$2
-"$game" --data-dir "$data" --width 800 --height 600 --frames 100000 &
+"$game" --data-dir "$data" --width 800 --height 600 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -18,8 +18,12 @@ for _ in $(seq 100); do
 done
 window=$(xdotool search --name Stonemere | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-# The world scene comes through the loading scene; give it time to start its input.
-sleep 3
+# The world starts its input once its first chunks are ready; wait for that (a minute at most).
+for _ in $(seq 600); do
+  grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 0.5
 xdotool mousemove --window "$window" 400 300 click 1
 sleep 0.5
 xdotool keydown alt

@@ -2,6 +2,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
@@ -62,10 +63,10 @@ void InputControllerBase::CastTargetingRay() {
     return;
   }
   const Ray ray = GetCameraRay();
-  const Vector3d origin{double(ray.origin.x), double(ray.origin.y), double(ray.origin.z)};
-  _env->RayCast(origin, ray.direction, TargetVoxelHitInfo, float(_rangeTargetHit), 0, ColliderFilter::IgnorePlayer,
-                TargetHitLayerMask, false);
+  _env->RayCast(FloatingOrigin::SceneToWorld(ray.origin), ray.direction, TargetVoxelHitInfo, float(_rangeTargetHit), 0,
+                ColliderFilter::IgnorePlayer, TargetHitLayerMask, false);
   TargetOnBlock = TargetVoxelHitInfo.VoxelIndex >= 0;
+  _env->HighlightVoxel(TargetVoxelHitInfo, TargetHighlightColor, TargetHighlightEdgeWidth);
 }
 
 }  // namespace Stonemere

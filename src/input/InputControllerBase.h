@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "input/InputController.h"
+#include "platform/math/Color.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector2.h"
 #include "platform/voxel/VoxelHit.h"
@@ -26,6 +27,9 @@ class VoxelWorld;
 class InputControllerBase : public WorldInputBase {
  public:
   static constexpr int ExecutionOrderValue = -100;
+  // How the voxel under the pointer is marked.
+  static constexpr Color TargetHighlightColor{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr float TargetHighlightEdgeWidth = 10.0f;
 
   InputControllerBase();
 

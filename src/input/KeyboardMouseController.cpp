@@ -19,6 +19,7 @@ void KeyboardMouseController::Init() {
     }
   }
   _inputController->Enable();
+  Log::Info("Keyboard and mouse controls ready");
 }
 
 void KeyboardMouseController::RegisterHandlers() {

@@ -3,6 +3,7 @@
 #include "input/KeyboardMouseController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "support/EngineTest.h"
 
@@ -240,6 +241,7 @@ class TargetingRayTest : public Testing::EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     world->OnDestroy();
+    FloatingOrigin::SetPivot({});
   }
 };
 
@@ -249,10 +251,22 @@ TEST_F(TargetingRayTest, TheRayFollowsThePointerAndReportsTheVoxelItHits) {
   ASSERT_TRUE(controller->TargetOnBlock);
   EXPECT_EQ(controller->TargetVoxelHitInfo.Cell, (Vector3Int{0, 0, 5}));
   EXPECT_EQ(controller->TargetVoxelHitInfo.Normal, Vector3(0, 0, -1));
+  EXPECT_TRUE(world->CurrentVoxelHighlight().Visible);
+  EXPECT_EQ(world->CurrentVoxelHighlight().Cell, (Vector3Int{0, 0, 5}));
   input.QueueMouseMotion({10, 10}, {});
   Step();
   EXPECT_FALSE(controller->TargetOnBlock) << "the pointer moved off the block";
   EXPECT_FALSE(controller->TargetVoxelHitInfo.IsHit());
+}
+
+TEST_F(TargetingRayTest, TheRayStartsFromTheCameraInWorldCoordinates) {
+  // The scene moved 16 to the right of the world: the camera at scene x 16.5 sees world x 0.5.
+  FloatingOrigin::SetPivot({16.0, 0.0, 0.0});
+  Camera::Main()->GetTransform().SetPosition({16.5f, 0.5f, 0.0f});
+  input.QueueMouseMotion({640, 360}, {});
+  Step();
+  EXPECT_TRUE(controller->TargetOnBlock);
+  EXPECT_EQ(controller->TargetVoxelHitInfo.Cell, (Vector3Int{0, 0, 5}));
 }
 
 }  // namespace
