@@ -101,7 +101,20 @@ void EarthTerrain::Init() {
 }
 
 const std::vector<std::pair<int, int>>& EarthTerrain::Draws() {
-  if (!CacheDraws || _drawsOctaves != Octaves || _drawsSeed != Seed) {
+  if (!CacheDraws) {
+    // As the height function was first written: a new generator and a new offset array on
+    // every query. Kept for comparison; the draws are the same.
+    auto random = std::make_unique<KnuthRandom>(Seed);
+    OctaveOffsets = std::vector<Vector2>(std::size_t(std::max(0, Octaves)));
+    _draws.resize(std::size_t(std::max(0, Octaves)));
+    for (auto& [c, d] : _draws) {
+      c = random->Next(-100000, 100000);
+      d = random->Next(-100000, 100000);
+    }
+    _drawsOctaves = -1;
+    return _draws;
+  }
+  if (_drawsOctaves != Octaves || _drawsSeed != Seed) {
     KnuthRandom random(Seed);
     _draws.resize(std::size_t(std::max(0, Octaves)));
     for (auto& [c, d] : _draws) {

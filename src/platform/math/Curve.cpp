@@ -20,8 +20,10 @@ float Curve::Evaluate(float t) const {
   if (_keys.empty()) return 0.0f;
   if (t <= _keys.front().Time) return _keys.front().Value;
   if (t >= _keys.back().Time) return _keys.back().Value;
-  const auto it = std::upper_bound(_keys.begin(), _keys.end(), t, [](float v, const Key& k) { return v < k.Time; });
-  const std::size_t i1 = std::size_t(it - _keys.begin()), i0 = i1 - 1;
+  // Authored curves have a handful of keys: a straight scan beats a binary search.
+  std::size_t i1 = 1;
+  while (_keys[i1].Time <= t) ++i1;
+  const std::size_t i0 = i1 - 1;
   const Key& a = _keys[i0];
   const Key& b = _keys[i1];
   const float dt = b.Time - a.Time;

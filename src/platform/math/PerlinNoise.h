@@ -1,13 +1,71 @@
 #pragma once
+#include <array>
+#include <cstdint>
 
 namespace Stonemere {
+
+namespace PerlinDetail {
+// Perlin's reference permutation, repeated so that indices up to 511 need no wrap.
+inline constexpr std::uint8_t Permutation[256] = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+struct Table {
+  std::array<std::uint8_t, 512> P{};
+  constexpr Table() {
+    for (int i = 0; i < 512; ++i) P[std::size_t(i)] = Permutation[i & 255];
+  }
+};
+inline constexpr Table Perm;
+
+// Floor without the library call (the default target has no rounding instruction).
+inline int FastFloor(float v) {
+  const int i = int(v);
+  return v < float(i) ? i - 1 : i;
+}
+
+inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+inline float Lerp(float t, float a, float b) { return a + t * (b - a); }
+// Eight gradient directions on the plane.
+inline constexpr float GradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+inline constexpr float GradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+inline float Grad(int hash, float x, float y) { return GradX[hash & 7] * x + GradY[hash & 7] * y; }
+
+}  // namespace PerlinDetail
 
 // Two-dimensional gradient noise (Perlin's improved noise on the plane), scaled to about 0..1.
 class PerlinNoise {
  public:
+  // Inline: the terrain evaluates it a dozen times per column.
   static float Noise(float x, float y);
   // Three-dimensional improved noise, about -1..1 around 0 (used for caves).
   static float Noise3(float x, float y, float z);
 };
+
+
+[[gnu::always_inline]] inline float PerlinNoise::Noise(float x, float y) {
+  using namespace PerlinDetail;
+  const int ix = FastFloor(x), iy = FastFloor(y);
+  const int xi = ix & 255, yi = iy & 255;
+  x -= float(ix);
+  y -= float(iy);
+  const float u = Fade(x), v = Fade(y);
+  const auto& p = Perm.P;
+  const int a = p[std::size_t(xi)] + yi, b = p[std::size_t(xi + 1)] + yi;
+  const float n = Lerp(v, Lerp(u, Grad(p[std::size_t(a)], x, y), Grad(p[std::size_t(b)], x - 1, y)),
+                       Lerp(u, Grad(p[std::size_t(a + 1)], x, y - 1), Grad(p[std::size_t(b + 1)], x - 1, y - 1)));
+  // The planar gradients above reach at most about ±1.
+  return 0.5f * (n + 1.0f);
+}
 
 }  // namespace Stonemere

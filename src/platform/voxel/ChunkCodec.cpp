@@ -4,7 +4,8 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <memory>
+#include <algorithm>
 
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
@@ -19,17 +20,22 @@ constexpr std::size_t RawSize = std::size_t(Chunk::Volume) * 8;
 }  // namespace
 
 std::vector<std::uint8_t> ChunkCodec::Encode(const Chunk& chunk, const BlockTypeList& types) {
-  std::unordered_map<int, std::uint16_t> paletteOf;
+  // Type index to its place in the chunk's table (0xFFFF: not in it yet).
+  std::vector<std::uint16_t> paletteOf(std::size_t(std::max(types.Count(), 1)), 0xFFFF);
   std::vector<int> palette;
   std::vector<std::uint8_t> raw(RawSize);
   const auto& voxels = chunk.Voxels();
   for (int i = 0; i < Chunk::Volume; ++i) {
     const Voxel& v = voxels[std::size_t(i)];
-    auto [it, added] = paletteOf.emplace(v.Type, std::uint16_t(palette.size()));
-    if (added) palette.push_back(v.Type);
+    const std::size_t type = v.Type < paletteOf.size() ? v.Type : 0;
+    if (paletteOf[type] == 0xFFFF) {
+      paletteOf[type] = std::uint16_t(palette.size());
+      palette.push_back(int(type));
+    }
+    const std::uint16_t entry = paletteOf[type];
     const std::size_t n = std::size_t(i);
-    raw[2 * n] = std::uint8_t(it->second);
-    raw[2 * n + 1] = std::uint8_t(it->second >> 8);
+    raw[2 * n] = std::uint8_t(entry);
+    raw[2 * n + 1] = std::uint8_t(entry >> 8);
     raw[2 * Chunk::Volume + n] = v.Opacity;
     raw[3 * Chunk::Volume + n] = v.WaterLevel;
     raw[4 * Chunk::Volume + 4 * n] = v.Tint.r;
@@ -48,7 +54,10 @@ std::vector<std::uint8_t> ChunkCodec::Encode(const Chunk& chunk, const BlockType
   }
   const std::size_t header = out.size();
   out.resize(header + ZSTD_compressBound(RawSize));
-  const std::size_t packed = ZSTD_compress(out.data() + header, out.size() - header, raw.data(), raw.size(), 3);
+  // One compression context per thread: making one per chunk costs more than compressing.
+  thread_local std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
+  const std::size_t packed =
+      ZSTD_compressCCtx(context.get(), out.data() + header, out.size() - header, raw.data(), raw.size(), 1);
   out.resize(header + (ZSTD_isError(packed) ? 0 : packed));
   return out;
 }
@@ -89,7 +98,8 @@ bool ChunkCodec::Decode(std::span<const std::uint8_t> blob, int formatVersion, c
     return false;
   }
   std::vector<std::uint8_t> raw(RawSize);
-  const std::size_t got = ZSTD_decompress(raw.data(), raw.size(), blob.data() + pos, blob.size() - pos);
+  thread_local std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
+  const std::size_t got = ZSTD_decompressDCtx(context.get(), raw.data(), raw.size(), blob.data() + pos, blob.size() - pos);
   if (ZSTD_isError(got) || got != RawSize) {
     error = "the compressed voxels are damaged";
     return false;

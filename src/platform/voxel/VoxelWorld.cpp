@@ -292,15 +292,21 @@ bool VoxelWorld::RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, floa
   };
 
   if (stopsAt(cell[0], cell[1], cell[2], -1, 0.0)) return true;
+  // Position inside the current chunk, kept up to date step by step so that the chunk map
+  // is consulted only when the ray crosses into another chunk.
+  static constexpr int Stride[3] = {1, Chunk::Layer, Chunk::Size};
+  int local[3] = {cell[0] & 15, cell[1] & 15, cell[2] & 15};
+  int index = Chunk::Index(local[0], local[1], local[2]);
   for (;;) {
     const double t = std::min({tMax[0], tMax[1], tMax[2]});
     if (t > reach) return false;
-    int tied[3], count = 0;
-    for (int a = 0; a < 3; ++a)
-      if (tMax[a] == t) tied[count++] = a;
-    // Where the ray crosses an edge or a corner exactly, it also touches the cells beside
-    // the diagonal; test those first so nothing at an edge is skipped.
-    if (count > 1) {
+    const bool tie = (tMax[0] == t) + (tMax[1] == t) + (tMax[2] == t) > 1;
+    if (tie) {
+      int tied[3], count = 0;
+      for (int a = 0; a < 3; ++a)
+        if (tMax[a] == t) tied[count++] = a;
+      // Where the ray crosses an edge or a corner exactly, it also touches the cells beside
+      // the diagonal; test those first so nothing at an edge is skipped.
       for (int mask = 1; mask < (1 << count) - 1; ++mask) {
         int c[3] = {cell[0], cell[1], cell[2]};
         int first = -1;
@@ -311,17 +317,36 @@ bool VoxelWorld::RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, floa
           }
         if (stopsAt(c[0], c[1], c[2], first, t)) return true;
       }
+      for (int i = 0; i < count; ++i) {
+        cell[tied[i]] += step[tied[i]];
+        tMax[tied[i]] += tDelta[tied[i]];
+      }
+      for (int a = 0; a < 3; ++a) local[a] = cell[a] & 15;
+      index = Chunk::Index(local[0], local[1], local[2]);
+      const Vector3Int here{FloorDiv16(cell[0]), FloorDiv16(cell[1]), FloorDiv16(cell[2])};
+      if (!(here == chunkCoord)) {
+        chunkCoord = here;
+        chunk = createChunks ? &GetOrCreateChunk(chunkCoord) : GetChunk(chunkCoord);
+      }
+      if (stopsAt(cell[0], cell[1], cell[2], tied[0], t)) return true;
+      continue;
     }
-    for (int i = 0; i < count; ++i) {
-      cell[tied[i]] += step[tied[i]];
-      tMax[tied[i]] += tDelta[tied[i]];
-    }
-    const Vector3Int here{FloorDiv16(cell[0]), FloorDiv16(cell[1]), FloorDiv16(cell[2])};
-    if (!(here == chunkCoord)) {
-      chunkCoord = here;
+    const int a = tMax[0] == t ? 0 : (tMax[1] == t ? 1 : 2);
+    cell[a] += step[a];
+    tMax[a] += tDelta[a];
+    local[a] += step[a];
+    index += step[a] * Stride[a];
+    if (unsigned(local[a]) > 15u) {
+      local[a] &= 15;
+      index = Chunk::Index(local[0], local[1], local[2]);
+      chunkCoord = {FloorDiv16(cell[0]), FloorDiv16(cell[1]), FloorDiv16(cell[2])};
       chunk = createChunks ? &GetOrCreateChunk(chunkCoord) : GetChunk(chunkCoord);
     }
-    if (stopsAt(cell[0], cell[1], cell[2], tied[0], t)) return true;
+    if (!chunk) continue;
+    const Voxel& v = chunk->At(index);
+    if (v.Type != Voxel::Empty && v.Type != Voxel::Hole && v.Opacity >= minOpacity &&
+        stopsAt(cell[0], cell[1], cell[2], a, t))
+      return true;
   }
 }
 
