@@ -3,6 +3,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/voxel/FloatingOrigin.h"
+#include "ui/UIManager.h"
+#include "ui/UIStack.h"
 #include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
@@ -22,6 +24,13 @@ Ray InputControllerBase::GetCameraRay() const {
   if (!camera) return Ray({0, 0, 0}, {0, 0, 1});
   return camera->ScreenPointToRay(ScreenPosition, InputSystem::Current().ScreenSize());
 }
+
+void InputControllerBase::PushScreen(const UIStack* screen) const {
+  if (_uiManager && screen) _uiManager->PushUIToStack(screen->ID());
+}
+
+void InputControllerBase::ToggleInventory() { PushScreen(_inventoryManager); }
+void InputControllerBase::ToggleBuildingShop() { PushScreen(_buildingShop); }
 
 bool InputControllerBase::GetButton(std::string_view) const { return false; }
 bool InputControllerBase::GetButtonDown(std::string_view) const { return false; }

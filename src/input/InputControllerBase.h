@@ -12,6 +12,8 @@
 namespace Stonemere {
 
 class Camera;
+class UIManager;
+class UIStack;
 class VoxelWorld;
 
 // The input state record the rest of the game reads once per frame, and the per-frame contract
@@ -81,6 +83,10 @@ class InputControllerBase : public WorldInputBase {
   virtual void SetProgressBuilding(int /*amount*/, int /*total*/) {}
   virtual void DeactiveProgressBuilding() {}
 
+  // Push the inventory or the building shop on the screen stack (even when already open).
+  void ToggleInventory();
+  void ToggleBuildingShop();
+
   // The world engine's button queries: no button ever reports here.
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
@@ -88,6 +94,12 @@ class InputControllerBase : public WorldInputBase {
   bool GetButtonClick(std::string_view button) const;
 
   InputController* GetInputController() const { return _inputController.get(); }
+
+  // Scene-authored: the screen stack and the screens some keys and buttons open.
+  UIManager* _uiManager = nullptr;
+  UIStack* _inventoryManager = nullptr;
+  UIStack* _buildingShop = nullptr;
+  UIStack* _settingPanel = nullptr;
   VoxelWorld* World() const { return _env; }
 
   void Update() override;
@@ -96,6 +108,8 @@ class InputControllerBase : public WorldInputBase {
   void OnDisable() override;
 
  protected:
+  // Pushes a screen when the scene has both it and the screen stack.
+  void PushScreen(const UIStack* screen) const;
   // Aims the targeting ray at ScreenPosition and records what it hits.
   void CastTargetingRay();
 

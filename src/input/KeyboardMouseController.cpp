@@ -4,6 +4,8 @@
 #include "input/ControlSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "ui/UIManager.h"
+#include "ui/UIStack.h"
 
 namespace Stonemere {
 
@@ -41,6 +43,9 @@ void KeyboardMouseController::RegisterHandlers() {
   keymap.ChangeModeCamera().Performed.Add([this](const Context&) {
     if (Player.ChangeModeCamera) Player.ChangeModeCamera();
   });
+  keymap.OpenBuildingShop().Performed.Add([this](const Context&) { ToggleBuildingShop(); });
+  keymap.Setting().Performed.Add([this](const Context&) { PushScreen(_settingPanel); });
+  keymap.ToggleInventory().Performed.Add([this](const Context&) { ToggleInventory(); });
   keymap.ModeBuildOrHit().Performed.Add([this](const Context&) { SwapBuildAndHit(); });
   keymap.MiniMap().Performed.Add([this](const Context&) {
     if (Player.ToggleMiniMap) Player.ToggleMiniMap(true);
@@ -79,7 +84,10 @@ void KeyboardMouseController::SwapBuildAndHit() {
 }
 
 void KeyboardMouseController::UpdateInputState() {
-  const InputSystem& system = InputSystem::Current();
+  InputSystem& system = InputSystem::Current();
+  // A screen over the play HUD needs the pointer: let the cursor go.
+  if (_uiManager && _uiManager->Top() && _uiManager->Top()->ID() != 0 && system.CursorLocked())
+    system.SetCursorLocked(false);
   ScreenPosition = _inputController->Movement().MousePosition().ReadValue<Vector2>();
   const bool overInterface = system.IsPointerOverInterface();
   if (LeftMouse) {

@@ -6,6 +6,8 @@
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "support/EngineTest.h"
+#include "ui/UIManager.h"
+#include "ui/UIStack.h"
 
 namespace Stonemere {
 namespace {
@@ -267,6 +269,60 @@ TEST_F(TargetingRayTest, TheRayStartsFromTheCameraInWorldCoordinates) {
   Step();
   EXPECT_TRUE(controller->TargetOnBlock);
   EXPECT_EQ(controller->TargetVoxelHitInfo.Cell, (Vector3Int{0, 0, 5}));
+}
+
+}  // namespace
+}  // namespace Stonemere
+
+namespace Stonemere {
+namespace {
+
+// The screen keys with a screen stack of home, building shop, inventory and settings.
+class ScreenKeysTest : public Testing::EngineTest {
+ protected:
+  InputSystem input{engine};
+  KeyboardMouseController* controller = nullptr;
+  UIManager* screens = nullptr;
+  std::vector<UIStack*> registered;
+
+  void SetUp() override {
+    screens = &Create("UIManager").AddComponent<UIManager>();
+    for (const char* name : {"Home", "BuildingShop", "Inventory", "Settings"}) {
+      GameObject& object = Create(name);
+      object.SetActive(false);
+      registered.push_back(&object.AddComponent<UIStack>());
+      screens->_prefabUIStack.push_back(registered.back());
+    }
+    screens->InitUI();
+    controller = &Create("Input").AddComponent<KeyboardMouseController>();
+    controller->_uiManager = screens;
+    controller->_buildingShop = registered[1];
+    controller->_inventoryManager = registered[2];
+    controller->_settingPanel = registered[3];
+    controller->Init();
+    RunFor(2.1);  // the home screen comes up after start
+  }
+  void Press(const char* key) {
+    input.QueueKey(key, true);
+    Step();
+    input.QueueKey(key, false);
+    Step();
+  }
+};
+
+TEST_F(ScreenKeysTest, BIAndEscapeOpenTheirScreensAndFreeTheCursor) {
+  ASSERT_EQ(screens->Top(), registered[0]);
+  input.SetCursorLocked(true);
+  Step();
+  EXPECT_TRUE(input.CursorLocked()) << "the play HUD keeps the cursor";
+  const std::pair<const char*, int> cases[] = {{"b", 1}, {"i", 2}, {"escape", 3}};
+  for (const auto& [key, screen] : cases) {
+    screens->GoHome();
+    input.SetCursorLocked(true);
+    Press(key);
+    EXPECT_EQ(screens->Top(), registered[std::size_t(screen)]) << key;
+    EXPECT_FALSE(input.CursorLocked()) << key;
+  }
 }
 
 }  // namespace
