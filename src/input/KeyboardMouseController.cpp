@@ -84,10 +84,12 @@ void KeyboardMouseController::SwapBuildAndHit() {
 }
 
 void KeyboardMouseController::UpdateInputState() {
-  InputSystem& system = InputSystem::Current();
-  // A screen over the play HUD needs the pointer: let the cursor go.
-  if (_uiManager && _uiManager->Top() && _uiManager->Top()->ID() != 0 && system.CursorLocked())
-    system.SetCursorLocked(false);
+  const InputSystem& system = InputSystem::Current();
+  // A screen over the play HUD needs the pointer: it frees the cursor as Alt does, once, when it
+  // opens; the next click on the world takes the cursor back.
+  const bool screenOverHud = _uiManager && _uiManager->Top() && _uiManager->Top()->ID() != 0;
+  if (screenOverHud && !_screenOverHud) SetInteracting(true);
+  _screenOverHud = screenOverHud;
   ScreenPosition = _inputController->Movement().MousePosition().ReadValue<Vector2>();
   const bool overInterface = system.IsPointerOverInterface();
   if (LeftMouse) {

@@ -41,6 +41,8 @@ class KeyboardMouseController : public InputControllerBase {
   // True releases the cursor and keeps taps and holds off the world; false locks and focuses.
   void SetInteracting(bool interacting);
   void SwapBuildAndHit();
+
+  bool _screenOverHud = false;
 };
 
 }  // namespace Stonemere

@@ -318,11 +318,19 @@ TEST_F(ScreenKeysTest, BIAndEscapeOpenTheirScreensAndFreeTheCursor) {
   const std::pair<const char*, int> cases[] = {{"b", 1}, {"i", 2}, {"escape", 3}};
   for (const auto& [key, screen] : cases) {
     screens->GoHome();
-    input.SetCursorLocked(true);
+    Step();
+    input.QueueMouseButton("leftButton", true);  // a click on the world takes the cursor
+    Step();
+    input.QueueMouseButton("leftButton", false);
+    ASSERT_TRUE(input.CursorLocked());
     Press(key);
     EXPECT_EQ(screens->Top(), registered[std::size_t(screen)]) << key;
     EXPECT_FALSE(input.CursorLocked()) << key;
+    EXPECT_FALSE(controller->Focused) << key;
   }
+  screens->GoHome();
+  Step(3);
+  EXPECT_FALSE(input.CursorLocked()) << "free until the next click on the world";
 }
 
 }  // namespace
