@@ -19,6 +19,8 @@ const char* AppOptions::HelpText() {
          "  --scene NAME       first scene to load through the loading scene (default World)\n"
          "  --frames N         run N frames, then quit\n"
          "  --screenshot FILE  save the last frame as a PNG (use with --frames)\n"
+         "  --frame-report FILE\n"
+         "                     write per-frame CPU times (frame, render submission) as CSV\n"
          "  --headless         run without a window (tests, benchmarks)\n"
          "  --help             show this text\n";
 }
@@ -69,6 +71,9 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
     } else if (arg == "--screenshot") {
       if (!value(v)) return "--screenshot needs a file name";
       out.Screenshot = std::string(v);
+    } else if (arg == "--frame-report") {
+      if (!value(v)) return "--frame-report needs a file name";
+      out.FrameReport = std::string(v);
     } else if (arg == "--scene") {
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);

@@ -15,6 +15,7 @@ struct AppOptions {
   bool Touch = false;
   long Frames = -1;  // run this many frames, then quit; -1 runs until the window closes
   std::filesystem::path Screenshot;
+  std::filesystem::path FrameReport;  // per-frame CPU times, written when the game ends
   std::string StartScene = "World";
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   bool ShowHelp = false;

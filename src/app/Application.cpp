@@ -20,6 +20,8 @@
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/render/ChunkRenderer.h"
+#include "platform/render/FrameReport.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/CanvasDrawer.h"
@@ -73,9 +75,12 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>();
 
   _ui = std::make_unique<UIRuntime>(*_engine);
+  RenderSettings display;
+  if (std::string settingsError; !display.Load(_options.DataDir / RenderSettings::FileName, settingsError))
+    Log::Warning(settingsError);
   if (!_options.Headless) {
     std::string error;
-    _window = Window::Open({_options.Width, _options.Height, _options.Fullscreen, true, "Stonemere"}, error);
+    _window = Window::Open({_options.Width, _options.Height, _options.Fullscreen || display.Fullscreen, display.VSync, "Stonemere"}, error);
     if (!_window) {
       Log::Error("Cannot start the game window: " + error);
       return false;
@@ -99,6 +104,7 @@ bool Application::Start() {
   });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   _renderer = std::make_unique<Renderer>(_window.get());
+  _renderer->Settings = display;
   std::string error;
   if (!_renderer->Init(error)) {
     Log::Error("Cannot start the renderer: " + error);
@@ -138,9 +144,12 @@ bool Application::LoadCatalogs() {
 int Application::Run() {
   if (!Start()) return 1;
   long frame = 0;
+  FrameReport report;
   while (!_engine->QuitRequested() && !(_window && _window->CloseRequested())) {
+    const auto frameStart = std::chrono::steady_clock::now();
     _engine->RunFrame();
     ++frame;
+    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
     const bool last = _options.Frames > 0 && frame >= _options.Frames;
     if (_window) {
       if (last && !_options.Screenshot.empty() && !SaveScreenshot(_options.Screenshot)) return 1;
@@ -156,7 +165,23 @@ int Application::Run() {
     if (last) break;
   }
   Log::Info("Stonemere closed after " + std::to_string(frame) + " frames");
+  if (!_options.FrameReport.empty()) {
+    std::string error;
+    if (!report.Write(_options.FrameReport, error)) Log::Error("Cannot write the frame report " + _options.FrameReport.string() + ": " + error);
+    else Log::Info("Frame report " + _options.FrameReport.string() + ": " + report.Summary());
+  }
   return 0;
+}
+
+void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const {
+  FrameReport::Frame f;
+  f.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+  f.RenderMs = _renderer->LastSubmitMs();
+  if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
+    f.Chunks = chunks->Stats().ChunksDrawn;
+    f.Quads = chunks->Stats().QuadsDrawn;
+  }
+  report.Record(f);
 }
 
 void Application::HandleWindowKeys(int key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -12,6 +13,7 @@ class InputSystem;
 class SdlInputSource;
 class UIRuntime;
 class SdlPointerInput;
+class FrameReport;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -27,6 +29,7 @@ class Application {
   void HandleWindowKeys(int key);
   void DrawOverlay();
   bool SaveScreenshot(const std::filesystem::path& file);
+  void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const;
 
   AppOptions _options;
   std::unique_ptr<Engine> _engine;

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -14,6 +16,10 @@ Camera* Camera::Main() {
   consider(Engine::Current().Scenes().ActiveScene());
   consider(Engine::Current().Scenes().PersistentScene());
   return best;
+}
+
+void Camera::SetNearClipPlane(float distance) {
+  NearClipPlane = std::clamp(distance, 0.001f, FarClipPlane * 0.5f);
 }
 
 Matrix4x4 Camera::ViewMatrix() const {

@@ -21,6 +21,10 @@ class Camera : public Component {
   // The enabled main camera with the highest depth, or null.
   static Camera* Main();
 
+  // Near clip distance, kept above zero and below the far plane (the player pulls it in
+  // while underground).
+  void SetNearClipPlane(float distance);
+
   Matrix4x4 ViewMatrix() const;
   Matrix4x4 ProjectionMatrix(float aspect) const;
   // Ray from the camera through a screen point (pixels, origin top left).

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -35,9 +36,13 @@ void Renderer::AddDrawer(SceneDrawer* drawer) {
 
 void Renderer::RemoveDrawer(SceneDrawer* drawer) { std::erase(_drawers, drawer); }
 
-bool Renderer::MakeView(FrameView& view) const {
+bool Renderer::MakeView(FrameView& view) {
   Camera* camera = Camera::Main();
   if (!camera) return false;
+  if (camera != _configuredCamera) {
+    _configuredCamera = camera;
+    Settings.Apply(nullptr);
+  }
   view.Width = std::max(1, _window ? _window->DrawableWidth() : 1);
   view.Height = std::max(1, _window ? _window->DrawableHeight() : 1);
   const float aspect = float(view.Width) / float(view.Height);
@@ -58,6 +63,7 @@ bool Renderer::MakeView(FrameView& view) const {
 
 void Renderer::DrawFrame() {
   if (IsHeadless()) return;
+  const auto start = std::chrono::steady_clock::now();
   _window->BeginFrame();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -85,6 +91,7 @@ void Renderer::DrawFrame() {
   for (auto& pass : _passes) pass();
   for (auto& pass : _interfacePasses) pass();
   _window->RenderInterface();
+  _lastSubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace Stonemere

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/FrameView.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkyRenderer.h"
 
 namespace Stonemere {
@@ -41,6 +42,10 @@ class Renderer {
   void AddInterfacePass(Pass pass) { _interfacePasses.push_back(std::move(pass)); }
 
   FogSettings Fog;
+  // Applied to each new main camera (field of view) and the chunk renderers.
+  RenderSettings Settings;
+  // CPU milliseconds the last DrawFrame took to submit the picture.
+  double LastSubmitMs() const { return _lastSubmitMs; }
   // While the camera is under water the scene fogs into the water instead of the sky; the
   // underwater overlay sets this every frame it is shown.
   struct WaterFog {
@@ -52,7 +57,7 @@ class Renderer {
   const FrameView& LastView() const { return _view; }
 
  private:
-  bool MakeView(FrameView& view) const;
+  bool MakeView(FrameView& view);
 
   Window* _window;
   SkyRenderer _sky;
@@ -60,6 +65,8 @@ class Renderer {
   std::vector<Pass> _passes;
   std::vector<Pass> _interfacePasses;
   FrameView _view;
+  const void* _configuredCamera = nullptr;
+  double _lastSubmitMs = 0.0;
 };
 
 }  // namespace Stonemere

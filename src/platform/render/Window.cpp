@@ -81,6 +81,8 @@ void Window::PumpEvents() {
   }
 }
 
+bool Window::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 void Window::ToggleFullscreen() {
   _fullscreen = !_fullscreen;
   SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

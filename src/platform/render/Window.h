@@ -32,6 +32,8 @@ class Window {
   void PumpEvents();
   bool CloseRequested() const { return _closeRequested; }
   void ToggleFullscreen();
+  // Waits for the display's refresh when on; false when the driver refuses.
+  bool SetVSync(bool on);
   bool IsFullscreen() const { return _fullscreen; }
 
   // Starts an interface frame (ImGui) and sets the viewport to the drawable size.

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Stonemere {
+
+// Per-frame CPU times for the --frame-report flag: the whole frame on the main thread and
+// the part spent submitting the picture, with what the chunk renderer drew.
+class FrameReport {
+ public:
+  struct Frame {
+    double FrameMs = 0.0;
+    double RenderMs = 0.0;
+    int Chunks = 0;
+    int Quads = 0;
+  };
+
+  void Record(const Frame& frame) { _frames.push_back(frame); }
+  const std::vector<Frame>& Frames() const { return _frames; }
+
+  // One CSV line per frame after a header line.
+  std::string ToCsv() const;
+  // "N frames: frame mean A ms (B fps), render submission mean C ms, 95th percentile D ms".
+  std::string Summary() const;
+  bool Write(const std::filesystem::path& file, std::string& error) const;
+
+ private:
+  std::vector<Frame> _frames;
+};
+
+}  // namespace Stonemere

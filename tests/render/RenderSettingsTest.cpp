@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/engine/AtomicFile.h"
+#include "platform/render/FrameReport.h"
+#include "platform/render/RenderSettings.h"
+
+namespace Stonemere {
+namespace {
+
+std::filesystem::path TempFile(const char* name) {
+  const auto dir = std::filesystem::temp_directory_path() / "stonemere-render-tests";
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+TEST(RenderSettingsTest, SavedSettingsComeBackAndAMissingFileKeepsDefaults) {
+  const auto file = TempFile("render-roundtrip.json");
+  std::filesystem::remove(file);
+  RenderSettings settings;
+  std::string error;
+  EXPECT_TRUE(settings.Load(file, error));
+  EXPECT_EQ(settings, RenderSettings{});
+  settings.ViewDistance = 12;
+  settings.FieldOfView = 75.5f;
+  settings.VSync = false;
+  settings.Fullscreen = true;
+  ASSERT_TRUE(settings.Save(file, error)) << error;
+  RenderSettings loaded;
+  ASSERT_TRUE(loaded.Load(file, error)) << error;
+  EXPECT_EQ(loaded, settings);
+}
+
+TEST(RenderSettingsTest, BadValuesKeepTheirDefaultsAndAreNamed) {
+  const auto file = TempFile("render-bad.json");
+  struct Case {
+    const char* Text;
+    const char* Mentions;
+  } cases[] = {
+      {"not json", "not a JSON object"},
+      {R"({"ViewDistance": 100, "FieldOfView": 70})", "\"ViewDistance\""},
+      {R"({"ViewDistance": 10, "FieldOfView": "wide"})", "\"FieldOfView\""},
+      {R"({"VSync": 1})", "\"VSync\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(file, c.Text, error));
+    RenderSettings settings;
+    EXPECT_FALSE(settings.Load(file, error)) << c.Text;
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.Mentions), std::string::npos) << error;
+  }
+  // Good values beside a bad one still count.
+  std::string error;
+  ASSERT_TRUE(AtomicFile::Write(file, R"({"ViewDistance": 100, "FieldOfView": 70})", error));
+  RenderSettings settings;
+  settings.Load(file, error);
+  EXPECT_EQ(settings.ViewDistance, 8);
+  EXPECT_FLOAT_EQ(settings.FieldOfView, 70.0f);
+}
+
+TEST(FrameReportTest, WritesOneLinePerFrameAndSummarises) {
+  FrameReport report;
+  for (int i = 0; i < 20; ++i) report.Record({10.0, i == 19 ? 9.0 : 1.0, 40, 5000});
+  const std::string csv = report.ToCsv();
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "frame,frame_ms,render_ms,chunks,quads");
+  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000\n"), std::string::npos);
+  EXPECT_EQ(report.Summary(),
+            "20 frames: frame mean 10.00 ms (100.0 fps), render submission mean 1.40 ms, 95th percentile 9.00 ms");
+}
+
+}  // namespace
+}  // namespace Stonemere
