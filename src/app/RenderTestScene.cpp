@@ -8,7 +8,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/UnderwaterPanel.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIFactory.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/voxel/ModelTemplate.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -26,6 +30,18 @@ namespace {
 struct GalleryWorld final : VoxelWorld {
   GalleryWorld() = default;
   GalleryWorld(const GalleryWorld&) = delete;
+};
+
+// Shows the icons the renderer draws at start-up along the bottom of the screen.
+class IconStrip : public Component {
+ public:
+  std::vector<std::pair<Image*, std::string>> Slots;
+  void Update() override {
+    Renderer* renderer = Renderer::Current();
+    if (!renderer) return;
+    for (auto& [image, name] : Slots)
+      if (!image->SpriteRef) image->SpriteRef = renderer->Icons().Find(name);
+  }
 };
 
 constexpr int Radius = 40;
@@ -132,6 +148,22 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
     view.SetModel(model);
     view.Tint = tint;
   };
+  if (Renderer* r = Renderer::Current()) {
+    Canvas& canvas = UIFactory::CreateCanvas(scene, "Icons");
+    IconStrip& strip = canvas.GetGameObject().AddComponent<IconStrip>();
+    const char* blocks[] = {"Grass", "Stone", "Oak Planks", "Bricks", "Glass", "Leaves", "Gold Ore", "Water", "Red Flower"};
+    float x = 80.0f;
+    for (const char* name : blocks) {
+      r->Icons().RequestBlock(name, world.BlockTypes().Find(name));
+      strip.Slots.push_back({&UIFactory::CreateImage(canvas.GetTransform(), name, "", {0.0f, 0.0f}, {x, 70}, {110, 110}), name});
+      x += 120.0f;
+    }
+    ModelTemplate cottage;
+    if (ModelTemplate::LoadVoxFile(ContentFolder::File("models") / "cottage.vox", world.BlockTypes(), false, "Stone", cottage, error)) {
+      r->Icons().RequestModel("cottage", cottage);
+      strip.Slots.push_back({&UIFactory::CreateImage(canvas.GetTransform(), "cottage", "", {0.0f, 0.0f}, {x + 40, 90}, {150, 150}), "cottage"});
+    }
+  }
   addModel("cottage.vox", {16.0f, float(HeightAt(16, 4) + 1), 4.0f}, 90.0f, Color::White());
   addModel("well.vox", {-12.0f, float(HeightAt(-12, 14) + 1), 14.0f}, 0.0f, Color{0.6f, 0.85f, 1.0f, 0.45f});
 

@@ -64,6 +64,7 @@ bool Renderer::MakeView(FrameView& view) {
 void Renderer::DrawFrame() {
   if (IsHeadless()) return;
   const auto start = std::chrono::steady_clock::now();
+  _icons.DrawPending();
   _window->BeginFrame();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

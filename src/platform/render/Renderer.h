@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/FrameView.h"
+#include "platform/render/IconAtlas.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkyRenderer.h"
 
@@ -44,6 +45,8 @@ class Renderer {
   FogSettings Fog;
   // Applied to each new main camera (field of view) and the chunk renderers.
   RenderSettings Settings;
+  // Interface pictures of blocks and buildings, drawn before the frame that follows a request.
+  IconAtlas& Icons() { return _icons; }
   // CPU milliseconds the last DrawFrame took to submit the picture.
   double LastSubmitMs() const { return _lastSubmitMs; }
   // While the camera is under water the scene fogs into the water instead of the sky; the
@@ -61,6 +64,7 @@ class Renderer {
 
   Window* _window;
   SkyRenderer _sky;
+  IconAtlas _icons;
   std::vector<SceneDrawer*> _drawers;
   std::vector<Pass> _passes;
   std::vector<Pass> _interfacePasses;

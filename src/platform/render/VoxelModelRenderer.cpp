@@ -50,31 +50,25 @@ void VoxelModelRenderer::SetModel(const ModelTemplate& model) {
   SetVoxels({model.sizeX, model.sizeY, model.sizeZ}, std::move(voxels));
 }
 
-Voxel VoxelModelRenderer::At(int x, int y, int z) const {
-  if (x < 0 || y < 0 || z < 0 || x >= _size.x || y >= _size.y || z >= _size.z) return {};
-  return _voxels[std::size_t(x + _size.x * (z + _size.z * y))];
-}
-
-void VoxelModelRenderer::Rebuild() {
-  ChunkRenderer* world = ChunkRenderer::Active();
-  const BlockVisualTable* visuals = world ? world->Visuals() : nullptr;
-  if (!visuals || (!_dirty && _meshedWith == visuals)) return;
-  _dirty = false;
-  _meshedWith = visuals;
+std::vector<std::pair<Vector3Int, ChunkMesh>> VoxelModelRenderer::MeshVoxels(Vector3Int size, const std::vector<Voxel>& voxels,
+                                                                           const BlockVisualTable& visuals) {
+  auto at = [&](int x, int y, int z) -> Voxel {
+    if (x < 0 || y < 0 || z < 0 || x >= size.x || y >= size.y || z >= size.z) return {};
+    return voxels[std::size_t(x + size.x * (z + size.z * y))];
+  };
   // Cut the model into chunk-sized blocks so the world's mesher can take them.
   std::map<std::tuple<int, int, int>, std::unique_ptr<Chunk>> blocks;
-  const int bx = (_size.x + 15) / 16, by = (_size.y + 15) / 16, bz = (_size.z + 15) / 16;
+  const int bx = (size.x + 15) / 16, by = (size.y + 15) / 16, bz = (size.z + 15) / 16;
   for (int y = 0; y < by; ++y)
     for (int z = 0; z < bz; ++z)
       for (int x = 0; x < bx; ++x) {
         auto chunk = std::make_unique<Chunk>(Vector3Int{x, y, z});
         for (int ly = 0; ly < 16; ++ly)
           for (int lz = 0; lz < 16; ++lz)
-            for (int lx = 0; lx < 16; ++lx) chunk->At(lx, ly, lz) = At(x * 16 + lx, y * 16 + ly, z * 16 + lz);
+            for (int lx = 0; lx < 16; ++lx) chunk->At(lx, ly, lz) = at(x * 16 + lx, y * 16 + ly, z * 16 + lz);
         blocks[{x, y, z}] = std::move(chunk);
       }
-  _meshes.clear();
-  _blockCoords.clear();
+  std::vector<std::pair<Vector3Int, ChunkMesh>> out;
   ChunkMesher mesher;
   ChunkNeighbourhood input;
   for (const auto& [key, chunk] : blocks) {
@@ -88,10 +82,23 @@ void VoxelModelRenderer::Rebuild() {
         }
     input.Gather(around);
     ChunkMesh mesh;
-    mesher.Mesh(input, *visuals, mesh);
-    if (mesh.Empty()) continue;
+    mesher.Mesh(input, visuals, mesh);
+    if (!mesh.Empty()) out.push_back({c, std::move(mesh)});
+  }
+  return out;
+}
+
+void VoxelModelRenderer::Rebuild() {
+  ChunkRenderer* world = ChunkRenderer::Active();
+  const BlockVisualTable* visuals = world ? world->Visuals() : nullptr;
+  if (!visuals || (!_dirty && _meshedWith == visuals)) return;
+  _dirty = false;
+  _meshedWith = visuals;
+  _meshes.clear();
+  _blockCoords.clear();
+  for (auto& [coord, mesh] : MeshVoxels(_size, _voxels, *visuals)) {
+    _blockCoords.push_back(coord);
     _meshes.push_back(std::move(mesh));
-    _blockCoords.push_back(c);
   }
   _gpu.clear();
   if (ChunkShader* shader = world->Shader())

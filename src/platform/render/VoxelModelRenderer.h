@@ -13,6 +13,7 @@ namespace Stonemere {
 
 class ChunkGpuMesh;
 class ModelTemplate;
+class BlockVisualTable;
 
 // Draws a voxel model (arms, bodies, enemies, markers, building previews) with its scene
 // object's transform, meshed like the world: same textures, culling and occlusion. The
@@ -34,6 +35,11 @@ class VoxelModelRenderer : public Component, public SceneDrawer {
   Vector3 Pivot;  // where the model's corner cell (0, 0, 0) sits, in the object's local space
   Color Tint = Color::White();
 
+  // Meshes voxels laid out like a model (x + size.x * (z + size.z * y)), one mesh per 16³
+  // block that has faces, with the block's coordinates.
+  static std::vector<std::pair<Vector3Int, ChunkMesh>> MeshVoxels(Vector3Int size, const std::vector<Voxel>& voxels,
+                                                                  const BlockVisualTable& visuals);
+
   int QuadCount() const;
   // The meshes of the model's blocks (kept headless as on the GPU), for tests.
   const std::vector<ChunkMesh>& Meshes() const { return _meshes; }
@@ -50,7 +56,6 @@ class VoxelModelRenderer : public Component, public SceneDrawer {
     Vector3Int Coord;
     std::shared_ptr<ChunkGpuMesh> Gpu;
   };
-  Voxel At(int x, int y, int z) const;
 
   Vector3Int _size;
   std::vector<Voxel> _voxels;
