@@ -13,6 +13,8 @@
 #include "platform/render/ChunkShader.h"
 #include "platform/render/GlTextureArray.h"
 #include "platform/render/Renderer.h"
+#include "platform/engine/WorkerPool.h"
+#include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
@@ -50,6 +52,7 @@ ChunkRenderer::ChunkRenderer() : _inbox(std::make_shared<std::vector<Finished>>(
 }
 
 ChunkRenderer::~ChunkRenderer() {
+  if (_pool) _pool->Shutdown();
   if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
   if (gActive == this) gActive = nullptr;
 }
@@ -90,6 +93,8 @@ void ChunkRenderer::SetWorld(VoxelWorld* world) {
 
 bool ChunkRenderer::UseWorld(VoxelWorld& world) {
   SetWorld(&world);
+  _pool = std::make_unique<WorkerPool>(MeshThreads);
+  SetJobRunner([pool = _pool.get()](Job job, double priority) { pool->Submit(std::move(job), priority); });
   auto atlas = std::make_shared<BlockTextureAtlas>();
   std::string error;
   const bool loaded = atlas->LoadFile(ContentFolder::File("textures.json"), error);
@@ -133,7 +138,8 @@ Vector3Int ChunkRenderer::FocusChunk() const {
   Vector3 focus = Focus;
   if (Engine::Exists())
     if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
-  const double wx = double(focus.x) - OriginPivot.x, wy = double(focus.y), wz = double(focus.z) - OriginPivot.z;
+  const Vector3d pivot = FloatingOrigin::Pivot();
+  const double wx = double(focus.x) - pivot.x, wy = double(focus.y), wz = double(focus.z) - pivot.z;
   return {FloorDiv(int(std::floor(wx)), Chunk::Size), FloorDiv(int(std::floor(wy)), Chunk::Size),
           FloorDiv(int(std::floor(wz)), Chunk::Size)};
 }
@@ -155,6 +161,13 @@ std::array<const Chunk*, 27> ChunkRenderer::Neighbours(Vector3Int chunk) const {
 void ChunkRenderer::Refresh() {
   _stats.MeshesStarted = 0;
   _stats.MeshesUploaded = 0;
+  if (_pool) _pool->DrainCompleted(UploadsPerFrame * 2);
+  if (_world) {
+    ViewDistance = _world->ViewDistance;
+    // The world's fog vector: fraction = (d² − x) / y.
+    if (Renderer* renderer = Renderer::Current(); renderer && _world->fog.y > 0.0f)
+      renderer->Fog = {_world->fog.x, _world->fog.y};
+  }
   UploadFinished();
   if (!_lookup || !_visuals) return;
   const Vector3Int focus = FocusChunk();
@@ -300,8 +313,9 @@ bool ChunkRenderer::EnsureGpu() {
 }
 
 Vector3 ChunkRenderer::SceneCorner(Vector3Int chunk) const {
-  return {float(double(chunk.x * Chunk::Size) + OriginPivot.x), float(chunk.y * Chunk::Size),
-          float(double(chunk.z * Chunk::Size) + OriginPivot.z)};
+  const Vector3d pivot = FloatingOrigin::Pivot();
+  return {float(double(chunk.x * Chunk::Size) + pivot.x), float(chunk.y * Chunk::Size),
+          float(double(chunk.z * Chunk::Size) + pivot.z)};
 }
 
 void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
@@ -311,10 +325,13 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
     _stats.ChunksDrawn = 0;
     _stats.QuadsDrawn = 0;
     const Frustum frustum(view.ViewProjection);
+    // Chunks wholly beyond the fog would only paint the sky colour again.
+    const float fogEnd = std::sqrt(std::max(0.0f, view.Fog.StartSquared + view.Fog.Range)) + 14.0f;
     for (const auto& [coord, entry] : _entries) {
       if (!entry.Gpu) continue;
       const Vector3 low = SceneCorner(coord);
       if (!frustum.Touches(low, low + Vector3{16, 16, 16})) continue;
+      if ((low + Vector3{8, 8, 8} - view.CameraPosition).Magnitude() > fogEnd) continue;
       _visible.push_back({coord, &entry});
       ++_stats.ChunksDrawn;
       _stats.QuadsDrawn += entry.Quads[0] + entry.Quads[1] + entry.Quads[2];

@@ -19,6 +19,7 @@
 namespace Stonemere {
 
 class ChunkGpuMesh;
+class WorkerPool;
 class VoxelWorld;
 class ChunkShader;
 class GlTextureArray;
@@ -67,7 +68,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
   float WaveAmplitude = 0.06f;
   Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
-  Vector3d OriginPivot;      // scene = world + pivot on x and z (the floating origin)
+  int MeshThreads = 2;       // workers UseWorld starts for meshing
 
   // A voxel changed: its chunk and the neighbours that share its faces, edges or corners
   // (for culling and occlusion) are meshed again.
@@ -141,6 +142,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   std::array<const Chunk*, 27> Neighbours(Vector3Int chunk) const;
 
   VoxelWorld* _world = nullptr;
+  std::unique_ptr<WorkerPool> _pool;
   bool _scanned = false;
   Vector3Int _lastFocus;
   ChunkLookup _lookup;

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
 
@@ -59,6 +60,10 @@ void RenderSettings::Apply(Window* window) const {
       for (Camera* camera : scene->FindObjectsOfType<Camera>())
         if (camera->IsMain) camera->FieldOfView = FieldOfView;
       for (ChunkRenderer* chunks : scene->FindObjectsOfType<ChunkRenderer>()) chunks->ViewDistance = ViewDistance;
+      for (VoxelWorld* world : scene->FindObjectsOfType<VoxelWorld>()) {
+        world->ViewDistance = ViewDistance;
+        world->SetFogDistance(world->AutomaticFogDistance());
+      }
     }
   }
   if (window) {
