@@ -37,9 +37,8 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
 void BuildWorldScene(Scene& scene) {
   VoxelWorld& world = BuildVoxelWorld(scene);
   GameObject& camera = scene.CreateObject("Main Camera");
-  // Until the player takes the camera, look out over the land from above the start column.
-  camera.GetTransform().SetPosition({0.0f, world.GetTerrainHeight({0.0, 0.0, 0.0}) + 14.0f, 0.0f});
-  camera.GetTransform().SetEulerAngles({18.0f, 30.0f, 0.0f});
+  camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
+  camera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
   world.MainCamera = &camera.AddComponent<Camera>();
   scene.CreateObject("FrameRate").AddComponent<FrameRateReadout>();
   // The world activates its input controller and calls Init once it has initialised.
