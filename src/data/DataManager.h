@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/BuildingFactory.h"
+#include "data/ItemFactory.h"
+#include "data/LevelData.h"
+#include "data/Singleton.h"
+#include "data/TypeCoin.h"
+#include "data/UserData.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Sequence.h"
+#include "platform/math/Vector3.h"
+#include "services/FROM.h"
+
+namespace Stonemere {
+
+class Button;
+class Label;
+class Slider;
+class UIManager;
+class UIStack;
+
+// Owns the one live player record and is the only way the game changes it: coins and gems,
+// experience and levels, block stock and the buildings placed in the world. Loads (or creates)
+// the record when it is created, reconciles it with the catalogs, and keeps the HUD's counters
+// current.
+//
+// The screens and services it drives but does not own are reached through the events below;
+// the scene connects each to the real one (an unconnected event simply does nothing).
+class DataManager : public Singleton<DataManager> {
+ public:
+  static constexpr const char* SaveFileName = "SaveData";
+  static constexpr std::int32_t NewStockAmount = 300;
+  static constexpr float RatingDelaySeconds = 5.0f;
+  static constexpr float ResumeDelaySeconds = 2.0f;
+  static constexpr float AdsGateDelaySeconds = 2.0f;
+  // Sound list ids (the sound table of the scene).
+  static constexpr int ClickSound = 0;
+  static constexpr int LevelUpSound = 3;
+  static constexpr int CoinSound = 4;
+
+  Stonemere::UserData UserData;
+  Label* GoldText = nullptr;
+  Label* GemText = nullptr;
+  // Completion dialogs closed since the rating panel was last offered; not saved.
+  int CountAfterAmountBuildingShowPopupRate = 0;
+
+  // Scene-authored.
+  Button* _toggleShopCoinGold = nullptr;
+  Button* _toggleShopCoinGem = nullptr;
+  UIStack* _shopCoin = nullptr;
+  UIManager* _uiManager = nullptr;
+  const BuildingFactory* _buildingFactory = nullptr;
+  const ItemFactory* _itemFactory = nullptr;
+  const LevelData* _levelData = nullptr;
+  Slider* _expSlider = nullptr;
+  Label* _level = nullptr;
+  Label* _expText = nullptr;
+  Label* _nameText = nullptr;
+  Label* _debugText = nullptr;
+  UIStack* _popupLevel = nullptr;
+  UIStack* _runOutBlock = nullptr;
+  UIStack* _ratingPanel = nullptr;
+  bool _dontInit = false;
+
+  // The calls into screens and services, in the order the data manager makes them.
+  Event<int> RunOutBlockSetBlock;            // RunOutBlock.SetBlock(block id), after its screen is pushed
+  Event<int> PopupLevelInitLevel;            // PopupLevel.InitLevel(last level), before its screen is pushed
+  Event<int> CoinShopActiveTargetTab;        // CoinShop.ActiveTargetTab(1 coins, 2 gems), after it is pushed
+  Event<TypeCoin, FROM> ToggleShopCoinReported;  // the shop-toggle analytics event of a HUD coin button
+  Event<int> PlayAudio;                      // SoundManager.PlayAudio(id)
+  Event<bool> AdsGateChanged;                // AdManager.ShowAds = value
+  Event<int> BeginBuilding;                  // PlayerManager.BeginBuilding(building index)
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+
+  bool ShowAds() const { return _showAds; }
+  void SetShowAds(bool value);
+
+  // Coins and gems.
+  bool TakeCoin(int amount, TypeCoin type);
+  void AddCoin(int amount, TypeCoin type);
+  float GetCoin(TypeCoin type) const;
+
+  // Experience and levels.
+  void AddExp(int amount);
+  void CheckLevel();
+
+  // Block stock.
+  bool TakeBlock(int id);
+  bool TakeBlock(std::string_view name);
+  void CheckBlock(int id);
+  void CheckBlock(std::string_view name);
+  void AddBlock(int id, int amount);
+  void AddBlock(std::string_view name, int amount);
+
+  // Buildings placed in the world; an id is an index into ListAutoBuildingSavings unless it
+  // is called a catalog id.
+  void AddAutoBuilding(Vector3 position, int rotation, int id, std::vector<std::int32_t> indexRemaining,
+                       std::vector<std::int32_t> bitWaiting);
+  int GetBuilding(Vector3 position) const;
+  bool IsOverlapWithOtherBuilding(Vector3 position, int x, int y, int z, int rotation) const;
+  std::vector<std::int32_t> GetRemainIndexBit(int id) const;
+  // The model of catalog building `id`; null when the catalog has no such entry.
+  const ModelTemplate* GetModelDefinition(int id) const;
+  Vector3 GetModelPosition(int id) const;
+
+  // Persistence.
+  void SavePlayerData();
+  // The voxel world's own save of its changed chunks (logged there when it fails).
+  void SaveWorld();
+  void UpdateNameUser(const std::string& name);
+
+  int LastLevel() const { return _lastLevel; }
+  // The HUD text of a balance: the float's shortest form, without a fraction when whole.
+  static std::string BalanceText(float balance);
+
+ private:
+  void LoadOrCreateRecord();
+  void ReconcileStock();
+  void ReconcileBuildingUnlocks();
+  void CreateNewPlayer();
+  void InitHud();
+  void RefreshCoinText(TypeCoin type);
+  void RefreshLevelHud();
+  void OpenCoinShopFromHud(TypeCoin type);
+  void SetCoinButtonsInteractable(bool interactable);
+  void PushScreen(const UIStack* screen);
+  void ShowRunOutBlock(int id);
+  // Experience span of `level` (ExpNeed of its entry minus the previous one); none past the table.
+  std::optional<int> ExpSpan(int level) const;
+  // Extent (ex, ez) of a size turned about the vertical axis, in 32-bit floats like placement.
+  static Vector3 RotatedExtent(int sizeX, int sizeZ, float degrees);
+  UserData::ItemData* FindStock(int id);
+  UserData::ItemData* FindStock(std::string_view name);
+
+  Sequence ShowRatingLater();
+  Sequence ResumeTimedCompletionLater(int index);
+  Sequence OpenAdsGateLater();
+
+  bool _showAds = false;
+  int _lastLevel = 0;
+};
+
+}  // namespace Stonemere
