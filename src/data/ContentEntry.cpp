@@ -40,7 +40,7 @@ std::string ContentEntry::String(const char* field, const std::string& fallback)
 nlohmann::json ContentEntry::ParseFile(std::string_view text, const std::string& fileName) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers out of range
     throw Error{fileName + ": not valid JSON: " + e.what()};
   }
 }

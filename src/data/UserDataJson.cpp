@@ -304,7 +304,7 @@ bool UserDataJson::ReadValue(element in, UserData& value, JsonReadError& error) 
         value.CurrentItemInToolBar.reset();
         return true;
       }
-      value.CurrentItemInToolBar.emplace();
+      value.CurrentItemInToolBar.emplace(UserData::ItemInToolBar{});
       return ReadMember(member, name, *value.CurrentItemInToolBar, error);
     }
     if (name == "ItemDatas") return ReadMember(member, name, value.ItemDatas, error);

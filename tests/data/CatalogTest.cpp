@@ -83,6 +83,7 @@ TEST(Catalogs, ContentErrorsNameTheFileTheEntryAndTheField) {
     const char* Message;
   } itemCases[] = {
       {"{", "items.json: not valid JSON"},
+      {R"({"ItemDatas":[{"ID":7E777,"Name":"A","Block":"Stone"}]})", "items.json: not valid JSON"},
       {R"({"Items":[]})", "items.json: has no \"ItemDatas\" array"},
       {R"({"ItemDatas":[]})", "items.json: ItemDatas is empty"},
       {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Stone"},{"ID":2,"Name":"B","Block":"Glass"}]})",

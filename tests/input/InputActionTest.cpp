@@ -35,8 +35,8 @@ struct PhaseLog {
 class InputActionTest : public ::testing::Test {
  protected:
   InputSystem input;
+  PhaseLog log;  // outlives the controls: disabling them at the end still reports cancels
   InputController controls;
-  PhaseLog log;
   void SetUp() override { controls.Enable(); }
   void Key(const char* key, bool down) {
     input.QueueKey(key, down);
@@ -239,6 +239,7 @@ TEST(InputActionReaderTest, BadDescriptionsAreRefusedWithTheReason) {
   };
   const std::vector<Case> cases = {
       {"{ not json", "not JSON"},
+      {R"({"name": "A", "maps": 1e999})", "not JSON"},
       {"[]", "not an object"},
       {action(R"({"name": "A", "type": "Toggle"})"), "unknown action type \"Toggle\""},
       {action(R"({"name": "A", "type": "Button", "processors": ["Squash"]})"), "unknown processor \"Squash\""},

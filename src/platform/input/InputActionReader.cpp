@@ -115,7 +115,7 @@ std::unique_ptr<InputActionAsset> InputActionReader::Read(std::string_view text,
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // bad syntax, and numbers out of range
     c.Fail("not JSON", e.what());
   }
   if (!root.is_object()) c.Fail("top level", "not an object");
