@@ -8,7 +8,6 @@
 #include <iomanip>
 #include <sstream>
 
-#include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/CanvasDrawer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/SdlPointerInput.h"
+#include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
 #include "world/Loader.h"
 
@@ -88,6 +88,7 @@ bool Application::Start() {
     _window->OnEvent.Add([this](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
     });
+    UIFont::AddLargeSizes();
     _pointerInput = std::make_unique<SdlPointerInput>(_window->Native(), _ui->Events());
     _window->OnEvent.Add([this](const SDL_Event& e) { _pointerInput->Handle(e); });
     _engine->AddStageHandler(FrameStage::PlatformEvents, [this] {
@@ -111,7 +112,6 @@ bool Application::Start() {
     return false;
   }
   _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
-  _renderer->AddInterfacePass([this] { DrawOverlay(); });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   RegisterScenes(_engine->Scenes());
@@ -197,16 +197,6 @@ bool Application::SaveScreenshot(const std::filesystem::path& file) {
   }
   Log::Info("Screenshot saved to " + file.string());
   return true;
-}
-
-void Application::DrawOverlay() {
-  FrameRateReadout* readout = _engine->Scenes().ActiveScene().FindObjectOfType<FrameRateReadout>();
-  if (!readout) return;
-  ImDrawList* draw = ImGui::GetForegroundDrawList();
-  const ImVec2 at{12.0f, 10.0f};
-  const ImU32 colour = readout->FramesPerSecond() < 30 ? IM_COL32(255, 235, 4, 255) : IM_COL32(0, 255, 0, 255);
-  draw->AddText(ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 160), readout->Text().c_str());
-  draw->AddText(at, colour, readout->Text().c_str());
 }
 
 }  // namespace Stonemere

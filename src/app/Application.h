@@ -27,7 +27,6 @@ class Application {
   bool Start();
   bool LoadCatalogs();
   void HandleWindowKeys(int key);
-  void DrawOverlay();
   bool SaveScreenshot(const std::filesystem::path& file);
   void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const;
 

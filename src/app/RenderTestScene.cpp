@@ -1,7 +1,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
@@ -179,7 +178,6 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
     overlay.UnderWaterMat.WaterLevel = float(PondLevel + 1);
     overlay.UnderWaterMat.CausticsLevel = float(PondLevel + 1);
   }
-  scene.CreateObject("FrameRate").AddComponent<FrameRateReadout>();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "app/FrameRateReadout.h"
 #include "app/SceneBuilders.h"
+#include "app/WorldInterface.h"
 #include "data/SaveSystem.h"
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/ContentFolder.h"
@@ -9,6 +9,7 @@
 #include "platform/render/ChunkRenderer.h"
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
+#include "ui/UIManager.h"
 #include "world/WorldContentLoader.h"
 
 namespace Stonemere {
@@ -40,7 +41,7 @@ void BuildWorldScene(Scene& scene) {
   camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
   camera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
   world.MainCamera = &camera.AddComponent<Camera>();
-  scene.CreateObject("FrameRate").AddComponent<FrameRateReadout>();
+  world.UI = &BuildWorldInterface(scene);
   // The world activates its input controller and calls Init once it has initialised.
   world.PcInputController = &scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
 }

@@ -128,9 +128,11 @@ void UIManager::CheckReferences() {
   if (Transform* status = panel->Find("StatusText")) _initText = status->GetGameObject().GetComponent<Label>();
 }
 
+// The controller the world activated, or before that the one it will activate on this platform.
 bool UIManager::WorldHasInput() {
-  if (!_input || _input->IsDestroyed()) _input = GetScene().FindObjectOfType<WorldInputBase>();
-  return _input && _input->IsActiveAndEnabled();
+  if (!Environment) return false;
+  if (Environment->input()) return true;
+  return (Environment->isMobilePlatform ? Environment->MobileInputController : Environment->PcInputController) != nullptr;
 }
 
 void UIManager::LateUpdate() {

@@ -13,7 +13,6 @@ class Label;
 class Slider;
 class UIStack;
 class VoxelWorld;
-class WorldInputBase;
 
 // The screen stack of a scene: the registered screens (a screen's id is its position in the
 // registration list, 0 is the home screen) and the stack of open ones, of which only the top and
@@ -66,7 +65,6 @@ class UIManager : public WorldUIBase {
   GameObject* _initPanel = nullptr;
   Slider* _initProgress = nullptr;
   Label* _initText = nullptr;
-  WorldInputBase* _input = nullptr;
 };
 
 }  // namespace Stonemere

@@ -192,7 +192,7 @@ TEST_F(UIManagerTest, TrackingOriginsOfTopAndPrevious) {
 }
 
 // A world that the scene cannot copy (its chunks are owned).
-class World : public VoxelWorld {
+class World final : public VoxelWorld {
  public:
   World() = default;
   World(const World&) = delete;
@@ -206,8 +206,9 @@ class FrameCounterTest : public UITest {
     Canvas& canvas = UIFactory::CreateCanvas(scene(), "Canvas");
     label = &UIFactory::CreateLabel(canvas.GetTransform(), "Fps", "", 30);
     manager->_fpsText = label;
-    manager->Environment = &Create("World").AddComponent<World>();
-    Create("Input").AddComponent<WorldInputBase>();
+    World& world = Create("World").AddComponent<World>();
+    world.PcInputController = &Create("Input").AddComponent<WorldInputBase>();
+    manager->Environment = &world;
     GameObject& home = Create("Home");
     manager->_prefabUIStack.push_back(&home.AddComponent<UIStack>());
     manager->InitUI();

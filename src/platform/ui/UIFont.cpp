@@ -13,6 +13,32 @@ ImFont* UIFont::Get() {
   return atlas->Fonts[0];
 }
 
+ImFont* UIFont::ForPixelSize(float pixelSize) {
+  ImFont* base = Get();
+  if (!base) return nullptr;
+  ImFont* best = base;
+  for (ImFont* font : ImGui::GetIO().Fonts->Fonts) {
+    // The smallest rasterisation at least as large as asked, allowing a little upscaling.
+    if (font->FontSize >= pixelSize * 0.9f && (best->FontSize < pixelSize * 0.9f || font->FontSize < best->FontSize)) best = font;
+    if (best->FontSize < pixelSize * 0.9f && font->FontSize > best->FontSize) best = font;
+  }
+  return best;
+}
+
+void UIFont::AddLargeSizes() {
+  if (!ImGui::GetCurrentContext()) return;
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas->IsBuilt() || atlas->ConfigData.empty()) return;
+  const ImFontConfig& base = atlas->ConfigData[0];
+  // The built-in fallback font has no file data to rasterise again.
+  if (!base.FontData || base.FontDataSize <= 0) return;
+  for (float size : {40.0f, 72.0f}) {
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // the first font owns the file data
+    atlas->AddFontFromMemoryTTF(base.FontData, base.FontDataSize, size, &config);
+  }
+}
+
 float UIFont::BaseSize() {
   ImFont* font = Get();
   return font ? font->FontSize : 22.0f;

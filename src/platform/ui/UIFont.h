@@ -13,6 +13,12 @@ class UIFont {
  public:
   // Null when no interface context exists (headless runs without a font atlas).
   static ImFont* Get();
+  // The copy of the typeface best suited to draw at `pixelSize`: large titles use a larger
+  // rasterisation so they stay sharp.
+  static ImFont* ForPixelSize(float pixelSize);
+  // Adds larger rasterisations of the interface typeface to the atlas; call before the first
+  // interface frame builds the atlas texture.
+  static void AddLargeSizes();
   static float BaseSize();
 
   struct Line {

@@ -131,8 +131,9 @@ void UIPainter::FillQuad(const Vector2 corners[4], const Color colors[4]) {
 }
 
 void UIPainter::Text(Vector2 topLeft, std::string_view text, float size, Color c) {
-  ImFont* font = UIFont::Get();
-  if (!font || text.empty() || c.a <= 0.0f) return;
+  if (text.empty() || c.a <= 0.0f) return;
+  ImFont* font = UIFont::ForPixelSize(_aligned ? size * _toDrawList.D : size * _lengthScale);
+  if (!font) return;
   const Point p = Map(topLeft);
   if (_aligned) {
     _list.AddText(font, size * _toDrawList.D, V(std::round(p.x), std::round(p.y)), ToImColor(c), text.data(),

@@ -30,6 +30,7 @@ std::vector<Sprite> MakeSprites() {
       {"arrow", S::Arrow, Color::White(), Color::White()},
       {"star", S::Star, Rgb(255, 214, 64), Color::White()},
       {"slider-track", S::Solid, Rgb(20, 26, 38, 0.85f), Color::White(), 1000.0f},
+      {"slider-track-light", S::Solid, Rgb(58, 68, 90), Color::White(), 1000.0f},
       {"slider-fill", S::Solid, Rgb(110, 210, 80), Color::White(), 1000.0f},
       {"slider-knob", S::Circle, Color::White(), Color::White()},
       {"toggle-box", S::Solid, Rgb(250, 250, 250), Color::White(), 10.0f},

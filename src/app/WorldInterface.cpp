@@ -1,0 +1,66 @@
+#include "app/WorldInterface.h"
+
+#include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIFactory.h"
+#include "ui/UIManager.h"
+#include "ui/UIStack.h"
+
+namespace Stonemere {
+
+namespace {
+
+// Full screen, dark, with the game's name, a status line and a progress bar: "InitPanel" with
+// its "StatusText" and "Box", the names the interface layer looks its parts up by.
+void BuildLoadingPanel(Scene& scene, Transform& parent) {
+  GameObject& panel = scene.CreateObject("InitPanel", &parent);
+  panel.AddComponent<RectTransform>();
+  panel.AddComponent<Canvas>().SortOrder = 100;
+  Image& back = UIFactory::CreateImage(panel.GetTransform(), "Back", "");
+  back.Rect().Stretch();
+  back.Tint = Color(0.07f, 0.09f, 0.14f, 1.0f);
+  Label& title = UIFactory::CreateLabel(panel.GetTransform(), "Title", "Stonemere", 96, {0.5f, 0.5f}, {0, 120}, {1000, 140});
+  title.ShadowColor = Color(0, 0, 0, 0.5f);
+  title.ShadowOffset = {4, -4};
+  Label& status = UIFactory::CreateLabel(panel.GetTransform(), "StatusText", "", 36, {0.5f, 0.5f}, {0, -30}, {1000, 60});
+  status.Tint = Color(0.85f, 0.9f, 1.0f, 1.0f);
+  Image& track = UIFactory::CreateImage(panel.GetTransform(), "Box", "slider-track-light", {0.5f, 0.5f}, {0, -110}, {800, 34});
+  Image& fill = UIFactory::CreateImage(track.GetTransform(), "Fill", "slider-fill");
+  Slider& bar = track.GetGameObject().AddComponent<Slider>();
+  bar.FillRect = &fill.Rect();
+  bar.SetInteractable(false);
+  bar.NormalColor = bar.DisabledColor = Color::White();
+  panel.SetActive(false);
+}
+
+}  // namespace
+
+UIManager& BuildWorldInterface(Scene& scene) {
+  GameObject& root = scene.CreateObject("UIManager");
+  UIManager& manager = root.AddComponent<UIManager>();
+
+  Canvas& screens = UIFactory::CreateCanvas(scene, "Screens");
+  screens.GetTransform().SetParent(&root.GetTransform());
+  // Screen 0 is the play screen; its HUD is built on this object.
+  GameObject& play = UIFactory::CreateStretched(screens.GetTransform(), "PlayScreen").GetGameObject();
+  UIStack& playScreen = play.AddComponent<UIStack>();
+  playScreen.TrackingFromUIStack = FROM::_play_screen;
+  play.SetActive(false);
+  manager._prefabUIStack = {&playScreen};
+
+  Canvas& counters = UIFactory::CreateCanvas(scene, "Counters", 90);
+  counters.GetTransform().SetParent(&root.GetTransform());
+  Label& fps = UIFactory::CreateLabel(counters.GetTransform(), "FPS", "", 28, {0.0f, 1.0f}, {80, -28}, {140, 40});
+  fps.Alignment = TextAnchor::MiddleLeft;
+  fps.ShadowColor = Color(0, 0, 0, 0.7f);
+  manager._fpsText = &fps;
+
+  BuildLoadingPanel(scene, root.GetTransform());
+  return manager;
+}
+
+}  // namespace Stonemere
