@@ -15,6 +15,10 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, std:
   return PhysicsWorld::Instance().OverlapSphere(center, radius, layerMask);
 }
 
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, std::uint32_t layerMask, bool bodiesOnly) {
+  return PhysicsWorld::Instance().OverlapBox(center, halfExtents, layerMask, bodiesOnly);
+}
+
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { PhysicsWorld::Instance().IgnoreCollision(a, b, ignore); }
 
 void Physics::Simulate(float dt) { PhysicsWorld::Instance().Step(dt); }

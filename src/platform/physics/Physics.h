@@ -19,6 +19,9 @@ class Physics {
   // Closest hit against every collider and the terrain; triggers are not hit.
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask = AllLayers);
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask = AllLayers);
+  // Colliders overlapping an axis-aligned box; bodiesOnly leaves out static colliders and the terrain.
+  static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, std::uint32_t layerMask = AllLayers,
+                                           bool bodiesOnly = false);
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   // Advances the simulation by dt at once (the engine runs it every fixed step by itself).
   static void Simulate(float dt);

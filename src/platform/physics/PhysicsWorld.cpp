@@ -126,11 +126,11 @@ void PhysicsWorld::StartStep(float dt) {
       if (b.IsKinematic)
         b._kinematicVelocity = (*b._targetPosition - b.Position()) / dt;
       else
-        b.SetPosition(*b._targetPosition);
+        b.GetTransform().SetPosition(*b._targetPosition);
       if (!b.IsKinematic) b._targetPosition.reset();
     }
     if (b._targetRotation) {
-      b.SetRotation(*b._targetRotation);
+      b.GetTransform().SetRotation(*b._targetRotation);
       b._targetRotation.reset();
     }
     e.InverseMass = b.InverseMass();
@@ -165,11 +165,11 @@ void PhysicsWorld::Integrate(float h) {
   for (BodyEntry& e : _entries) {
     Rigidbody& b = *e.Body;
     const Vector3 v = b.IsKinematic ? b._kinematicVelocity : b.Velocity;
-    if (v.SqrMagnitude() > 0.0f) b.SetPosition(b.Position() + v * h);
+    if (v.SqrMagnitude() > 0.0f) b.GetTransform().SetPosition(b.Position() + v * h);
     if (!b.IsKinematic) {
       const float w = b.AngularVelocity.Magnitude();
       if (w > 1e-6f)
-        b.SetRotation(Quaternion::AngleAxis(w * h * Mathf::Rad2Deg, b.AngularVelocity / w) * b.Rotation());
+        b.GetTransform().SetRotation(Quaternion::AngleAxis(w * h * Mathf::Rad2Deg, b.AngularVelocity / w) * b.Rotation());
     }
   }
 }
@@ -246,10 +246,10 @@ void PhysicsWorld::ResolveContact(Manifold& m, ContactPoint& c, float h, bool fi
   const float separation = c.Separation + Vector3::Dot(a.Moved - (b ? b->Moved : Vector3{}), n);
   if (separation < 0.0f) {
     const Vector3 push = n * -separation;
-    a.Body->SetPosition(a.Body->Position() + push * (invA / total));
+    a.Body->GetTransform().SetPosition(a.Body->Position() + push * (invA / total));
     a.Moved += push * (invA / total);
     if (b && invB > 0.0f) {
-      b->Body->SetPosition(b->Body->Position() - push * (invB / total));
+      b->Body->GetTransform().SetPosition(b->Body->Position() - push * (invB / total));
       b->Moved -= push * (invB / total);
     }
   }
@@ -297,7 +297,7 @@ void PhysicsWorld::Step(float dt) {
   }
   for (BodyEntry& e : _entries)
     if (e.Body->IsKinematic && e.Body->_targetPosition) {
-      e.Body->SetPosition(*e.Body->_targetPosition);
+      e.Body->GetTransform().SetPosition(*e.Body->_targetPosition);
       e.Body->_targetPosition.reset();
     }
   Report();
@@ -370,20 +370,29 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
   return found;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask) const {
+std::vector<Collider*> PhysicsWorld::Overlap(const CollisionShape& shape, std::uint32_t layerMask, bool bodiesOnly) const {
   std::vector<Collider*> found;
-  const CollisionShape sphere = CollisionShape::Round(center, center, radius);
   for (Collider* c : _colliders) {
     if (!OnLayer(*c, layerMask)) continue;
     if (auto* terrain = dynamic_cast<VoxelTerrainCollider*>(c)) {
-      if (terrain->Source() && ContactGenerator::OverlapsTerrain(sphere, *terrain->Source())) found.push_back(c);
+      if (!bodiesOnly && terrain->Source() && ContactGenerator::OverlapsTerrain(shape, *terrain->Source())) found.push_back(c);
       continue;
     }
+    if (bodiesOnly && !c->AttachedRigidbody()) continue;
     std::vector<ContactPoint> contacts;
-    ContactGenerator::Generate(sphere, c->WorldShape(), 0.0f, contacts);
+    ContactGenerator::Generate(shape, c->WorldShape(), 0.0f, contacts);
     if (!contacts.empty()) found.push_back(c);
   }
   return found;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask) const {
+  return Overlap(CollisionShape::Round(center, center, radius), layerMask, false);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, std::uint32_t layerMask,
+                                                bool bodiesOnly) const {
+  return Overlap(CollisionShape::Box(center, Quaternion::Identity(), halfExtents), layerMask, bodiesOnly);
 }
 
 }  // namespace Stonemere

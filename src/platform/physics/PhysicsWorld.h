@@ -35,6 +35,7 @@ class PhysicsWorld {
 
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) const;
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask) const;
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, std::uint32_t layerMask, bool bodiesOnly) const;
   void IgnoreCollision(Collider& a, Collider& b, bool ignore);
   bool IsIgnored(const Collider& a, const Collider& b) const;
 
@@ -60,6 +61,7 @@ class PhysicsWorld {
   };
   using PairKey = std::pair<const Collider*, const Collider*>;
 
+  std::vector<Collider*> Overlap(const CollisionShape& shape, std::uint32_t layerMask, bool bodiesOnly) const;
   void Hook();
   void UnhookIfEmpty();
   void Regroup();

@@ -8,8 +8,15 @@ namespace Stonemere {
 
 Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
 Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
-void Rigidbody::SetPosition(Vector3 position) { GetTransform().SetPosition(position); }
-void Rigidbody::SetRotation(Quaternion rotation) { GetTransform().SetRotation(rotation); }
+// A teleport supersedes a move still waiting for the next step.
+void Rigidbody::SetPosition(Vector3 position) {
+  _targetPosition.reset();
+  GetTransform().SetPosition(position);
+}
+void Rigidbody::SetRotation(Quaternion rotation) {
+  _targetRotation.reset();
+  GetTransform().SetRotation(rotation);
+}
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (IsKinematic) return;

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/math/Vector3.h"
+
+namespace Stonemere {
+
+class Camera;
+class PlayerManager;
+class Scene;
+
+// The player's scene objects with their authored values: the body with its collider, the
+// pivot, the first-person arms and third-person body with their animators, the four virtual
+// cameras, the crosshair and underwater templates, and the scene's gravity source.
+// The rendering camera goes under the first-person camera.
+PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position);
+
+}  // namespace Stonemere

@@ -1,0 +1,276 @@
+#include "player/PlayerManager.h"
+
+#include <cmath>
+#include <random>
+
+#include "input/InputControllerBase.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/voxel/FloatingOrigin.h"
+#include "platform/voxel/TerrainGeneratorBase.h"
+#include "platform/voxel/VoxelWorld.h"
+#include "player/AnimatorHandler.h"
+
+namespace Stonemere {
+
+namespace {
+PlayerManager* g_playerManager = nullptr;
+}
+
+PlayerManager::PlayerManager() { _velocity = {}; }
+
+PlayerManager* PlayerManager::Instance() {
+  if (g_playerManager && g_playerManager->IsDestroyed()) g_playerManager = nullptr;
+  if (!g_playerManager)
+    if (VoxelWorld* world = VoxelWorld::Instance())
+      g_playerManager = dynamic_cast<PlayerManager*>(world->CharacterController());
+  return g_playerManager;
+}
+
+InputControllerBase* PlayerManager::Input() const { return dynamic_cast<InputControllerBase*>(_inputController); }
+
+bool PlayerManager::WorldRunning() const { return Environment && Environment->applicationIsPlaying && Environment->initialized; }
+
+void PlayerManager::OnEnable() {
+  _virtualCamera = _virtualCameraFirstPerson;
+  ModeCamera = Stonemere::ModeCamera::FirstPerson;
+  Environment = VoxelWorld::Instance();
+  if (!Environment) return;
+  Environment->RegisterCharacterController(this);
+  g_playerManager = this;
+  SubscribeOriginShift();
+}
+
+void PlayerManager::SubscribeOriginShift() {
+  UnsubscribeOriginShift();
+  _preShiftId = Environment->OnOriginPreShift.Add([this](Vector3d shift, bool& allow) {
+    if (!OnOriginPreShift(shift)) allow = false;
+  });
+  _postShiftId = Environment->OnOriginPostShift.Add([this](Vector3d shift) { OnOriginPostShift(shift); });
+}
+
+void PlayerManager::UnsubscribeOriginShift() {
+  if (!Environment) return;
+  if (_preShiftId) Environment->OnOriginPreShift.Remove(_preShiftId);
+  if (_postShiftId) Environment->OnOriginPostShift.Remove(_postShiftId);
+  _preShiftId = _postShiftId = 0;
+}
+
+void PlayerManager::Start() {
+  InitCharacter();
+  _landingSound = landSound;
+  _rigidbody = GetGameObject().GetComponent<Rigidbody>();
+  _animatorHandler = GetGameObject().GetComponentInChildren<AnimatorHandler>(true);
+  _camera = Camera::Main();
+  if (!_camera) _camera = GetScene().FindObjectOfType<Camera>(true);
+  if (_camera && Environment) Environment->MainCamera = _camera;
+  if (!Environment || !Environment->applicationIsPlaying) return;
+  if (!_inputController) _inputController = Environment->input();
+  if (!_uiManager) _uiManager = Environment->UI;
+  InitUnderwaterEffect();
+  TogglePlayerManager(false);
+  if (StartOnFlat && Environment->TerrainGenerator() && !Environment->saveFileIsLoaded) StartOnFlatGround();
+  InitCrosshair();
+  if (Environment->initialized)
+    LateInit();
+  else
+    _initializedId = Environment->OnInitialized.Add([this] { LateInit(); });
+  StartSequence(LateFixedUpdate());
+  OnValidate();
+  _saveGame = true;
+  _playingLandingSound = true;
+}
+
+void PlayerManager::OnValidate() {
+  _minGroundDotProduct = std::cos(_maxGroundAngle * (Mathf::PI / 180.0f));
+  _minClimbDotProduct = std::cos(_maxClimbAngle * (Mathf::PI / 180.0f));
+}
+
+void PlayerManager::StartOnFlatGround() {
+  float best = Environment->TerrainGenerator()->maxHeight;
+  Vector3 candidate = GetTransform().Position();
+  static std::mt19937 random(std::random_device{}());
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < StartOnFlatIterations; ++i) {
+    Vector3 p;
+    do p = {unit(random), unit(random), unit(random)};
+    while (p.SqrMagnitude() > 1.0f);
+    p *= 1000.0f;
+    const float height = Environment->GetTerrainHeight(FloatingOrigin::SceneToWorld(p), false);
+    if (height < best && height >= float(Environment->waterLevel + 1)) {
+      best = height;
+      candidate = {p.x, height + GetCharacterHeight() + 1.0f, p.z};
+    }
+  }
+  GetTransform().SetPosition(candidate);
+}
+
+void PlayerManager::LateInit() {
+  if (_initializedId && Environment) {
+    Environment->OnInitialized.Remove(_initializedId);
+    _initializedId = 0;
+  }
+  if (!_inputController && Environment) _inputController = Environment->input();
+  if (_virtualCamera) MouseLook.Init(&GetTransform(), &_virtualCamera->GetTransform(), Input());
+  WaitForCurrentChunk();
+  _canHit = true;
+}
+
+void PlayerManager::UpdateLook() {
+  if (_camera && _virtualCamera) MouseLook.Init(&GetTransform(), &_virtualCamera->GetTransform(), nullptr);
+}
+
+void PlayerManager::TogglePlayerManager(bool state) { SetEnabled(state); }
+
+void PlayerManager::WaitForCurrentChunk() {
+  TogglePlayerManager(false);
+  if (_chunkWaitRunning) StopSequence(_chunkWait);
+  _chunkWaitRunning = true;
+  _chunkWait = StartSequence(ChunkWait());
+}
+
+bool PlayerManager::CurrentChunkRendered() const {
+  if (!Environment) return false;
+  const Vector3d world = FloatingOrigin::SceneToWorld(GetTransform().Position());
+  const Vector3Int coord = VoxelWorld::ChunkCoordOf(world);
+  return Environment->ChunkExists(coord) && Environment->ChunkIsRendered(coord);
+}
+
+Sequence PlayerManager::ChunkWait() {
+  for (int check = 0; check < 20; ++check) {
+    if (CurrentChunkRendered()) break;
+    co_await WaitForSeconds{0.2f};
+  }
+  _chunkWaitRunning = false;
+  Unstuck(true);
+  TogglePlayerManager(true);
+}
+
+Sequence PlayerManager::LateFixedUpdate() {
+  while (true) {
+    co_await WaitForFixedUpdate{};
+    if (ModeCamera == Stonemere::ModeCamera::ThirdPerson)
+      HandleRotationThirdPerson(Time::FixedDeltaTime());
+    else
+      HandleRotationFirstPerson();
+  }
+}
+
+Sequence PlayerManager::WaitAutoSaveGame() {
+  co_await WaitForSeconds{10.0f};
+  _saveGame = true;
+}
+
+void PlayerManager::Update() {
+  if (!Environment || !Environment->initialized) return;
+  UpdateImpl();
+  if (_saveGame) {
+    _saveGame = false;
+    if (SaveGameNow) SaveGameNow();
+    StartSequence(WaitAutoSaveGame());
+  }
+}
+
+void PlayerManager::UpdateImpl() {
+  if (!WorldRunning() || !Input()) return;
+  if (_pivot) _currentPosition = _pivot->Position();
+  UpdateSimple();
+  UpdateCharacter();
+  if (Input()->ActionPreviewModel) ModelBuildPreview = true;
+}
+
+void PlayerManager::FixedUpdate() {
+  if (!Environment || !Environment->initialized) return;
+  FixedUpdateImpl();
+}
+
+void PlayerManager::FixedUpdateImpl() {
+  HandleFixedUpdateForLocomotion();
+  if (MouseLook.LockCursor) MouseLook.UpdateCursorLock();
+  if (_groundContactCount <= 0 && !IsFlying && Environment) {
+    const Vector3d world = FloatingOrigin::SceneToWorld(GetTransform().Position());
+    const Vector3Int coord = VoxelWorld::ChunkCoordOf(world);
+    if (Environment->ChunkExists(coord) && !Environment->ChunkIsRendered(coord)) WaitForCurrentChunk();
+  }
+}
+
+void PlayerManager::LateUpdate() {
+  if (!Environment || !Environment->initialized) return;
+  LateUpdateImpl();
+  RotateCameraView();
+}
+
+void PlayerManager::MoveTo(Vector3 newPosition) {
+  if (_rigidbody)
+    _rigidbody->MovePosition(newPosition);
+  else
+    GetTransform().SetPosition(newPosition);
+}
+
+void PlayerManager::Move(Vector3 deltaPosition) { GetTransform().SetPosition(GetTransform().Position() + deltaPosition); }
+
+void PlayerManager::CharacterChangedXZPosition(Vector3 newPosition) {
+  if (!Environment) return;
+  const Vector3d at{newPosition.x, newPosition.y, newPosition.z};
+  float h = Environment->GetTerrainHeight(at, false);
+  if (newPosition.y >= h) h = Environment->GetTopMostHeight(at, 128.0f);
+  IsUnderground = newPosition.y < h;
+  Camera* camera = Environment->MainCamera ? Environment->MainCamera : _camera;
+  if (!camera) return;
+  if (IsUnderground) {
+    // Close to cave walls the user's near plane would cut into them.
+    if (camera->NearClipPlane > 0.081f) {
+      _lastUserCameraNearClipPlane = camera->NearClipPlane;
+      camera->NearClipPlane = 0.08f;
+    }
+  } else if (camera->NearClipPlane < _lastUserCameraNearClipPlane) {
+    camera->NearClipPlane = _lastUserCameraNearClipPlane;
+  }
+}
+
+bool PlayerManager::OnOriginPreShift(Vector3d /*shift*/) {
+  TogglePlayerManager(false);
+  return true;
+}
+
+void PlayerManager::OnOriginPostShift(Vector3d /*shift*/) { TogglePlayerManager(true); }
+
+void PlayerManager::OnDestroy() {
+  if (VoxelWorld::Instance() == Environment) UnsubscribeOriginShift();
+  if (g_playerManager == this) g_playerManager = nullptr;
+}
+
+void PlayerManager::ParentCameraUnder(GameObject* virtualCamera) {
+  if (!virtualCamera || !_camera) return;
+  if (auto* rig = virtualCamera->GetComponent<VirtualCamera>()) {
+    rig->TakeCamera(*_camera);
+    return;
+  }
+  _camera->GetTransform().SetParent(&virtualCamera->GetTransform(), false);
+}
+
+void PlayerManager::SetFocus() {
+  if (InputControllerBase* input = Input()) input->Focused = true;
+}
+
+void PlayerManager::OnInteractingChanged(bool value) {
+  MouseLook.SetCursorLock(!value);
+  if (InputControllerBase* input = Input()) input->Focused = !value;
+}
+
+void PlayerManager::GoHomeUIManager() {
+  ShowModels();
+  ModelBuildPreview = false;
+  if (_virtualCamera) _virtualCamera->SetActive(true);
+  if (_virtualCameraForBuilding) _virtualCameraForBuilding->SetActive(false);
+  ParentCameraUnder(_virtualCamera);
+  ModelPreviewCancel();
+}
+
+}  // namespace Stonemere

@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerTestWorld.h"
+
+namespace Stonemere {
+namespace {
+
+class LocomotionTest : public Testing::PlayerTestWorld {};
+
+TEST_F(LocomotionTest, RestsOnATwentyDegreeSlopeWithoutSliding) {
+  GameObject& slope = Create("Slope");
+  slope.GetTransform().SetRotation(Quaternion::Euler(0.0f, 0.0f, 20.0f));
+  slope.AddComponent<BoxCollider>().Size = {30.0f, 1.0f, 30.0f};
+  SpawnPlayer({0.0f, 0.6f, 0.0f});
+  Run(1.5);
+  const Vector3 settled = player->GetTransform().Position();
+  Run(2.0);
+  EXPECT_LT((player->GetTransform().Position() - settled).Magnitude(), 0.02f);
+  EXPECT_EQ(player->_stepsSinceLastGrounded, 0);
+}
+
+TEST_F(LocomotionTest, AVOfTwoSteepFacesCountsAsGround) {
+  for (float roll : {35.0f, -35.0f}) {
+    GameObject& face = Create("Face");
+    face.GetTransform().SetRotation(Quaternion::Euler(0.0f, 0.0f, roll));
+    face.GetTransform().SetPosition({roll > 0 ? -2.0f : 2.0f, 0.0f, 0.0f});
+    face.AddComponent<BoxCollider>().Size = {4.0f, 0.5f, 10.0f};
+  }
+  SpawnPlayer({0.0f, 3.0f, 0.0f});
+  Run(2.0);
+  const Vector3 settled = player->GetTransform().Position();
+  EXPECT_EQ(player->_stepsSinceLastGrounded, 0);
+  input->Jump = true;  // a jump needs ground: the crevasse gives it
+  Run(0.2);
+  EXPECT_FALSE(input->Jump);
+  EXPECT_GT(player->GetTransform().Position().y, settled.y + 0.5f);
+}
+
+class StepTest : public LocomotionTest {
+ protected:
+  Vector3 WalkAtWall(int height) {
+    Floor(-4, 12, 0, -4, 4, stone);
+    for (int z = -4; z <= 4; ++z)
+      for (int y = 1; y <= height; ++y) Floor(4, 12, y, z, z, stone);
+    SpawnPlayer({0.5f, 1.0f, 0.5f});
+    player->GetTransform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));  // facing +x
+    player->MouseLook.SetRotation(0.0f, 90.0f);
+    input->MoveInputAxis = {0.0f, 1.0f};
+    input->anyAxisButtonPressed = true;
+    Run(2.0);
+    return Feet();
+  }
+};
+
+TEST_F(StepTest, WalksUpAOneBlockStepWithoutJumping) {
+  const Vector3 feet = WalkAtWall(1);
+  EXPECT_NEAR(feet.y, 2.0f, 0.05f);
+  EXPECT_GT(feet.x, 4.1f);
+}
+
+TEST_F(StepTest, StopsAtATwoBlockWall) {
+  const Vector3 feet = WalkAtWall(2);
+  EXPECT_NEAR(feet.y, 1.0f, 0.05f);
+  EXPECT_NEAR(feet.x, 4.0f - 0.4f, 0.02f);
+}
+
+TEST_F(LocomotionTest, JumpReachesTheDefaultHeightOnlyFromTheGround) {
+  Floor(-4, 4, 0, -4, 4, stone);
+  SpawnPlayer({0.5f, 1.0f, 0.5f});
+  Run(0.5);
+  const float ground = Feet().y;
+  input->Jump = true;
+  float peak = ground, airborneVelocity = 0.0f;
+  for (int i = 0; i < 110; ++i) {
+    Step(1, 0.02);
+    peak = std::fmax(peak, Feet().y);
+    if (i == 30) {  // falling now: a second press is used up without a jump
+      airborneVelocity = player->_rigidbody->Velocity.y;
+      input->Jump = true;
+    }
+    if (i == 31) {
+      EXPECT_FALSE(input->Jump);
+      EXPECT_LT(player->_rigidbody->Velocity.y, airborneVelocity);
+    }
+  }
+  EXPECT_NEAR(peak - ground, 3.0f, 0.2f);
+  EXPECT_NEAR(Feet().y, ground, 0.05f);
+}
+
+TEST_F(LocomotionTest, FliesUpHoversAndFliesDown) {
+  Floor(-4, 4, 0, -4, 4, stone);
+  SpawnPlayer({0.5f, 1.0f, 0.5f});
+  input->ToggleFly = true;
+  Step(1, 0.02);
+  input->ToggleFly = false;
+  ASSERT_TRUE(player->_isFlying);
+  input->FlyUpward = true;
+  Run(1.0);
+  const float up = Feet().y;
+  EXPECT_GT(up, 1.0f + 8.0f);
+  input->FlyUpward = false;
+  Run(1.0);
+  EXPECT_NEAR(Feet().y, up, 0.3f);
+  input->FlyDown = true;
+  Run(0.5);
+  EXPECT_LT(Feet().y, up - 4.0f);
+  input->FlyDown = false;
+  input->ToggleFly = true;
+  Step(1, 0.02);
+  input->ToggleFly = false;
+  EXPECT_FALSE(player->_isFlying);
+  Run(2.0);
+  EXPECT_NEAR(Feet().y, 1.0f, 0.05f);
+}
+
+TEST_F(LocomotionTest, WithoutAGravitySourceTheCharacterDoesNotFall) {
+  SpawnPlayer({0.5f, 10.0f, 0.5f});
+  scene().Find("Gravity")->SetActive(false);
+  Run(1.0);
+  EXPECT_NEAR(Feet().y, 10.0f, 0.3f);
+}
+
+TEST_F(LocomotionTest, ChunkWaitReleasesTheUndrawnPlayerAfterTwentyChecks) {
+  Floor(-4, 4, 0, -4, 4, stone);
+  player = &BuildPlayerRig(scene(), camera, {0.5f, 1.9f, 0.5f});  // its chunk exists but is not drawn
+  player->StartOnFlat = false;
+  player->SetInputController(input);
+  // Released after the twentieth check, about 4 s on; a fall test in the still undrawn chunk
+  // then freezes it again.
+  double releasedAt = -1.0;
+  for (int frame = 0; frame < 250 && releasedAt < 0.0; ++frame) {
+    Step(1, 0.02);
+    if (player->Enabled()) releasedAt = frame * 0.02;
+  }
+  EXPECT_GE(releasedAt, 3.95);
+  EXPECT_LE(releasedAt, 4.5);
+  MarkAllRendered();
+  Run(0.5);
+  EXPECT_TRUE(player->Enabled());
+}
+
+}  // namespace
+}  // namespace Stonemere
