@@ -14,6 +14,7 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/voxel/ModelTemplate.h"
+#include "platform/voxel/VoxelHit.h"
 #include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
@@ -164,7 +165,14 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
     }
   }
   addModel("cottage.vox", {16.0f, float(HeightAt(16, 4) + 1), 4.0f}, 90.0f, Color::White());
-  addModel("well.vox", {-12.0f, float(HeightAt(-12, 14) + 1), 14.0f}, 0.0f, Color{0.6f, 0.85f, 1.0f, 0.45f});
+  // The preview copy of a building, as the world hands it out, and the outlined voxel.
+  ModelTemplate well;
+  if (ModelTemplate::LoadVoxFile(ContentFolder::File("models") / "well.vox", world.BlockTypes(), false, "Stone", well, error))
+    world.ModelHighlight(well, {-12.0, double(HeightAt(-12, 14) + 1), 14.0}, 0.0f, Color{0.6f, 0.85f, 1.0f, 0.45f});
+  VoxelHit hit;
+  hit.VoxelIndex = 0;
+  hit.Cell = {0, HeightAt(0, 4), 4};
+  world.HighlightVoxel(hit, Color::White(), 10.0f);
 
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.GetTransform().SetPosition(cameraPosition);

@@ -12,6 +12,7 @@
 #include "platform/render/ChunkMesher.h"
 #include "platform/render/ChunkShader.h"
 #include "platform/render/GlTextureArray.h"
+#include "platform/render/HighlightRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -93,6 +94,7 @@ void ChunkRenderer::SetWorld(VoxelWorld* world) {
 
 bool ChunkRenderer::UseWorld(VoxelWorld& world) {
   SetWorld(&world);
+  if (IsAttached() && !GetGameObject().GetComponent<HighlightRenderer>()) GetGameObject().AddComponent<HighlightRenderer>();
   _pool = std::make_unique<WorkerPool>(MeshThreads);
   SetJobRunner([pool = _pool.get()](Job job, double priority) { pool->Submit(std::move(job), priority); });
   auto atlas = std::make_shared<BlockTextureAtlas>();

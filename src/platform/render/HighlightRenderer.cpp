@@ -1,0 +1,133 @@
+#include "platform/render/HighlightRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/VoxelModelRenderer.h"
+#include "platform/voxel/FloatingOrigin.h"
+#include "platform/voxel/ModelHighlightView.h"
+#include "platform/voxel/VoxelWorld.h"
+
+namespace Stonemere {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCorner;
+uniform mat4 uViewProjection;
+uniform vec3 uOffset;
+uniform vec3 uSize;
+out vec3 vLocal;
+void main() {
+  vLocal = aCorner * uSize;
+  gl_Position = uViewProjection * vec4(vLocal + uOffset, 1.0);
+}
+)";
+
+// Only the band along the box's edges is drawn: on a face one axis sits at its border, and a
+// point is on an edge when a second one does too.
+const char* kFragment = R"(#version 330 core
+precision mediump float;
+in vec3 vLocal;
+uniform vec3 uSize;
+uniform vec4 uColour;
+uniform float uWidth;
+out vec4 fragColor;
+void main() {
+  vec3 d = min(vLocal, uSize - vLocal);
+  float lo = min(d.x, min(d.y, d.z));
+  float hi = max(d.x, max(d.y, d.z));
+  float mid = d.x + d.y + d.z - lo - hi;
+  if (mid > uWidth) discard;
+  fragColor = uColour;
+}
+)";
+
+}  // namespace
+
+HighlightRenderer::~HighlightRenderer() {
+  if (Renderer* renderer = Renderer::Current()) {
+    renderer->RemoveDrawer(this);
+    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
+    if (_buffer) glDeleteBuffers(1, &_buffer);
+  }
+}
+
+void HighlightRenderer::OnEnable() {
+  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+}
+
+void HighlightRenderer::OnDisable() {
+  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+}
+
+void HighlightRenderer::LateUpdate() {
+  std::unordered_map<const ModelHighlightView*, Seen> current;
+  for (ModelHighlightView* view : GetScene().FindObjectsOfType<ModelHighlightView>(true)) {
+    VoxelModelRenderer* model = view->GetGameObject().GetComponent<VoxelModelRenderer>();
+    if (!model) model = &view->GetGameObject().AddComponent<VoxelModelRenderer>();
+    Seen& seen = current[view] = _models.count(view) ? _models[view] : Seen{};
+    const Seen now{view->Model.Cells.data(), view->Model.Cells.size()};
+    if (seen.Cells != now.Cells || seen.Count != now.Count) {
+      model->SetModel(view->Model);
+      seen = now;
+    }
+    model->Tint = view->HighlightColor;
+  }
+  _models = std::move(current);
+}
+
+void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
+  if (pass != ScenePass::Overlay) return;
+  VoxelWorld* world = VoxelWorld::Instance();
+  if (!world || !world->CurrentVoxelHighlight().Visible) return;
+  if (!_tried) {
+    _tried = true;
+    std::string error;
+    if (!_program.Build(kVertex, kFragment, error)) {
+      Log::Error("Cannot build the highlight shader: " + error);
+      return;
+    }
+    // The 36 corners of a unit cube's triangles.
+    static const float faces[6][4][3] = {
+        {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}},
+        {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}}, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}},
+    };
+    std::vector<float> corners;
+    for (const auto& face : faces)
+      for (int i : {0, 1, 2, 0, 2, 3}) corners.insert(corners.end(), face[i], face[i] + 3);
+    glGenVertexArrays(1, &_vertexArray);
+    glGenBuffers(1, &_buffer);
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+  }
+  if (!_vertexArray) return;
+  const VoxelHighlight& highlight = world->CurrentVoxelHighlight();
+  // A hair larger than the cell, so the outline wins against the block's own faces.
+  constexpr float grow = 0.004f;
+  const Vector3 corner = FloatingOrigin::WorldToScene(
+      Vector3d{highlight.Cell.x - grow, highlight.Cell.y - grow, highlight.Cell.z - grow});
+  const float size = 1.0f + 2.0f * grow;
+  _program.Use();
+  glUniformMatrix4fv(_program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
+  const Vector3 offset = corner - view.CameraPosition;
+  glUniform3f(_program.Uniform("uOffset"), offset.x, offset.y, offset.z);
+  glUniform3f(_program.Uniform("uSize"), size, size, size);
+  const Color c = highlight.HighlightColor;
+  glUniform4f(_program.Uniform("uColour"), c.r, c.g, c.b, c.a);
+  glUniform1f(_program.Uniform("uWidth"), OutlineWidth(highlight.EdgeWidth));
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(_vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 36);
+  glBindVertexArray(0);
+}
+
+}  // namespace Stonemere

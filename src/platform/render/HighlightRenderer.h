@@ -1,0 +1,43 @@
+#pragma once
+#include <unordered_map>
+
+#include "platform/engine/Component.h"
+#include "platform/render/FrameView.h"
+#include "platform/render/GlProgram.h"
+
+namespace Stonemere {
+
+class ModelHighlightView;
+class VoxelWorld;
+
+// Draws the world's highlights: the outline of the voxel under the pointer, and every model
+// highlight (the translucent copy of a building the world hands out) as a see-through voxel
+// model in its colour.
+class HighlightRenderer : public Component, public SceneDrawer {
+ public:
+  HighlightRenderer() = default;
+  HighlightRenderer(const HighlightRenderer&) : Component() {}
+  ~HighlightRenderer() override;
+
+  // The outline's width in voxels for a highlight's edge width: widths of 1 or more are in the
+  // game's shader style, where 10 is a thin line.
+  static float OutlineWidth(float edgeWidth) { return edgeWidth >= 1.0f ? edgeWidth * 0.004f : edgeWidth; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Gives each model highlight a voxel model renderer that follows its model and colour.
+  void LateUpdate() override;
+  void Draw(const FrameView& view, ScenePass pass) override;
+
+ private:
+  struct Seen {
+    const void* Cells = nullptr;
+    std::size_t Count = 0;
+  };
+  GlProgram _program;
+  unsigned _vertexArray = 0, _buffer = 0;
+  bool _tried = false;
+  std::unordered_map<const ModelHighlightView*, Seen> _models;
+};
+
+}  // namespace Stonemere
