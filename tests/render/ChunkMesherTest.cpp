@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/render/ChunkMesher.h"
+#include "render/MeshCounting.h"
 
 namespace Stonemere {
 namespace {
@@ -73,12 +74,8 @@ struct World {
   }
 };
 
-// Faces of a mesh pass by face index.
-std::array<int, 7> FacesByDirection(const std::vector<ChunkVertex>& vertices) {
-  std::array<int, 7> count{};
-  for (std::size_t i = 0; i < vertices.size(); i += 4) ++count[std::size_t(vertices[i].Face())];
-  return count;
-}
+using Testing::FacesByDirection;
+using Testing::FacesCovered;
 
 class ChunkMesherTest : public ::testing::Test {
  protected:
@@ -107,7 +104,32 @@ TEST_F(ChunkMesherTest, TouchingCubesHideTheirSharedFaces) {
   world.Set(4, 5, 6, Block(Stone));
   world.Set(5, 5, 6, Block(Stone));
   world.Set(4, 6, 6, Block(Stone));
-  EXPECT_EQ(world.Mesh(table).QuadCount(MeshPass::Opaque), 3 * 6 - 4);
+  EXPECT_EQ(FacesCovered(world.Mesh(table).Of(MeshPass::Opaque)), 3 * 6 - 4);
+}
+
+TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
+  for (int x = 0; x < 16; ++x) world.Set(x, 0, 3, Block(Stone));
+  Voxel tinted = Block(Stone);
+  tinted.Tint = {10, 200, 10, 255};
+  world.Set(8, 0, 5, Block(Stone));
+  world.Set(9, 0, 5, tinted);  // another tint: no merge
+  const ChunkMesh mesh = world.Mesh(table);
+  const auto& v = mesh.Of(MeshPass::Opaque);
+  int tops = 0, longest = 0;
+  for (std::size_t q = 0; q < v.size() / 4; ++q) {
+    if (v[q * 4].Face() != 0) continue;
+    ++tops;
+    for (std::size_t k = q * 4; k < q * 4 + 4; ++k) longest = std::max(longest, v[k].U());
+  }
+  EXPECT_EQ(tops, 1 + 2);      // the row's tops in one quad, the two odd cells apart
+  EXPECT_EQ(longest, 16);      // its texture repeats along the run
+  EXPECT_EQ(FacesCovered(v), 16 * 4 + 2 + 2 * 5);
+  // Direction ranges cover the opaque pass in face order.
+  EXPECT_EQ(mesh.OpaqueFaceStart[0], 0);
+  EXPECT_EQ(mesh.OpaqueFaceStart[6], mesh.QuadCount(MeshPass::Opaque));
+  for (int f = 0; f < 6; ++f)
+    for (int q = mesh.OpaqueFaceStart[std::size_t(f)]; q < mesh.OpaqueFaceStart[std::size_t(f) + 1]; ++q)
+      EXPECT_EQ(v[std::size_t(q) * 4].Face(), f);
 }
 
 TEST(ChunkMesherBorderTest, FacesAgainstANeighbourChunkAreCulledAndOnlyThose) {
@@ -196,9 +218,9 @@ TEST_F(ChunkMesherTest, PassesFollowTheBlockKinds) {
   world.Set(10, 1, 1, Block(Stone));
   world.Set(11, 1, 1, Block(Leaves));  // stone keeps its face towards see-through leaves
   const ChunkMesh mesh = world.Mesh(table);
-  EXPECT_EQ(mesh.QuadCount(MeshPass::Cutout), 10 + 2 + 5);
-  EXPECT_EQ(mesh.QuadCount(MeshPass::Transparent), 10);
-  EXPECT_EQ(mesh.QuadCount(MeshPass::Opaque), 6);
+  EXPECT_EQ(FacesCovered(mesh.Of(MeshPass::Cutout)), 10 + 2 + 5);
+  EXPECT_EQ(FacesCovered(mesh.Of(MeshPass::Transparent)), 10);
+  EXPECT_EQ(FacesCovered(mesh.Of(MeshPass::Opaque)), 6);
   for (const ChunkVertex& v : mesh.Of(MeshPass::Transparent)) EXPECT_EQ(v.Tint.a, 128);
   int crosses = 0;
   for (const ChunkVertex& v : mesh.Of(MeshPass::Cutout)) crosses += v.Face() == ChunkVertex::CrossFace;

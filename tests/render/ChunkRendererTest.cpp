@@ -4,6 +4,7 @@
 
 #include "platform/render/ChunkRenderer.h"
 #include "platform/voxel/VoxelWorld.h"
+#include "render/MeshCounting.h"
 
 namespace Stonemere {
 namespace {
@@ -30,7 +31,7 @@ class ChunkRendererTest : public ::testing::Test {
   void Put(int x, int y, int z) { world.VoxelPlace(VoxelWorld::CenterOf({x, y, z}), Stone, {255, 255, 255, 255}); }
   int Quads(Vector3Int chunk) const {
     const ChunkMesh* mesh = renderer.KeptMesh(chunk);
-    return mesh ? mesh->QuadCount() : -1;
+    return mesh ? Testing::FacesCovered(*mesh) : -1;
   }
 
   VoxelWorld world;
@@ -57,16 +58,16 @@ TEST_F(ChunkRendererTest, AChangeReMeshesItsChunkAndOnlyTheTouchedNeighbours) {
   EXPECT_EQ(renderer.Stats().MeshesStarted, 1);
   EXPECT_EQ(Quads({0, 0, 0}), before + 5 - 1);  // the new cube, minus the floor face under it
   // On the border the neighbour's occlusion changes too, so it is meshed again.
-  const ChunkMesh neighbourBefore = *renderer.KeptMesh({1, 0, 0});
+  const auto before1 = Testing::OcclusionByCorner(renderer.KeptMesh({1, 0, 0})->Of(MeshPass::Opaque));
+  const int facesBefore1 = Quads({1, 0, 0});
   Put(15, 1, 5);
   renderer.Refresh();
   EXPECT_EQ(renderer.Stats().MeshesStarted, 2);
-  const ChunkMesh& neighbourAfter = *renderer.KeptMesh({1, 0, 0});
-  ASSERT_EQ(neighbourAfter.QuadCount(), neighbourBefore.QuadCount());
+  EXPECT_EQ(Quads({1, 0, 0}), facesBefore1);
+  const auto after1 = Testing::OcclusionByCorner(renderer.KeptMesh({1, 0, 0})->Of(MeshPass::Opaque));
   int darker = 0;
-  for (std::size_t i = 0; i < neighbourAfter.Of(MeshPass::Opaque).size(); ++i)
-    darker += neighbourAfter.Of(MeshPass::Opaque)[i].Occlusion() < neighbourBefore.Of(MeshPass::Opaque)[i].Occlusion();
-  EXPECT_EQ(darker, 4);  // floor corners beside the new block (2) and diagonal to it (2)
+  for (const auto& [corner, ao] : after1) darker += before1.count(corner) && ao < before1.at(corner);
+  EXPECT_EQ(darker, 2);  // the two floor corners on the border beside the new block
   world.VoxelDestroy(VoxelWorld::CenterOf({5, 1, 5}));
   world.VoxelDestroy(VoxelWorld::CenterOf({15, 1, 5}));
   renderer.Refresh();

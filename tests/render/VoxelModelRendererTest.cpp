@@ -3,6 +3,7 @@
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/voxel/ModelTemplate.h"
+#include "render/MeshCounting.h"
 #include "support/EngineTest.h"
 
 namespace Stonemere {
@@ -29,7 +30,9 @@ TEST_F(VoxelModelRendererTest, AModelIsMeshedAcrossItsBlocksWithItsCellColours) 
   auto& view = Create("Bar").AddComponent<VoxelModelRenderer>();
   view.SetModel(bar);
   Step();
-  EXPECT_EQ(view.QuadCount(), 2 + 4 * 20);
+  int faces = 0;
+  for (const ChunkMesh& mesh : view.Meshes()) faces += Testing::FacesCovered(mesh);
+  EXPECT_EQ(faces, 2 + 4 * 20);
   ASSERT_EQ(view.Meshes().size(), 2u);
   EXPECT_EQ(view.Meshes()[0].Of(MeshPass::Opaque)[0].Tint, (Color32{200, 10, 10, 255}));
   // Changing the voxels meshes again.

@@ -18,6 +18,7 @@ void ChunkGpuMesh::Upload(const ChunkMesh& mesh, unsigned quadIndices) {
   for (const auto& pass : mesh.Passes) total += pass.size();
   glBindBuffer(GL_ARRAY_BUFFER, _buffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(ChunkVertex)), nullptr, GL_STATIC_DRAW);
+  _faceStart = mesh.OpaqueFaceStart;
   std::size_t offset = 0;
   for (int p = 0; p < MeshPassCount; ++p) {
     const auto& vertices = mesh.Passes[std::size_t(p)];
@@ -47,6 +48,25 @@ void ChunkGpuMesh::Draw(MeshPass pass) const {
   if (quads == 0) return;
   glBindVertexArray(_vertexArrays[std::size_t(pass)]);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
+  if (_quads[0] == 0) return;
+  glBindVertexArray(_vertexArrays[0]);
+  for (int f = 0; f < CubeFaceCount;) {
+    if (!(faces & (1u << f))) {
+      ++f;
+      continue;
+    }
+    // Neighbouring visible directions go in one draw.
+    int last = f;
+    while (last + 1 < CubeFaceCount && (faces & (1u << (last + 1)))) ++last;
+    const int first = _faceStart[std::size_t(f)], end = _faceStart[std::size_t(last) + 1];
+    if (end > first)
+      glDrawElements(GL_TRIANGLES, (end - first) * 6, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t)));
+    f = last + 1;
+  }
 }
 
 }  // namespace Stonemere

@@ -17,12 +17,15 @@ class ChunkGpuMesh {
   // `quadIndices` is the shared element buffer of ChunkShader.
   void Upload(const ChunkMesh& mesh, unsigned quadIndices);
   void Draw(MeshPass pass) const;
+  // The opaque pass, only the directions whose bit (1 << face) is set in `faces`.
+  void DrawOpaque(unsigned faces) const;
   int QuadCount(MeshPass pass) const { return _quads[std::size_t(pass)]; }
 
  private:
   unsigned _buffer = 0;
   std::array<unsigned, MeshPassCount> _vertexArrays{};
   std::array<int, MeshPassCount> _quads{};
+  std::array<int, CubeFaceCount + 1> _faceStart{};
 };
 
 }  // namespace Stonemere

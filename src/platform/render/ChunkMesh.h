@@ -11,14 +11,16 @@ namespace Stonemere {
 // One corner of a face, packed into 12 bytes for the GPU.
 //   Position: x, y, z in sixteenths of a voxel from the chunk's corner (9 bits each),
 //             ambient occlusion 0 (darkest) .. 3 (2 bits), face 0..5 or 6 for crossed quads (3 bits).
-//   Surface:  texture layer (12 bits), texture corner u and v (1 bit each), wave flag (1 bit).
+//   Surface:  texture layer (12 bits), texture coordinates u and v in whole tiles, 0..16 (5 bits
+//             each: merged faces repeat their texture), wave flag (1 bit).
 struct ChunkVertex {
   std::uint32_t Position = 0;
   std::uint32_t Surface = 0;
   Color32 Tint;
 
   static constexpr int CrossFace = 6;
-  static constexpr std::uint32_t WaveFlag = 1u << 14;
+  static constexpr std::uint32_t WaveFlag = 1u << 22;
+  static constexpr std::uint32_t TexCoord(int u, int v) { return std::uint32_t(u) << 12 | std::uint32_t(v) << 17; }
 
   int X() const { return int(Position & 511u); }
   int Y() const { return int((Position >> 9) & 511u); }
@@ -26,12 +28,18 @@ struct ChunkVertex {
   int Occlusion() const { return int((Position >> 27) & 3u); }
   int Face() const { return int(Position >> 29); }
   int Layer() const { return int(Surface & 4095u); }
+  int U() const { return int((Surface >> 12) & 31u); }
+  int V() const { return int((Surface >> 17) & 31u); }
 };
 static_assert(sizeof(ChunkVertex) == 12);
 
 // The faces of one chunk, four vertices per quad, split by pass.
 struct ChunkMesh {
   std::array<std::vector<ChunkVertex>, MeshPassCount> Passes;
+  // The opaque pass holds its faces grouped by direction: face f's quads start at
+  // OpaqueFaceStart[f] and end at OpaqueFaceStart[f + 1], so a chunk can skip the directions
+  // that all face away from the camera.
+  std::array<int, CubeFaceCount + 1> OpaqueFaceStart{};
 
   std::vector<ChunkVertex>& Of(MeshPass pass) { return Passes[std::size_t(pass)]; }
   const std::vector<ChunkVertex>& Of(MeshPass pass) const { return Passes[std::size_t(pass)]; }
@@ -40,6 +48,7 @@ struct ChunkMesh {
   bool Empty() const { return Passes[0].empty() && Passes[1].empty() && Passes[2].empty(); }
   void Clear() {
     for (auto& p : Passes) p.clear();
+    OpaqueFaceStart = {};
   }
 };
 

@@ -20,7 +20,7 @@ constexpr std::uint32_t TextureBits(int face, int cx, int cy, int cz) {
   const bool horizontal = face <= 1;
   const int u = horizontal ? cx : (face == 2 || face == 3 ? cx : cz);
   const int v = horizontal ? cz : cy;
-  return std::uint32_t(u) << 12 | std::uint32_t(v) << 13;
+  return ChunkVertex::TexCoord(u, v);
 }
 
 constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face) {
@@ -99,34 +99,71 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
   auto& target = out.Of(MeshPass::Opaque);
   // Enough for a typical surface chunk, so a fresh mesh rarely grows while filling.
   target.reserve(target.size() + 4 * 1024);
+  auto start = [&](int face) { out.OpaqueFaceStart[std::size_t(face)] = int(target.size() / 4); };
+  start(0);
   EmitOpaqueFaces<0>(input, visuals, target);
+  start(1);
   EmitOpaqueFaces<1>(input, visuals, target);
+  start(2);
   EmitOpaqueFaces<2>(input, visuals, target);
+  start(3);
   EmitOpaqueFaces<3>(input, visuals, target);
+  start(4);
   EmitOpaqueFaces<4>(input, visuals, target);
+  start(5);
   EmitOpaqueFaces<5>(input, visuals, target);
+  start(6);
 }
 
 template <int Face>
 void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals,
                                   std::vector<ChunkVertex>& out) const {
+  // Faces that lie along x can merge with their lit neighbours of the same look: on open
+  // ground and water most of a chunk's tops become a few long quads.
+  constexpr bool mergesAlongX = Face <= 3;
+  int ao[4];
   for (int y = 0; y < Chunk::Size; ++y)
     for (int z = 0; z < Chunk::Size; ++z)
-      for (std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)]; mask; mask &= mask - 1) {
+      for (std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)]; mask;) {
         const int x = Bit(mask);
         const Voxel& voxel = input.Centre(x, y, z);
-        EmitCubeFace<Face>(x, y, z, voxel, visuals.At(voxel.Type), out);
+        Occlusion<Face>(x, y, z, ao);
+        int length = 1;
+        if (mergesAlongX && (ao[0] & ao[1] & ao[2] & ao[3]) == 3) {
+          int next[4];
+          while (x + length < Chunk::Size && ((mask >> (x + length)) & 1u)) {
+            const Voxel& other = input.Centre(x + length, y, z);
+            if (other.Type != voxel.Type || !(other.Tint == voxel.Tint)) break;
+            Occlusion<Face>(x + length, y, z, next);
+            if ((next[0] & next[1] & next[2] & next[3]) != 3) break;
+            ++length;
+          }
+        }
+        EmitQuad<Face>(x, y, z, length, ao, voxel, visuals.At(voxel.Type), out);
+        mask &= ~(((1u << length) - 1u) << x);
       }
 }
 
 void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
+  // A water surface being stretched along the current row.
+  struct Surface {
+    int X = 0, Length = 0, Top16 = 0;
+    const Voxel* Cell = nullptr;
+    const BlockVisual* Visual = nullptr;
+  } run;
+  auto flush = [&](int y, int z) {
+    if (run.Length > 0)
+      EmitWaterFace(0, run.X, y, z, run.Top16, *run.Cell, *run.Visual, out.Of(run.Visual->Pass), run.Length);
+    run.Length = 0;
+  };
   for (int y = 0; y < Chunk::Size; ++y)
-    for (int z = 0; z < Chunk::Size; ++z)
+    for (int z = 0; z < Chunk::Size; ++z) {
       for (std::uint32_t mask = (_special[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; mask; mask &= mask - 1) {
         const int x = Bit(mask);
         const Voxel& voxel = input.Centre(x, y, z);
         const BlockVisual& visual = visuals.At(voxel.Type);
-        auto& target = out.Of(visual.Pass);
+        // The opaque pass keeps only cubes, grouped by direction.
+        auto& target = out.Of(visual.Pass == MeshPass::Opaque ? MeshPass::Cutout : visual.Pass);
         if (visual.Kind == BlockVisual::Shape::Cross) {
           EmitCross(x, y, z, voxel, visual, target);
           continue;
@@ -143,6 +180,17 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
           if (water) {
             // Water against water shows no face; a lowered surface always shows its top.
             if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
+            if (face == 0) {
+              const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
+                                   run.Cell->Type == voxel.Type && run.Cell->Tint == voxel.Tint;
+              if (extends) {
+                ++run.Length;
+              } else {
+                flush(y, z);
+                run = {x, 1, top16, &voxel, &visual};
+              }
+              continue;
+            }
             EmitWaterFace(face, x, y, z, top16, voxel, visual, target);
           } else {
             if (next == voxel.Type) continue;  // leaves in a crown, panes of one window
@@ -150,23 +198,25 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
           }
         }
       }
+      flush(y, z);
+    }
 }
 
 void ChunkMesher::EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                                std::vector<ChunkVertex>& out) const {
+  int ao[4];
   switch (face) {
-    case 0: return EmitCubeFace<0>(x, y, z, voxel, visual, out);
-    case 1: return EmitCubeFace<1>(x, y, z, voxel, visual, out);
-    case 2: return EmitCubeFace<2>(x, y, z, voxel, visual, out);
-    case 3: return EmitCubeFace<3>(x, y, z, voxel, visual, out);
-    case 4: return EmitCubeFace<4>(x, y, z, voxel, visual, out);
-    default: return EmitCubeFace<5>(x, y, z, voxel, visual, out);
+    case 0: Occlusion<0>(x, y, z, ao); return EmitQuad<0>(x, y, z, 1, ao, voxel, visual, out);
+    case 1: Occlusion<1>(x, y, z, ao); return EmitQuad<1>(x, y, z, 1, ao, voxel, visual, out);
+    case 2: Occlusion<2>(x, y, z, ao); return EmitQuad<2>(x, y, z, 1, ao, voxel, visual, out);
+    case 3: Occlusion<3>(x, y, z, ao); return EmitQuad<3>(x, y, z, 1, ao, voxel, visual, out);
+    case 4: Occlusion<4>(x, y, z, ao); return EmitQuad<4>(x, y, z, 1, ao, voxel, visual, out);
+    default: Occlusion<5>(x, y, z, ao); return EmitQuad<5>(x, y, z, 1, ao, voxel, visual, out);
   }
 }
 
 template <int Face>
-void ChunkMesher::EmitCubeFace(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
-                               std::vector<ChunkVertex>& out) const {
+void ChunkMesher::Occlusion(int x, int y, int z, int ao[4]) const {
   constexpr FaceAxes f = kFaces[Face];
   const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
   // The eight cells around the face in the layer in front of it.
@@ -174,20 +224,26 @@ void ChunkMesher::EmitCubeFace(int x, int y, int z, const Voxel& voxel, const Bl
     return Occludes(nx + su * f.U[0] + sv * f.V[0], ny + su * f.U[1] + sv * f.V[1], nz + su * f.U[2] + sv * f.V[2]);
   };
   const bool uMinus = occ(-1, 0), uPlus = occ(1, 0), vMinus = occ(0, -1), vPlus = occ(0, 1);
-  const int ao[4] = {
-      CornerOcclusion(uMinus, vMinus, occ(-1, -1)),
-      CornerOcclusion(uPlus, vMinus, occ(1, -1)),
-      CornerOcclusion(uPlus, vPlus, occ(1, 1)),
-      CornerOcclusion(uMinus, vPlus, occ(-1, 1)),
-  };
+  ao[0] = CornerOcclusion(uMinus, vMinus, occ(-1, -1));
+  ao[1] = CornerOcclusion(uPlus, vMinus, occ(1, -1));
+  ao[2] = CornerOcclusion(uPlus, vPlus, occ(1, 1));
+  ao[3] = CornerOcclusion(uMinus, vPlus, occ(-1, 1));
+}
+
+template <int Face>
+void ChunkMesher::EmitQuad(int x, int y, int z, int length, const int ao[4], const Voxel& voxel, const BlockVisual& visual,
+                           std::vector<ChunkVertex>& out) const {
+  constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
   const std::uint32_t layer = visual.Layers[std::size_t(Face)];
+  // A run stretches the tangent that lies along x.
+  const int uScale = f.U[0] != 0 ? length : 1, vScale = f.V[0] != 0 ? length : 1;
   // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
   const int start = (ao[0] + ao[2] < ao[1] + ao[3]) ? 1 : 0;
   for (int i = 0; i < 4; ++i) {
     const int k = (start + i) & 3;
-    const int cu = kCornerU[k], cv = kCornerV[k];
+    const int cu = kCornerU[k] * uScale, cv = kCornerV[k] * vScale;
     const int cx = bx + cu * f.U[0] + cv * f.V[0];
     const int cy = by + cu * f.U[1] + cv * f.V[1];
     const int cz = bz + cu * f.U[2] + cv * f.V[2];
@@ -196,15 +252,17 @@ void ChunkMesher::EmitCubeFace(int x, int y, int z, const Voxel& voxel, const Bl
 }
 
 void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel,
-                                const BlockVisual& visual, std::vector<ChunkVertex>& out) const {
+                                const BlockVisual& visual, std::vector<ChunkVertex>& out, int length) const {
   const FaceAxes& f = kFaces[face];
+  const int uScale = f.U[0] != 0 ? length : 1, vScale = f.V[0] != 0 ? length : 1;
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
   const std::uint32_t layer = visual.Layers[std::size_t(face)];
   for (int k = 0; k < 4; ++k) {
-    const int cx = bx + kCornerU[k] * f.U[0] + kCornerV[k] * f.V[0];
-    const int cy = by + kCornerU[k] * f.U[1] + kCornerV[k] * f.V[1];
-    const int cz = bz + kCornerU[k] * f.U[2] + kCornerV[k] * f.V[2];
+    const int cu = kCornerU[k] * uScale, cv = kCornerV[k] * vScale;
+    const int cx = bx + cu * f.U[0] + cv * f.V[0];
+    const int cy = by + cu * f.U[1] + cv * f.V[1];
+    const int cz = bz + cu * f.U[2] + cv * f.V[2];
     const bool surface = cy > y && top16 < 16;
     const int y16 = surface ? y * 16 + top16 : cy * 16;
     std::uint32_t surfaceBits = layer | TextureBits(face, cx - x, cy - y, cz - z);
@@ -227,7 +285,7 @@ void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const Block
     for (int k = 0; k < 4; ++k) {
       const int cx = x + quad[k][0], cy = y + quad[k][1], cz = z + quad[k][2];
       out.push_back({PackPosition(cx * 16, cy * 16, cz * 16, 3, ChunkVertex::CrossFace),
-                     layer | std::uint32_t(kU[k]) << 12 | std::uint32_t(quad[k][1]) << 13, tint});
+                     layer | ChunkVertex::TexCoord(kU[k], quad[k][1]), tint});
     }
 }
 

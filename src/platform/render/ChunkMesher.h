@@ -29,13 +29,18 @@ class ChunkMesher {
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   template <int Face>
-  void EmitCubeFace(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
+  void Occlusion(int x, int y, int z, int ao[4]) const;
+  // A face, or a run of `length` equal faces along x merged into one quad.
+  template <int Face>
+  void EmitQuad(int x, int y, int z, int length, const int ao[4], const Voxel& voxel, const BlockVisual& visual,
+                std::vector<ChunkVertex>& out) const;
   void EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                     std::vector<ChunkVertex>& out) const;
   template <int Face>
   void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, std::vector<ChunkVertex>& out) const;
+  // `length` > 1 only for tops: a run of equal water surface along x in one quad.
   void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
-                     std::vector<ChunkVertex>& out) const;
+                     std::vector<ChunkVertex>& out, int length = 1) const;
   void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
 
   // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.

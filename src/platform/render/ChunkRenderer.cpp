@@ -347,7 +347,15 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
     const Vector3 corner = SceneCorner(coord);
     _shader->SetChunk(corner - view.CameraPosition,
                       Vector3{float(coord.x * Chunk::Size % 4096), float(coord.y * Chunk::Size), float(coord.z * Chunk::Size % 4096)});
-    entry.Gpu->Draw(meshPass);
+    if (meshPass != MeshPass::Opaque) {
+      entry.Gpu->Draw(meshPass);
+      return;
+    }
+    // A direction whose faces all point away from the camera is left out.
+    const Vector3 c = view.CameraPosition, high = corner + Vector3{16, 16, 16};
+    const unsigned faces = (c.y > corner.y ? 1u : 0u) | (c.y < high.y ? 2u : 0u) | (c.z > corner.z ? 4u : 0u) |
+                           (c.z < high.z ? 8u : 0u) | (c.x > corner.x ? 16u : 0u) | (c.x < high.x ? 32u : 0u);
+    entry.Gpu->DrawOpaque(faces);
   };
   if (meshPass != MeshPass::Transparent) {
     for (const auto& [coord, entry] : _visible)

@@ -33,8 +33,8 @@ void main() {
   vec3 p = vec3(float(aPosition & 511u), float((aPosition >> 9) & 511u), float((aPosition >> 18) & 511u)) / 16.0;
   uint occlusion = (aPosition >> 27) & 3u;
   uint face = aPosition >> 29;
-  vec2 uv = vec2(float((aSurface >> 12) & 1u), 1.0 - float((aSurface >> 13) & 1u));
-  if ((aSurface & 16384u) != 0u) {
+  vec2 uv = vec2(float((aSurface >> 12) & 31u), 1.0 - float((aSurface >> 17) & 31u));
+  if ((aSurface & 4194304u) != 0u) {
     vec3 w = p + uWorldCorner;
     p.y += uWaveAmplitude * (0.5 * sin(uTime * 1.7 + w.x * 0.9 + w.z * 0.6) - 0.5);
     uv += vec2(uTime * 0.04, uTime * 0.025);
