@@ -15,7 +15,13 @@ InputAction::InputAction(InputActionMap& map, std::string name, std::string id, 
     : _map(&map), _name(std::move(name)), _id(std::move(id)), _type(type),
       _expectedControlType(std::move(expectedControlType)) {}
 
-InputAction::~InputAction() { Disable(); }
+// Going away says nothing: the owners of the handlers may be going away too.
+InputAction::~InputAction() {
+  Started.Clear();
+  Performed.Clear();
+  Canceled.Clear();
+  Disable();
+}
 
 bool InputAction::Resolved::Uses(const InputControl& control) const {
   if (Control == &control) return true;
