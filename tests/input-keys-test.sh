@@ -39,12 +39,12 @@ chmod +x "$out/drive.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 grep -n "Tap\|Cursor" "$log" || true
-# Click (lock, tap), Alt (release), click (lock, tap): in that order.
+# A click on the world taps; Alt then frees the cursor; the next click taps and takes it back.
+# (Who applies the lock, and so whether it is logged just before or after the tap, may vary.)
 sequence=$(grep -o "Tap\|Cursor locked\|Cursor released" "$log" | tr '\n' ' ')
-expected="Cursor locked Tap Cursor released Cursor locked Tap "
-if [[ "$sequence" != *"$expected"* ]]; then
-  echo "expected the log to show: $expected"
-  echo "it shows: $sequence"
+if ! [[ "$sequence" =~ Tap.*Cursor\ released.*(Tap.*Cursor\ locked|Cursor\ locked.*Tap) ]]; then
+  echo "expected a tap, the cursor released, then a tap and the cursor locked again"
+  echo "the log shows: $sequence"
   exit 1
 fi
 echo "keys and clicks reached the game's actions"

@@ -4,6 +4,7 @@
 #include "input/ControlSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "player/PlayerManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
 
@@ -42,6 +43,7 @@ void KeyboardMouseController::RegisterHandlers() {
   keymap.KeyJump().Canceled.Add([this](const Context&) { FlyUpward = false; });
   keymap.ChangeModeCamera().Performed.Add([this](const Context&) {
     if (Player.ChangeModeCamera) Player.ChangeModeCamera();
+    else if (PlayerManager* player = PlayerManager::Instance()) player->ChangeModeCamera();
   });
   keymap.OpenBuildingShop().Performed.Add([this](const Context&) { ToggleBuildingShop(); });
   keymap.Setting().Performed.Add([this](const Context&) { PushScreen(_settingPanel); });
@@ -49,6 +51,7 @@ void KeyboardMouseController::RegisterHandlers() {
   keymap.ModeBuildOrHit().Performed.Add([this](const Context&) { SwapBuildAndHit(); });
   keymap.MiniMap().Performed.Add([this](const Context&) {
     if (Player.ToggleMiniMap) Player.ToggleMiniMap(true);
+    else if (PlayerManager* player = PlayerManager::Instance()) player->ToggleMiniMap(true);
   });
   keymap.ActiveCursor().Performed.Add([this](const Context&) {
     ActiveCursor = true;
@@ -70,6 +73,10 @@ void KeyboardMouseController::RegisterHandlers() {
 void KeyboardMouseController::SetInteracting(bool interacting) {
   if (Player.SetInteracting) {
     Player.SetInteracting(interacting);
+    return;
+  }
+  if (PlayerManager* player = PlayerManager::Instance()) {
+    player->SetInteracting(interacting);
     return;
   }
   InputSystem::Current().SetCursorLocked(!interacting);

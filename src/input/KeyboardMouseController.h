@@ -11,8 +11,9 @@ namespace Stonemere {
 // a right click a hold (mine); clicks on interface elements stay with the interface.
 class KeyboardMouseController : public InputControllerBase {
  public:
-  // What some keys ask of the player controller; the scene connects them. Without the
-  // interacting switch the controller applies its effect here itself (cursor lock and focus).
+  // What some keys ask of the player controller. Unset, they go to the scene's PlayerManager;
+  // without one the interacting switch applies its effect here (cursor lock and focus). The
+  // current action has no default: Q does nothing until it is connected.
   struct PlayerLink {
     std::function<void()> ChangeModeCamera;
     std::function<void(bool)> ToggleMiniMap;
