@@ -75,15 +75,21 @@ TEST_F(RectTransformTest, ScaleRotationAndScreenPointConversion) {
 
 TEST_F(RectTransformTest, CanvasScalesFromItsReferenceResolution) {
   struct Case {
-    float width, height, match, scale;
+    float width, height;
+    CanvasScaleMode mode;
+    float match, scale;
   };
+  constexpr auto expand = CanvasScaleMode::Expand, blend = CanvasScaleMode::MatchWidthOrHeight;
   const Case cases[] = {
-      {1920, 1080, 0.5f, 1.0f},  {1280, 720, 0.5f, 2.0f / 3.0f}, {3840, 2160, 0.0f, 2.0f},
-      {720, 1280, 0.0f, 0.375f}, {720, 1280, 1.0f, 1280.0f / 1080.0f},
+      {1920, 1080, expand, 0, 1.0f},  {1280, 720, expand, 0, 2.0f / 3.0f}, {720, 1280, expand, 0, 0.375f},
+      {2400, 1080, expand, 0, 1.0f},  {1280, 800, expand, 0, 2.0f / 3.0f}, {1280, 720, blend, 0.5f, 2.0f / 3.0f},
+      {3840, 2160, blend, 0.0f, 2.0f}, {720, 1280, blend, 1.0f, 1280.0f / 1080.0f},
+      {720, 1280, blend, 0.5f, 0.6666667f},
   };
   RectTransform& corner = UIFactory::CreateRect(root, "Corner", {1, 1}, {-50, -50}, {100, 100});
   for (const Case& c : cases) {
     Screen::SetSize(c.width, c.height);
+    canvas.ScaleMode = c.mode;
     canvas.MatchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
     // An element anchored to the top right stays there at every size.

@@ -20,6 +20,8 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor() const {
+  if (ScaleMode == CanvasScaleMode::Expand)
+    return std::min(Screen::Width() / std::max(1.0f, ReferenceResolution.x), Screen::Height() / std::max(1.0f, ReferenceResolution.y));
   const float w = std::log2(Screen::Width() / std::max(1.0f, ReferenceResolution.x));
   const float h = std::log2(Screen::Height() / std::max(1.0f, ReferenceResolution.y));
   return std::exp2(w + (h - w) * std::clamp(MatchWidthOrHeight, 0.0f, 1.0f));

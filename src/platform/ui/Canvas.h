@@ -10,13 +10,21 @@ namespace Stonemere {
 class Graphic;
 class RectTransform;
 
+// How a canvas scales from its reference resolution to the screen.
+enum class CanvasScaleMode {
+  Expand,              // the whole reference area always fits: the smaller of the two ratios
+  MatchWidthOrHeight,  // a blend of the width and height ratios, on a logarithmic scale
+};
+
 // A screen-space interface root. It scales its children from a reference resolution so the same
-// layout serves 1280x720, full HD and a phone held either way: the scale blends the width and
-// height ratios (0 follows the width, 1 the height) on a logarithmic scale.
+// layout serves 1280x720, full HD and a phone held either way. By default the reference area
+// always fits on the screen and the spare room goes to the side the screen is longer on, where
+// anchored elements spread out.
 class Canvas : public Component {
  public:
   Vector2 ReferenceResolution{1920.0f, 1080.0f};
-  float MatchWidthOrHeight = 0.5f;
+  CanvasScaleMode ScaleMode = CanvasScaleMode::Expand;
+  float MatchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
   // Higher draws later, on top, and is hit first.
   int SortOrder = 0;
 
