@@ -116,7 +116,8 @@ void UIManager::ToggleInitializationPanel(bool visible, const std::string& text,
 
 void UIManager::EnableCursor(bool state) {
   if (!Environment || !Environment->initialized) return;
-  (void)state;
+  // Freeing the cursor for the interface stops the player; taking it back restarts them.
+  if (Component* player = Environment->CharacterController(); player && !player->IsDestroyed()) player->SetEnabled(!state);
 }
 
 void UIManager::CheckReferences() {

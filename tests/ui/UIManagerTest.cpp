@@ -217,6 +217,19 @@ class FrameCounterTest : public UITest {
   Label* label = nullptr;
 };
 
+TEST_F(FrameCounterTest, FreeingTheCursorStopsThePlayerOnceTheWorldIsUp) {
+  struct Player : Component {};
+  Component& player = Create("Player").AddComponent<Player>();
+  manager->Environment->RegisterCharacterController(&player);
+  manager->EnableCursor(true);
+  EXPECT_TRUE(player.Enabled());  // the world has not initialised yet
+  manager->Environment->initialized = true;
+  manager->EnableCursor(true);
+  EXPECT_FALSE(player.Enabled());
+  manager->EnableCursor(false);
+  EXPECT_TRUE(player.Enabled());
+}
+
 TEST_F(FrameCounterTest, ReadsTheRateOfEachHalfSecondWindow) {
   RunFor(2.0, 1.0 / 60.0);
   // The first window after the start-up wait reads low on purpose.
