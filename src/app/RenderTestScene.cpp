@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/render/VoxelModelRenderer.h"
+#include "platform/render/WorldParticles.h"
 #include "platform/voxel/ModelTemplate.h"
 #include "platform/voxel/VoxelHit.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -173,6 +174,14 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
   hit.VoxelIndex = 0;
   hit.Cell = {0, HeightAt(0, 4), 4};
   world.HighlightVoxel(hit, Color::White(), 10.0f);
+
+  // Fireworks over the ghost wall, as over a finished building.
+  GameObject& sparks = scene.CreateObject("Fireworks");
+  sparks.GetTransform().SetPosition({0.0f, float(HeightAt(-8, 8) + 8), 8.0f});
+  WorldParticles& fireworks = sparks.AddComponent<WorldParticles>();
+  fireworks.Count = 120;
+  fireworks.Lifetime = 3.0f;
+  fireworks.Play();
 
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.GetTransform().SetPosition(cameraPosition);

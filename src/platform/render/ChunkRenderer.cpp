@@ -13,6 +13,7 @@
 #include "platform/render/ChunkShader.h"
 #include "platform/render/GlTextureArray.h"
 #include "platform/render/HighlightRenderer.h"
+#include "platform/render/WorldParticles.h"
 #include "platform/render/Renderer.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -95,6 +96,22 @@ void ChunkRenderer::SetWorld(VoxelWorld* world) {
 bool ChunkRenderer::UseWorld(VoxelWorld& world) {
   SetWorld(&world);
   if (IsAttached() && !GetGameObject().GetComponent<HighlightRenderer>()) GetGameObject().AddComponent<HighlightRenderer>();
+  if (IsAttached() && !GetGameObject().GetComponent<WorldParticles>()) {
+    // Chips of a mined block, in the colour of its side.
+    WorldParticles& chips = GetGameObject().AddComponent<WorldParticles>();
+    chips.Count = 14;
+    chips.Speed = 3.0f;
+    chips.Lifetime = 0.7f;
+    chips.Size = 0.14f;
+    chips.UpwardBias = 0.4f;
+    world.VoxelDestroyed.Add([this, &chips](Vector3Int cell, int type) {
+      if (!_atlas || !_visuals) return;
+      const BlockVisual& visual = _visuals->At(type);
+      if (visual.Kind == BlockVisual::Shape::None || visual.Kind == BlockVisual::Shape::Water) return;
+      const Color colour = _atlas->AverageColor(visual.Layers[2]).ToColor();
+      chips.Burst(FloatingOrigin::WorldToScene(VoxelWorld::CenterOf(cell)), chips.Count, {colour, colour * 0.8f});
+    });
+  }
   _pool = std::make_unique<WorkerPool>(MeshThreads);
   SetJobRunner([pool = _pool.get()](Job job, double priority) { pool->Submit(std::move(job), priority); });
   auto atlas = std::make_shared<BlockTextureAtlas>();
