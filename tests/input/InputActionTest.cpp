@@ -5,6 +5,7 @@
 
 #include "input/InputController.h"
 #include "input/SimpleController.h"
+#include "platform/engine/Log.h"
 #include "platform/input/InputActionReader.h"
 #include "platform/input/InputSystem.h"
 
@@ -211,6 +212,19 @@ TEST_F(InputActionTest, LookupsByNameFailLoudly) {
   SimpleController simple;
   EXPECT_EQ(simple.Movement().Get().Actions().size(), 1u);
   EXPECT_EQ(simple.Movement().Move().Bindings().size(), 5u) << "the composite and its four parts";
+}
+
+TEST(InputControllerTest, EveryBindingOfTheGamesControlsFindsItsControl) {
+  InputSystem input;
+  LogCapture log;
+  InputController controls;
+  controls.Enable();
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
+  for (InputAction* action : controls.Actions()) {
+    EXPECT_FALSE(action->Controls().empty()) << action->Name();
+    EXPECT_FALSE(action->InitialStateCheck()) << action->Name();
+  }
+  EXPECT_EQ(controls.Movement().Move().Controls().size(), 6u) << "W A S D and both sticks";
 }
 
 TEST(InputProcessorTest, ScaleVector2KeepsFactorOneUnlessGiven) {
