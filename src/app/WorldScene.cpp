@@ -1,3 +1,4 @@
+#include "app/InterfaceIcons.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
 #include "data/SaveSystem.h"
@@ -30,6 +31,7 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
     Log::Error("World save: " + error + "; changes to the world will not be kept");
   }
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
+  RequestInterfaceIcons(world.BlockTypes());
   return world;
 }
 

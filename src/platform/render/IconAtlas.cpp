@@ -11,6 +11,7 @@
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/ChunkShader.h"
 #include "platform/render/VoxelModelRenderer.h"
+#include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/ModelTemplate.h"
 
 namespace Stonemere {
@@ -28,12 +29,15 @@ void IconAtlas::RequestBlock(const std::string& name, int blockType) {
   RequestVoxels(name, {1, 1, 1}, {v});
 }
 
-void IconAtlas::RequestModel(const std::string& name, const ModelTemplate& model) {
+void IconAtlas::RequestModel(const std::string& name, const ModelTemplate& model, const BlockTypeList* types) {
   std::vector<Voxel> voxels(std::size_t(std::max(0, model.sizeX * model.sizeY * model.sizeZ)));
   for (const TemplateCell& cell : model.Cells) {
     if (cell.voxelIndex < 0 || std::size_t(cell.voxelIndex) >= voxels.size()) continue;
     Voxel& v = voxels[std::size_t(cell.voxelIndex)];
-    v.Type = std::uint16_t(cell.Type);
+    int type = cell.Type;
+    if (types && types->IsValid(type) && types->At(type).ForAutoBuilding && types->IsValid(types->At(type).ReplacementType))
+      type = types->At(type).ReplacementType;
+    v.Type = std::uint16_t(std::max(0, type));
     v.Tint = cell.finalColor;
   }
   RequestVoxels(name, {model.sizeX, model.sizeY, model.sizeZ}, std::move(voxels));

@@ -12,6 +12,7 @@
 namespace Stonemere {
 
 class ModelTemplate;
+class BlockTypeList;
 
 // Interface pictures drawn by the renderer at start-up: a small isometric cube for every
 // block item and a thumbnail of every building model, all in one texture. Requests can be
@@ -30,7 +31,8 @@ class IconAtlas {
 
   // A block icon: one voxel of the block type, seen from above at an angle.
   void RequestBlock(const std::string& name, int blockType);
-  void RequestModel(const std::string& name, const ModelTemplate& model);
+  // With `types`, ghost cells are drawn as the real block they stand for.
+  void RequestModel(const std::string& name, const ModelTemplate& model, const BlockTypeList* types = nullptr);
   void RequestVoxels(const std::string& name, Vector3Int size, std::vector<Voxel> voxels);
 
   // Draws the waiting icons (GPU). Returns how many were drawn.
