@@ -179,6 +179,19 @@ TEST_F(InputActionTest, ADisabledMapIsSilentAndCancelsWhatWasHeld) {
   EXPECT_TRUE(controls.Movement().enabled()) << "other maps stay on";
 }
 
+TEST_F(InputActionTest, AHandlerMayDisableTheMapWhileTheKeyIsBeingReported) {
+  int shopOpened = 0;
+  controls.Keymap().KeyBuild().Performed.Add([&](const InputAction::CallbackContext&) { controls.Keymap().Disable(); });
+  controls.Keymap().OpenBuildingShop().Performed.Add([&](const InputAction::CallbackContext&) { ++shopOpened; });
+  Key("b", true);
+  EXPECT_EQ(shopOpened, 0) << "switched off before its turn";
+  EXPECT_FALSE(controls.Keymap().enabled());
+  Key("b", false);
+  controls.Keymap().Enable();
+  Key("b", true);
+  EXPECT_EQ(shopOpened, 0) << "the first handler switched the map off again before the shop's turn";
+}
+
 TEST_F(InputActionTest, SetCallbacksSwapsTheWholeInterface) {
   struct Recorder : InputController::IMouseActions {
     int Left = 0, Right = 0;
