@@ -43,9 +43,12 @@ void BuildWorldScene(Scene& scene) {
   camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
   camera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
   world.MainCamera = &camera.AddComponent<Camera>();
-  world.UI = &BuildWorldInterface(scene);
+  UIManager& screens = BuildWorldInterface(scene);
+  world.UI = &screens;
   // The world activates its input controller and calls Init once it has initialised.
-  world.PcInputController = &scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
+  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
+  keyboard._uiManager = &screens;
+  world.PcInputController = &keyboard;
 }
 
 }  // namespace Stonemere
