@@ -19,7 +19,10 @@ class UITest : public EngineTest {
       ImGui::GetIO().Fonts->AddFontDefault();
       unsigned char* pixels = nullptr;
       int w = 0, h = 0;
-      ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+      ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+      // One frame sets up the shared drawing data (curve tessellation, white pixel).
+      ImGui::GetIO().DisplaySize = ImVec2(1920, 1080);
+      ImGui::NewFrame();
     }
   }
   ~UITest() override { Screen::SetSize(1280.0f, 720.0f); }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -14,6 +12,27 @@
 #include "platform/ui/Screen.h"
 
 namespace Stonemere {
+
+namespace {
+// Every canvas that exists, so the frame's passes need not search the scenes for them.
+std::vector<Canvas*>& AllCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { AllCanvases().push_back(this); }
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      ReferenceResolution(other.ReferenceResolution),
+      ScaleMode(other.ScaleMode),
+      MatchWidthOrHeight(other.MatchWidthOrHeight),
+      SortOrder(other.SortOrder) {
+  AllCanvases().push_back(this);
+}
+
+Canvas::~Canvas() { std::erase(AllCanvases(), this); }
 
 void Canvas::Awake() {
   if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
@@ -79,15 +98,13 @@ void Canvas::LayoutNode(RectTransform& node, const UIRect& parentRect, const Aff
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
   std::vector<Canvas*> found;
-  if (!Engine::Exists()) return found;
-  SceneManager& scenes = Engine::Current().Scenes();
-  for (Canvas* c : scenes.PersistentScene().FindObjectsOfType<Canvas>()) found.push_back(c);
-  for (Canvas* c : scenes.ActiveScene().FindObjectsOfType<Canvas>()) found.push_back(c);
-  // A canvas inside another canvas is laid out as part of its root.
-  std::erase_if(found, [](Canvas* c) {
+  for (Canvas* c : AllCanvases()) {
+    if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+    // A canvas inside another canvas is laid out as part of its root.
     const Transform* parent = c->GetTransform().Parent();
-    return !c->IsActiveAndEnabled() || (parent && parent->GetGameObject().GetComponentInParent<Canvas>());
-  });
+    if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;
+    found.push_back(c);
+  }
   std::stable_sort(found.begin(), found.end(), [](Canvas* a, Canvas* b) { return a->SortOrder < b->SortOrder; });
   return found;
 }

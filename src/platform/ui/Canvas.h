@@ -28,6 +28,9 @@ class Canvas : public Component {
   // Higher draws later, on top, and is hit first.
   int SortOrder = 0;
 
+  Canvas();
+  Canvas(const Canvas& other);
+  ~Canvas() override;
   void Awake() override;
 
   float ScaleFactor() const;
