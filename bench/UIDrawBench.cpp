@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasDrawer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -31,13 +32,9 @@ void StartInterfaceContext() {
 }
 }  // namespace
 
-// A shop's card list: 50 cards of picture, name, price with coin, and build button (200 widgets,
-// plus the button labels), laid out by a grid and drawn into one draw list per frame.
-static void BM_DrawShopCards200(benchmark::State& state) {
-  StartInterfaceContext();
-  Screen::SetSize(1920, 1080);
-  Engine engine(std::make_unique<ManualClock>(1.0 / 60.0));
-  Scene& scene = engine.Scenes().ActiveScene();
+namespace {
+// A shop's card list: 50 cards of picture, name, price with coin, and build button.
+Canvas& BuildShopCards(Scene& scene) {
   Canvas& canvas = UIFactory::CreateCanvas(scene, "Canvas");
   RectTransform& content = UIFactory::CreateRect(canvas.GetTransform(), "Content", {0.5f, 1.0f}, {0, 0}, {1800, 100});
   content.Pivot = {0.5f, 1.0f};
@@ -52,6 +49,30 @@ static void BM_DrawShopCards200(benchmark::State& state) {
     UIFactory::CreateButton(card.GetTransform(), "Build", "button-green", "Build Now\n1 200", {0.5f, 0.0f}, {0, 70},
                             {260, 100});
   }
+  return canvas;
+}
+}  // namespace
+
+// The pointer-over-interface query the input layer asks every frame, over the same card list.
+static void BM_PointerOverShopCards200(benchmark::State& state) {
+  StartInterfaceContext();
+  Screen::SetSize(1920, 1080);
+  Engine engine(std::make_unique<ManualClock>(1.0 / 60.0));
+  BuildShopCards(engine.Scenes().ActiveScene());
+  EventSystem events;
+  events.InjectPointerMove(EventSystem::MousePointerId, {700, 300});
+  for (auto _ : state) benchmark::DoNotOptimize(events.IsPointerOverGameObject());
+  engine.Scenes().UnloadAll();
+}
+BENCHMARK(BM_PointerOverShopCards200)->Unit(benchmark::kMicrosecond);
+
+// A shop's card list: 50 cards of picture, name, price with coin, and build button (200 widgets,
+// plus the button labels), laid out by a grid and drawn into one draw list per frame.
+static void BM_DrawShopCards200(benchmark::State& state) {
+  StartInterfaceContext();
+  Screen::SetSize(1920, 1080);
+  Engine engine(std::make_unique<ManualClock>(1.0 / 60.0));
+  Canvas& canvas = BuildShopCards(engine.Scenes().ActiveScene());
   ImDrawList list(ImGui::GetDrawListSharedData());
   for (auto _ : state) {
     list._ResetForNewFrame();

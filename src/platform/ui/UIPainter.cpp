@@ -23,7 +23,7 @@ void UIPainter::Begin(const Affine2D& m) {
   // Screen y grows downwards in the draw list; flipping both sides keeps shapes wound the same way.
   _toDrawList = {m.A, -m.B, -m.C, m.D, m.Tx, _screenHeight - m.Ty};
   _aligned = m.B == 0.0f && m.C == 0.0f && m.A > 0.0f && m.D > 0.0f;
-  _lengthScale = std::min(m.A, m.D);
+  _lengthScale = _aligned ? std::min(m.A, m.D) : std::sqrt(std::fabs(m.Determinant()));
   _firstVertex = _list.VtxBuffer.Size;
   _savedFringe = _list._FringeScale;
   if (!_aligned) {
@@ -132,7 +132,7 @@ void UIPainter::FillQuad(const Vector2 corners[4], const Color colors[4]) {
 
 void UIPainter::Text(Vector2 topLeft, std::string_view text, float size, Color c) {
   if (text.empty() || c.a <= 0.0f) return;
-  ImFont* font = UIFont::ForPixelSize(_aligned ? size * _toDrawList.D : size * _lengthScale);
+  ImFont* font = UIFont::ForPixelSize(size * (_aligned ? _toDrawList.D : _lengthScale));
   if (!font) return;
   const Point p = Map(topLeft);
   if (_aligned) {
