@@ -1,6 +1,14 @@
 #include "app/PlayerRig.h"
 
+#include "data/DataManager.h"
+#include "input/KeyboardMouseController.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/physics/VoxelWorldCollision.h"
+#include "platform/render/Camera.h"
+#include "platform/voxel/FloatingOrigin.h"
+#include "player/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/OrbitCamera.h"
 #include "platform/camera/TopDownCamera.h"
@@ -9,6 +17,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/VoxelModelRenderer.h"
+#include "platform/voxel/VoxelWorld.h"
 #include "player/AnimationEvent.h"
 #include "player/AnimatorHandler.h"
 #include "player/GravitySource.h"
@@ -27,6 +37,27 @@ std::shared_ptr<const AnimatorController> LoadController(const char* file) {
   auto controller = AnimatorController::Load(ContentFolder::File(file), error);
   if (!controller) Log::Error(error);
   return controller;
+}
+
+constexpr float VoxelSize = 1.0f / 16.0f;  // the models' voxels are sixteenth blocks
+constexpr Color32 Skin{224, 172, 130, 255}, Shirt{60, 110, 190, 255}, Trousers{50, 50, 70, 255};
+
+// A box of voxels under a model part, hanging from the part's joint at `joint` (a fraction of
+// the box: 0.5, 1, 0.5 hangs it below a shoulder).
+void AddBox(GameObject& part, Vector3Int size, Vector3 joint, Color32 tint) {
+  VoxelWorld* world = VoxelWorld::Instance();
+  int type = 1;
+  if (world)
+    if (int found = world->BlockTypes().Find("White Wool"); found > 0) type = found;
+  GameObject& mesh = part.GetScene().CreateObject("Mesh", &part.GetTransform());
+  mesh.GetTransform().SetLocalScale({VoxelSize, VoxelSize, VoxelSize});
+  VoxelModelRenderer& renderer = mesh.AddComponent<VoxelModelRenderer>();
+  Voxel voxel;
+  voxel.Type = std::uint16_t(type);
+  voxel.Opacity = 15;
+  voxel.Tint = tint;
+  renderer.SetVoxels(size, std::vector<Voxel>(std::size_t(size.x * size.y * size.z), voxel));
+  renderer.Pivot = {-joint.x * float(size.x), -joint.y * float(size.y), -joint.z * float(size.z)};
 }
 
 Animator& AnimatedModel(GameObject& model, AnimatorHandler& handler, const char* controllerFile,
@@ -80,6 +111,18 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
   bodyModel.GetTransform().SetLocalPosition({0.0f, -CapsuleHeight * 0.5f, 0.0f});
   Animator& bodyAnimator = AnimatedModel(bodyModel, handler, "animations/player_body.json",
                                          {"Body/Head", "Body/LeftArm", "Body/RightArm", "Body/LeftLeg", "Body/RightLeg"});
+  Transform& armsT = arms.GetTransform();
+  AddBox(armsT.Find("RightArm")->GetGameObject(), {3, 3, 10}, {0.5f, 0.5f, 0.1f}, Skin);
+  AddBox(armsT.Find("LeftArm")->GetGameObject(), {3, 3, 10}, {0.5f, 0.5f, 0.1f}, Skin);
+  Transform& bodyT = bodyModel.GetTransform();
+  GameObject& torso = bodyT.Find("Body")->GetGameObject();
+  AddBox(torso, {8, 12, 4}, {0.5f, -0.75f / (12.0f * VoxelSize), 0.5f}, Shirt);
+  AddBox(bodyT.Find("Body/Head")->GetGameObject(), {8, 8, 8}, {0.5f, 0.0f, 0.5f}, Skin);
+  AddBox(bodyT.Find("Body/LeftArm")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Shirt);
+  AddBox(bodyT.Find("Body/RightArm")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Shirt);
+  AddBox(bodyT.Find("Body/LeftLeg")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Trousers);
+  AddBox(bodyT.Find("Body/RightLeg")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Trousers);
+  bodyT.Find("Body/Head")->SetLocalPosition({0.0f, 1.5f, 0.0f});
   bodyModel.SetActive(false);
 
   GameObject& thirdPerson = scene.CreateObject("Camera Third Person");
@@ -120,6 +163,36 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
   }
   player.SetActive(true);
   return manager;
+}
+
+PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys) {
+  scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().World = &world;
+
+  GameObject& sounds = scene.CreateObject("SoundManager");
+  AudioSource& music = scene.CreateObject("Music", &sounds.GetTransform()).AddComponent<AudioSource>();
+  music.Clip = SoundLibrary::Shared().Get("music");
+  music.Loop = true;
+  music.Volume = 0.5f;
+  music.OutputGroup = AudioMixer::Group::Music;
+  sounds.AddComponent<SoundManager>().MusicSource = &music;
+  world.SoundRequested.Add([](const std::string& id, Vector3d) {
+    if (AudioClipPtr clip = SoundLibrary::Shared().Get(id))
+      AudioSystem::Instance().Play(clip, 1.0f, false, AudioMixer::Group::Effects);
+  });
+
+  PlayerManager& player = BuildPlayerRig(scene, world.MainCamera, {0.0f, 80.0f, 0.0f});
+  player.SetUIManager(world.UI);
+  player.SaveGameNow = [] {
+    DataManager* data = DataManager::Instance();
+    data->SavePlayerData();
+    data->SaveWorld();
+  };
+  keys.Player.ChangeModeCamera = [&player] { player.ChangeModeCamera(); };
+  keys.Player.ToggleMiniMap = [&player](bool open) { player.ToggleMiniMap(open); };
+  keys.Player.SetInteracting = [&player](bool interacting) { player.SetInteracting(interacting); };
+  keys.Player.GetCurrentAction = [&player] { return player.GetCurrentAction(); };
+  keys.Player.SetCurrentAction = [&player](CurrentAction action) { player.SetCurrentAction(action); };
+  return player;
 }
 
 }  // namespace Stonemere

@@ -4,6 +4,8 @@
 namespace Stonemere {
 
 class Camera;
+class KeyboardMouseController;
+class VoxelWorld;
 class PlayerManager;
 class Scene;
 
@@ -12,5 +14,9 @@ class Scene;
 // cameras, the crosshair and underwater templates, and the scene's gravity source.
 // The rendering camera goes under the first-person camera.
 PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position);
+
+// The world scene's player: the terrain as physics, the sound manager with the music, the
+// world's block sounds, the rig at its start and the keys that ask things of the player.
+PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys);
 
 }  // namespace Stonemere

@@ -1,4 +1,5 @@
 #include "app/InterfaceIcons.h"
+#include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
 #include "data/SaveSystem.h"
@@ -49,6 +50,7 @@ void BuildWorldScene(Scene& scene) {
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard._uiManager = &screens;
   world.PcInputController = &keyboard;
+  BuildWorldPlayer(scene, world, keyboard);
 }
 
 }  // namespace Stonemere

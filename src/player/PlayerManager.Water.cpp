@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/UnderwaterPanel.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/PlayerManager.h"
@@ -22,13 +23,16 @@ void PlayerManager::InitUnderwaterEffect() {
                           : GetScene().CreateObject("UnderwaterPanel", &_camera->GetTransform());
   panel.SetName("UnderwaterPanel");
   panel.GetTransform().SetLocalPosition({0.0f, 0.0f, _camera->NearClipPlane});
+  _underwaterOverlay = panel.GetComponent<UnderwaterPanel>();
+  if (!_underwaterOverlay) _underwaterOverlay = &panel.AddComponent<UnderwaterPanel>();
   panel.SetActive(false);
   _underwaterPanel = &panel;
-  _underWaterMat = {};
 }
 
 void PlayerManager::CheckWaterStatus() {
-  if (!Environment || !_camera) return;
+  if (!Environment || !_camera || !_underwaterOverlay) return;
+  UnderwaterPanel::Material& material = _underwaterOverlay->UnderWaterMat;
+  // The world has no realistic water: the plain overlay needs no view matrix.
   if (_underwaterPanel)
     _underwaterPanel->GetTransform().SetLocalPosition({0.0f, 0.0f, _camera->NearClipPlane + 0.0001f});
   const Transform& camera = _camera->GetTransform();
@@ -79,7 +83,7 @@ void PlayerManager::CheckWaterStatus() {
         IsUnderwater = true;
       else
         IsSwimming = top.WaterLevel > 7;
-      _underWaterMat.Tint = probeType.DiveColor.ToColor();
+      material.Tint = probeType.DiveColor.ToColor();
       caustics = _waterLevelTop;
       // Water resting on something above (a roof of blocks) moves the caustics up to it.
       for (int m = 0; m < MaxWaterColumn; ++m) {
@@ -94,14 +98,14 @@ void PlayerManager::CheckWaterStatus() {
         IsSwimming = true;
         _waterLevelTop = float(character.WaterLevel) / 15.0f + std::floor(_currentPosition.y);
         caustics = _waterLevelTop;
-        _underWaterMat.Tint = characterType.DiveColor.ToColor();
+        material.Tint = characterType.DiveColor.ToColor();
       }
     }
-    _underWaterMat.WaterLevel = _waterLevelTop;
-    _underWaterMat.CausticsLevel = caustics;
-    _underWaterMat.WaveAmplitude = Environment->Definition().WaveAmplitude;
-    _underWaterMat.UnderwaterFogColor = Environment->Definition().UnderwaterFogColor;
-    _underWaterMat.WaterColor = Environment->Definition().WaterColor;
+    material.WaterLevel = _waterLevelTop;
+    material.CausticsLevel = caustics;
+    material.WaveAmplitude = Environment->Definition().WaveAmplitude;
+    material.UnderwaterFogColor = Environment->Definition().UnderwaterFogColor;
+    material.WaterColor = Environment->Definition().WaterColor;
   }
   IsInWater = IsSwimming || IsUnderwater;
   if (!wasInWater && IsInWater) PlayWaterSplashSound();

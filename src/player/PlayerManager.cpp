@@ -40,6 +40,7 @@ bool PlayerManager::WorldRunning() const { return Environment && Environment->ap
 void PlayerManager::OnEnable() {
   _virtualCamera = _virtualCameraFirstPerson;
   ModeCamera = Stonemere::ModeCamera::FirstPerson;
+  SetCurrentAction(Stonemere::CurrentAction::Block);
   Environment = VoxelWorld::Instance();
   if (!Environment) return;
   Environment->RegisterCharacterController(this);
@@ -266,6 +267,7 @@ void PlayerManager::OnInteractingChanged(bool value) {
 
 void PlayerManager::GoHomeUIManager() {
   ShowModels();
+  SetCurrentAction(Stonemere::CurrentAction::Build);
   ModelBuildPreview = false;
   if (_virtualCamera) _virtualCamera->SetActive(true);
   if (_virtualCameraForBuilding) _virtualCameraForBuilding->SetActive(false);

@@ -7,12 +7,14 @@
 #include "platform/math/Vector3d.h"
 #include "platform/physics/Collision.h"
 #include "platform/voxel/CharacterControllerBase.h"
+#include "building/CurrentAction.h"
 #include "player/ModeCamera.h"
 #include "player/MouseLook.h"
 
 namespace Stonemere {
 
 class AnimatorHandler;
+class UnderwaterPanel;
 class Camera;
 class Chunk;
 class GameObject;
@@ -107,12 +109,11 @@ class PlayerManager : public CharacterControllerBase {
   GameObject* _underwaterPanel = nullptr;
   float _waterLevelTop = 0.0f;
   AudioClipPtr _landingSound;
-  // What the underwater overlay is told each frame.
-  struct UnderwaterMaterial {
-    Color Tint;
-    float WaterLevel = 0.0f, CausticsLevel = 0.0f, WaveAmplitude = 0.0f;
-    Color UnderwaterFogColor, WaterColor;
-  } _underWaterMat;
+  UnderwaterPanel* _underwaterOverlay = nullptr;  // its material is what the water check writes
+
+  // The current action (its tool swap belongs to the building actions).
+  Stonemere::CurrentAction GetCurrentAction() const { return _currentAction; }
+  void SetCurrentAction(Stonemere::CurrentAction action) { _currentAction = action; }
 
   bool OnGround() const { return _groundContactCount > 0; }
   bool OnSteep() const { return _steepContactCount > 0; }
@@ -218,6 +219,7 @@ class PlayerManager : public CharacterControllerBase {
 
   std::uint64_t _preShiftId = 0, _postShiftId = 0, _initializedId = 0, _chunkRenderedId = 0;
   bool _chunkWaitRunning = false;
+  Stonemere::CurrentAction _currentAction = Stonemere::CurrentAction::Block;
   Vector3 _lastCrosshairCameraPosition;
   Quaternion _lastCrosshairCameraRotation;
   SequenceHandle _chunkWait;

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Log.h"
+#include "platform/render/UnderwaterPanel.h"
 #include "player/PlayerTestWorld.h"
 #include "player/SoundManager.h"
 
@@ -69,7 +70,7 @@ TEST_F(WaterSoundTest, UnderAFullColumnTheCameraIsUnderwaterAndThePanelShows) {
   EXPECT_TRUE(player->IsInWater);
   EXPECT_TRUE(player->_underwaterPanel->ActiveSelf());
   EXPECT_FLOAT_EQ(player->_waterLevelTop, 6.0f);
-  EXPECT_EQ(player->_underWaterMat.Tint, (Color32{10, 20, 200, 160}.ToColor()));
+  EXPECT_EQ(player->_underwaterOverlay->UnderWaterMat.Tint, (Color32{10, 20, 200, 160}.ToColor()));
   EXPECT_FLOAT_EQ(player->_positionWaterSurface, 6.0f);
 }
 
