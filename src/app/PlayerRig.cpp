@@ -182,14 +182,14 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseCo
 
   PlayerManager& player = BuildPlayerRig(scene, world.MainCamera, {0.0f, 80.0f, 0.0f});
   player.SetUIManager(world.UI);
+  // Saving goes through the scene's data manager; the player never makes one itself.
   player.SaveGameNow = [] {
+    if (!DataManager::HasInstance()) return;
     DataManager* data = DataManager::Instance();
     data->SavePlayerData();
     data->SaveWorld();
   };
-  keys.Player.ChangeModeCamera = [&player] { player.ChangeModeCamera(); };
-  keys.Player.ToggleMiniMap = [&player](bool open) { player.ToggleMiniMap(open); };
-  keys.Player.SetInteracting = [&player](bool interacting) { player.SetInteracting(interacting); };
+  // The camera, mini-map and interacting keys find the player by themselves.
   keys.Player.GetCurrentAction = [&player] { return player.GetCurrentAction(); };
   keys.Player.SetCurrentAction = [&player](CurrentAction action) { player.SetCurrentAction(action); };
   return player;
