@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/engine/WorkerPool.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "render/MeshCounting.h"
@@ -96,6 +97,26 @@ TEST_F(ChunkRendererTest, MeshingOnWorkersNeverHoldsUpTheFrame) {
   renderer.Refresh();
   EXPECT_EQ(renderer.PendingJobs(), 0);
   EXPECT_EQ(Quads({0, 0, 0}), 2 * 16 * 16 + 16 * 3 + 4);
+}
+
+TEST_F(ChunkRendererTest, WorkerThreadsMeshWhileTheWorldChanges) {
+  WorkerPool pool(2);
+  renderer.SetJobRunner([&](ChunkRenderer::Job job, double priority) { pool.Submit(std::move(job), priority); });
+  renderer.Refresh();
+  // The world keeps changing while the workers hold their copies.
+  for (int x = 0; x < 16; ++x) Put(x, 1, 8);
+  pool.WaitUntilIdle();
+  pool.DrainCompleted(100);
+  renderer.Refresh();  // takes the first meshes, starts the changed chunk again
+  pool.WaitUntilIdle();
+  pool.DrainCompleted(100);
+  renderer.Refresh();
+  EXPECT_TRUE(renderer.IsRendered({0, 0, 0}));
+  EXPECT_TRUE(renderer.IsRendered({1, 0, 0}));
+  EXPECT_EQ(renderer.PendingJobs(), 0);
+  // The slab with its rim, plus the row: its tops, both long sides and two ends, minus the
+  // slab tops it covers.
+  EXPECT_EQ(Quads({0, 0, 0}), 2 * 16 * 16 + 3 * 16 + 16 * 3 + 2 - 16);
 }
 
 }  // namespace
