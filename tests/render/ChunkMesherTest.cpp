@@ -124,6 +124,16 @@ TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   EXPECT_EQ(tops, 1 + 2);      // the row's tops in one quad, the two odd cells apart
   EXPECT_EQ(longest, 16);      // its texture repeats along the run
   EXPECT_EQ(FacesCovered(v), 16 * 4 + 2 + 2 * 5);
+  // A lit floor's tops become one quad, its texture repeated both ways.
+  World floor;
+  for (int x = 0; x < 16; ++x)
+    for (int z = 0; z < 16; ++z) floor.Set(x, 4, z, Block(Stone));
+  const ChunkMesh floorMesh = floor.Mesh(table);
+  const auto& f = floorMesh.Of(MeshPass::Opaque);
+  int floorTops = 0;
+  for (std::size_t q = 0; q < f.size() / 4; ++q) floorTops += f[q * 4].Face() == 0;
+  EXPECT_EQ(floorTops, 1);
+  EXPECT_EQ(Testing::FacesByDirection(f)[0], 256);
   // Direction ranges cover the opaque pass in face order.
   EXPECT_EQ(mesh.OpaqueFaceStart[0], 0);
   EXPECT_EQ(mesh.OpaqueFaceStart[6], mesh.QuadCount(MeshPass::Opaque));

@@ -67,7 +67,7 @@ TEST_F(ChunkRendererTest, AChangeReMeshesItsChunkAndOnlyTheTouchedNeighbours) {
   EXPECT_EQ(Quads({1, 0, 0}), facesBefore1);
   const auto after1 = Testing::OcclusionByCorner(renderer.KeptMesh({1, 0, 0})->Of(MeshPass::Opaque));
   int darker = 0;
-  for (const auto& [corner, ao] : after1) darker += before1.count(corner) && ao < before1.at(corner);
+  for (const auto& [corner, ao] : after1) darker += ao < 3 && (!before1.count(corner) || before1.at(corner) == 3);
   EXPECT_EQ(darker, 2);  // the two floor corners on the border beside the new block
   world.VoxelDestroy(VoxelWorld::CenterOf({5, 1, 5}));
   world.VoxelDestroy(VoxelWorld::CenterOf({15, 1, 5}));

@@ -118,18 +118,30 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
 template <int Face>
 void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals,
                                   std::vector<ChunkVertex>& out) const {
-  // Faces that lie along x can merge with their lit neighbours of the same look: on open
-  // ground and water most of a chunk's tops become a few long quads.
+  // Faces that lie along x merge with their lit neighbours of the same look; tops also merge
+  // equal runs of neighbouring rows, so open ground and water become a few large quads.
   constexpr bool mergesAlongX = Face <= 3;
+  constexpr bool mergesRows = Face == 0;
+  struct Run {
+    int X, Length, Z, Depth;
+    const Voxel* Cell;
+  };
+  Run open[Chunk::Size];
+  int openCount = 0;
+  static constexpr int lit[4] = {3, 3, 3, 3};
+  auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, lit, *r.Cell, visuals.At(r.Cell->Type), out, r.Depth); };
   int ao[4];
-  for (int y = 0; y < Chunk::Size; ++y)
-    for (int z = 0; z < Chunk::Size; ++z)
+  for (int y = 0; y < Chunk::Size; ++y) {
+    for (int z = 0; z < Chunk::Size; ++z) {
+      Run rowRuns[Chunk::Size];
+      int rowCount = 0;
       for (std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)]; mask;) {
         const int x = Bit(mask);
         const Voxel& voxel = input.Centre(x, y, z);
         Occlusion<Face>(x, y, z, ao);
         int length = 1;
-        if (mergesAlongX && (ao[0] & ao[1] & ao[2] & ao[3]) == 3) {
+        const bool allLit = (ao[0] & ao[1] & ao[2] & ao[3]) == 3;
+        if (mergesAlongX && allLit) {
           int next[4];
           while (x + length < Chunk::Size && ((mask >> (x + length)) & 1u)) {
             const Voxel& other = input.Centre(x + length, y, z);
@@ -139,9 +151,36 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
             ++length;
           }
         }
-        EmitQuad<Face>(x, y, z, length, ao, voxel, visuals.At(voxel.Type), out);
+        if (mergesRows && allLit) rowRuns[rowCount++] = {x, length, z, 1, &voxel};
+        else EmitQuad<Face>(x, y, z, length, ao, voxel, visuals.At(voxel.Type), out);
         mask &= ~(((1u << length) - 1u) << x);
       }
+      if constexpr (mergesRows) {
+        // Runs of the row before that this row continues grow by one; the rest are done.
+        int kept = 0;
+        for (int i = 0; i < openCount; ++i) {
+          Run& r = open[i];
+          bool continued = false;
+          for (int j = 0; j < rowCount; ++j) {
+            Run& n = rowRuns[j];
+            if (n.Cell && n.X == r.X && n.Length == r.Length && n.Cell->Type == r.Cell->Type && n.Cell->Tint == r.Cell->Tint) {
+              ++r.Depth;
+              n.Cell = nullptr;
+              continued = true;
+              break;
+            }
+          }
+          if (continued) open[kept++] = r;
+          else emitRun(r, y);
+        }
+        openCount = kept;
+        for (int j = 0; j < rowCount; ++j)
+          if (rowRuns[j].Cell) open[openCount++] = rowRuns[j];
+      }
+    }
+    for (int i = 0; i < openCount; ++i) emitRun(open[i], y);
+    openCount = 0;
+  }
 }
 
 void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
@@ -232,13 +271,13 @@ void ChunkMesher::Occlusion(int x, int y, int z, int ao[4]) const {
 
 template <int Face>
 void ChunkMesher::EmitQuad(int x, int y, int z, int length, const int ao[4], const Voxel& voxel, const BlockVisual& visual,
-                           std::vector<ChunkVertex>& out) const {
+                           std::vector<ChunkVertex>& out, int depth) const {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
   const std::uint32_t layer = visual.Layers[std::size_t(Face)];
   // A run stretches the tangent that lies along x.
-  const int uScale = f.U[0] != 0 ? length : 1, vScale = f.V[0] != 0 ? length : 1;
+  const int uScale = f.U[0] != 0 ? length : depth, vScale = f.V[0] != 0 ? length : depth;
   // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
   const int start = (ao[0] + ao[2] < ao[1] + ao[3]) ? 1 : 0;
   for (int i = 0; i < 4; ++i) {

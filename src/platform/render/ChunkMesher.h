@@ -30,10 +30,11 @@ class ChunkMesher {
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   template <int Face>
   void Occlusion(int x, int y, int z, int ao[4]) const;
-  // A face, or a run of `length` equal faces along x merged into one quad.
+  // A face, or `length` equal faces along x (times `depth` along the face's other tangent)
+  // merged into one quad.
   template <int Face>
   void EmitQuad(int x, int y, int z, int length, const int ao[4], const Voxel& voxel, const BlockVisual& visual,
-                std::vector<ChunkVertex>& out) const;
+                std::vector<ChunkVertex>& out, int depth = 1) const;
   void EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                     std::vector<ChunkVertex>& out) const;
   template <int Face>
