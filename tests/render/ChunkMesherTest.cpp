@@ -235,6 +235,11 @@ TEST_F(ChunkMesherTest, PassesFollowTheBlockKinds) {
   int crosses = 0;
   for (const ChunkVertex& v : mesh.Of(MeshPass::Cutout)) crosses += v.Face() == ChunkVertex::CrossFace;
   EXPECT_EQ(crosses, 8);
+  // Plants come last, so far chunks can leave them out.
+  const auto& cutout = mesh.Of(MeshPass::Cutout);
+  ASSERT_EQ(mesh.CutoutPlantStart, mesh.QuadCount(MeshPass::Cutout) - 2);
+  for (std::size_t q = 0; q < cutout.size() / 4; ++q)
+    EXPECT_EQ(cutout[q * 4].Face() == ChunkVertex::CrossFace, int(q) >= mesh.CutoutPlantStart);
 }
 
 TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {

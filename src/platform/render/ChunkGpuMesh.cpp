@@ -19,6 +19,7 @@ void ChunkGpuMesh::Upload(const ChunkMesh& mesh, unsigned quadIndices) {
   glBindBuffer(GL_ARRAY_BUFFER, _buffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(ChunkVertex)), nullptr, GL_STATIC_DRAW);
   _faceStart = mesh.OpaqueFaceStart;
+  _plantStart = mesh.CutoutPlantStart;
   std::size_t offset = 0;
   for (int p = 0; p < MeshPassCount; ++p) {
     const auto& vertices = mesh.Passes[std::size_t(p)];
@@ -48,6 +49,12 @@ void ChunkGpuMesh::Draw(MeshPass pass) const {
   if (quads == 0) return;
   glBindVertexArray(_vertexArrays[std::size_t(pass)]);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void ChunkGpuMesh::DrawCutoutWithoutPlants() const {
+  if (_plantStart <= 0) return;
+  glBindVertexArray(_vertexArrays[std::size_t(MeshPass::Cutout)]);
+  glDrawElements(GL_TRIANGLES, _plantStart * 6, GL_UNSIGNED_INT, nullptr);
 }
 
 void ChunkGpuMesh::DrawOpaque(unsigned faces) const {

@@ -19,6 +19,8 @@ class ChunkGpuMesh {
   void Draw(MeshPass pass) const;
   // The opaque pass, only the directions whose bit (1 << face) is set in `faces`.
   void DrawOpaque(unsigned faces) const;
+  // The cutout pass without its crossed plants.
+  void DrawCutoutWithoutPlants() const;
   int QuadCount(MeshPass pass) const { return _quads[std::size_t(pass)]; }
 
  private:
@@ -26,6 +28,7 @@ class ChunkGpuMesh {
   std::array<unsigned, MeshPassCount> _vertexArrays{};
   std::array<int, MeshPassCount> _quads{};
   std::array<int, CubeFaceCount + 1> _faceStart{};
+  int _plantStart = 0;
 };
 
 }  // namespace Stonemere

@@ -40,6 +40,8 @@ struct ChunkMesh {
   // OpaqueFaceStart[f] and end at OpaqueFaceStart[f + 1], so a chunk can skip the directions
   // that all face away from the camera.
   std::array<int, CubeFaceCount + 1> OpaqueFaceStart{};
+  // The cutout pass ends with the crossed plants, from this quad on: far chunks leave them out.
+  int CutoutPlantStart = 0;
 
   std::vector<ChunkVertex>& Of(MeshPass pass) { return Passes[std::size_t(pass)]; }
   const std::vector<ChunkVertex>& Of(MeshPass pass) const { return Passes[std::size_t(pass)]; }
@@ -49,6 +51,7 @@ struct ChunkMesh {
   void Clear() {
     for (auto& p : Passes) p.clear();
     OpaqueFaceStart = {};
+    CutoutPlantStart = 0;
   }
 };
 

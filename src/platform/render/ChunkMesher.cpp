@@ -43,7 +43,11 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
   out.Clear();
   BuildMasks(input, visuals);
   MeshOpaque(input, visuals, out);
+  _plants.clear();
   MeshSpecial(input, visuals, out);
+  auto& cutout = out.Of(MeshPass::Cutout);
+  out.CutoutPlantStart = int(cutout.size() / 4);
+  cutout.insert(cutout.end(), _plants.begin(), _plants.end());
 }
 
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
@@ -204,7 +208,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         // The opaque pass keeps only cubes, grouped by direction.
         auto& target = out.Of(visual.Pass == MeshPass::Opaque ? MeshPass::Cutout : visual.Pass);
         if (visual.Kind == BlockVisual::Shape::Cross) {
-          EmitCross(x, y, z, voxel, visual, target);
+          EmitCross(x, y, z, voxel, visual, visual.Pass == MeshPass::Transparent ? target : _plants);
           continue;
         }
         const bool water = visual.Kind == BlockVisual::Shape::Water;

@@ -49,6 +49,7 @@ class ChunkMesher {
   std::array<std::uint32_t, P * P> _special{};
   // Faces to draw per centre row (y * 16 + z) and face, one bit per x.
   std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faces{};
+  std::vector<ChunkVertex> _plants;  // crossed quads, put at the end of the cutout pass
 };
 
 }  // namespace Stonemere

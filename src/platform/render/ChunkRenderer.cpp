@@ -364,6 +364,12 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
     const Vector3 corner = SceneCorner(coord);
     _shader->SetChunk(corner - view.CameraPosition,
                       Vector3{float(coord.x * Chunk::Size % 4096), float(coord.y * Chunk::Size), float(coord.z * Chunk::Size % 4096)});
+    if (meshPass == MeshPass::Cutout) {
+      const Vector3 centre = corner + Vector3{8, 8, 8};
+      if ((centre - view.CameraPosition).SqrMagnitude() > PlantDistance * PlantDistance) entry.Gpu->DrawCutoutWithoutPlants();
+      else entry.Gpu->Draw(meshPass);
+      return;
+    }
     if (meshPass != MeshPass::Opaque) {
       entry.Gpu->Draw(meshPass);
       return;

@@ -67,6 +67,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
   int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
   float WaveAmplitude = 0.06f;
+  float PlantDistance = 56.0f;  // grass tufts and flowers further away are left out
   Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
   int MeshThreads = 2;       // workers UseWorld starts for meshing
 
