@@ -12,6 +12,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/VoxelTerrainCollider.h"
+#include "platform/physics/VoxelWorldCollision.h"
+#include "platform/voxel/VoxelWorld.h"
 
 using namespace Stonemere;
 
@@ -26,15 +28,9 @@ class HillTerrain : public IVoxelCollisionSource {
   }
 };
 
-}  // namespace
-
-// One physics step for the player capsule walking plus 50 other bodies on loaded terrain.
-static void BM_PhysicsStepPlayerAnd50Bodies(benchmark::State& state) {
-  Engine engine(std::make_unique<ManualClock>());
-  Scene& scene = engine.Scenes().ActiveScene();
-  HillTerrain terrain;
-  scene.CreateObject("Terrain").AddComponent<VoxelTerrainCollider>().SetSource(&terrain);
-
+// The player capsule walking in circles plus 50 other bodies (spheres, capsules, boxes)
+// resting and rolling on the terrain; one physics step per iteration.
+void StepPlayerAnd50Bodies(benchmark::State& state, Scene& scene) {
   GameObject& player = scene.CreateObject("Player");
   player.GetTransform().SetPosition({0.5f, 14.0f, 0.5f});
   player.AddComponent<CapsuleCollider>().Friction = 0.0f;
@@ -62,6 +58,38 @@ static void BM_PhysicsStepPlayerAnd50Bodies(benchmark::State& state) {
     playerBody.Velocity = {5.0f * std::cos(t), playerBody.Velocity.y - 9.81f * 0.02f, 5.0f * std::sin(t)};
     Physics::Simulate(0.02f);
   }
+}
+
+}  // namespace
+
+static void BM_PhysicsStepPlayerAnd50Bodies(benchmark::State& state) {
+  Engine engine(std::make_unique<ManualClock>());
+  Scene& scene = engine.Scenes().ActiveScene();
+  HillTerrain terrain;
+  scene.CreateObject("Terrain").AddComponent<VoxelTerrainCollider>().SetSource(&terrain);
+  StepPlayerAnd50Bodies(state, scene);
   engine.Scenes().UnloadAll();
 }
 BENCHMARK(BM_PhysicsStepPlayerAnd50Bodies)->Unit(benchmark::kMicrosecond);
+
+// The same on loaded chunks of a voxel world, through the world's own solid-cell query.
+static void BM_PhysicsStepPlayerAnd50BodiesOnVoxelWorld(benchmark::State& state) {
+  Engine engine(std::make_unique<ManualClock>());
+  Scene& scene = engine.Scenes().ActiveScene();
+  VoxelWorld& world = scene.CreateObject("World").AddComponent<VoxelWorld>();
+  std::string error;
+  world.BlockTypes().LoadText(R"({"Blocks": [{"Name": "Stone"}]})", "bench blocks", error);
+  const int stone = world.BlockTypes().Find("Stone");
+  HillTerrain hills;
+  Voxel solid;
+  solid.Type = std::uint16_t(stone);
+  solid.Opacity = 15;
+  for (int x = -32; x < 32; ++x)
+    for (int z = -32; z < 32; ++z)
+      for (int y = 0; y < 16; ++y)
+        if (hills.IsSolid({x, y, z})) world.SetVoxel({x, y, z}, solid, false);
+  scene.CreateObject("Terrain").AddComponent<VoxelWorldCollision>().World = &world;
+  StepPlayerAnd50Bodies(state, scene);
+  engine.Scenes().UnloadAll();
+}
+BENCHMARK(BM_PhysicsStepPlayerAnd50BodiesOnVoxelWorld)->Unit(benchmark::kMicrosecond);

@@ -22,6 +22,7 @@
 #include "player/AnimationEvent.h"
 #include "player/AnimatorHandler.h"
 #include "player/GravitySource.h"
+#include "player/LookInputAxes.h"
 #include "player/PlayerManager.h"
 
 namespace Stonemere {
@@ -155,6 +156,10 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
   manager._crosshairTemplate = &crosshair;
   manager._underwaterPanelTemplate = &underwater;
   manager.MouseLook._model = &arms.GetTransform();
+  LookInputAxes& look = thirdPerson.AddComponent<LookInputAxes>();
+  look.Player = &manager;
+  look.OrbitDegreesPerUnit = orbit.XAxisSpeed;
+  orbit.Input = &look;
   handler._playerManager = &manager;
   handler._animatorFirstPerson = &armsAnimator;
   handler._animatorThirdPerson = &bodyAnimator;
