@@ -70,7 +70,17 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
           if (flags & BlockVisualTable::Occluder) occluders = 0xFFFFu << 1;
           if (flags & BlockVisualTable::Special) special = 0xFFFFu << 1;
         } else {
-          for (int x = 0; x < Chunk::Size; ++x) bits(row[x].Type, x + 1, occluders, special);
+          // Neighbouring voxels mostly share a type: look each run's flags up once.
+          std::uint16_t lastType = row[0].Type;
+          std::uint8_t flags = visuals.Flags(lastType);
+          for (int x = 0; x < Chunk::Size; ++x) {
+            if (row[x].Type != lastType) {
+              lastType = row[x].Type;
+              flags = visuals.Flags(lastType);
+            }
+            occluders |= std::uint32_t((flags & BlockVisualTable::Occluder) != 0) << (x + 1);
+            special |= std::uint32_t((flags & BlockVisualTable::Special) != 0) << (x + 1);
+          }
         }
         bits(shell[0], 0, occluders, special);
         bits(shell[P - 1], P - 1, occluders, special);
@@ -284,13 +294,16 @@ void ChunkMesher::EmitQuad(int x, int y, int z, int length, const int ao[4], con
   const int uScale = f.U[0] != 0 ? length : depth, vScale = f.V[0] != 0 ? length : depth;
   // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
   const int start = (ao[0] + ao[2] < ao[1] + ao[3]) ? 1 : 0;
+  const std::size_t first = out.size();
+  out.resize(first + 4);
+  ChunkVertex* v = out.data() + first;
   for (int i = 0; i < 4; ++i) {
     const int k = (start + i) & 3;
     const int cu = kCornerU[k] * uScale, cv = kCornerV[k] * vScale;
     const int cx = bx + cu * f.U[0] + cv * f.V[0];
     const int cy = by + cu * f.U[1] + cv * f.V[1];
     const int cz = bz + cu * f.U[2] + cv * f.V[2];
-    out.push_back({PackPosition(cx * 16, cy * 16, cz * 16, ao[k], Face), layer | TextureBits(Face, cx - x, cy - y, cz - z), tint});
+    v[i] = {PackPosition(cx * 16, cy * 16, cz * 16, ao[k], Face), layer | TextureBits(Face, cx - x, cy - y, cz - z), tint};
   }
 }
 
