@@ -178,6 +178,13 @@ TEST_F(EventSystemTest, DownAndUpReachEveryHandlerOfThePressedElement) {
   Step();
   EXPECT_FALSE(back.IsPressed());
   EXPECT_EQ(calls, (std::vector<std::string>{"down 2", "up 2"}));
+
+  // Released in place: down, then up, then the click.
+  calls.clear();
+  listener.OnClicked.Add([&](PointerEventData&) { calls.push_back("click"); });
+  back.OnClick.Add([&] { calls.push_back("button click"); });
+  Click({960, 540}, 5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"down 5", "up 5", "button click", "click"}));
 }
 
 }  // namespace
