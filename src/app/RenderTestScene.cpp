@@ -26,13 +26,6 @@ namespace Stonemere {
 // screenshots the renderer is checked with.
 namespace {
 
-// VoxelWorld owns its chunks and must never be copied, but declares no deleted copy of its
-// own yet; this says so, so the scene object can hold one.
-struct GalleryWorld final : VoxelWorld {
-  GalleryWorld() = default;
-  GalleryWorld(const GalleryWorld&) = delete;
-};
-
 // Shows the icons the renderer draws at start-up along the bottom of the screen.
 class IconStrip : public Component {
  public:
@@ -126,7 +119,7 @@ void PaintLandscape(VoxelWorld& world) {
 
 void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles, bool underwater = false) {
   GameObject& worldObject = scene.CreateObject("VoxelWorld");
-  VoxelWorld& world = worldObject.AddComponent<GalleryWorld>();
+  VoxelWorld& world = worldObject.AddComponent<VoxelWorld>();
   std::string error;
   if (!world.BlockTypes().LoadFile(ContentFolder::File("blocks.json"), error)) Log::Error(error);
   PaintLandscape(world);

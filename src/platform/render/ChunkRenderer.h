@@ -66,7 +66,9 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int VerticalDistance = 5;  // chunks above and below the camera's
   int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
   int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
-  float WaveAmplitude = 0.06f;
+  // Water surfaces ripple by scrolling their texture; a height wave would open cracks between
+  // merged surface quads, so it is off unless a world asks for it.
+  float WaveAmplitude = 0.0f;
   float PlantDistance = 56.0f;  // grass tufts and flowers further away are left out
   Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
   int MeshThreads = 2;       // workers UseWorld starts for meshing
