@@ -100,6 +100,16 @@ TEST_F(ChunkMesherTest, LoneCubeHasSixUnshadedFacesWithItsTexturesAndTint) {
   }
 }
 
+TEST_F(ChunkMesherTest, AnEmptyChunkHasNoFacesWhateverItsNeighboursHold) {
+  for (int x = -1; x <= 16; ++x)
+    for (int z = -1; z <= 16; ++z) world.Set(x, -1, z, Block(Stone));
+  EXPECT_TRUE(world.Mesh(table).Empty());
+  // A chunk whose content flag was never set is still meshed when it holds blocks.
+  world.Set(3, 0, 3, Block(Stone));
+  world.At({0, 0, 0}).HasContent = false;
+  EXPECT_EQ(FacesCovered(world.Mesh(table).Of(MeshPass::Opaque)), 5);
+}
+
 TEST_F(ChunkMesherTest, TouchingCubesHideTheirSharedFaces) {
   world.Set(4, 5, 6, Block(Stone));
   world.Set(5, 5, 6, Block(Stone));

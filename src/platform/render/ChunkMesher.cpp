@@ -41,6 +41,7 @@ constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
 
 void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
   out.Clear();
+  if (input.CentreEmpty) return;
   BuildMasks(input, visuals);
   MeshOpaque(input, visuals, out);
   _plants.clear();

@@ -19,13 +19,17 @@ constexpr Span SpanFor(int d) {
 }  // namespace
 
 void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
-  if (const Chunk* centre = chunks[13]) {
-    std::memcpy(static_cast<void*>(_centre.data()), centre->Voxels().data(), sizeof(Voxel) * Chunk::Volume);
+  const Chunk* centre = chunks[13];
+  // Air has no faces whatever its neighbours hold: nothing more to copy. The world's content
+  // flag is only trusted after a look at the voxels.
+  CentreEmpty = !centre || (!centre->HasContent &&
+                            std::all_of(centre->Voxels().begin(), centre->Voxels().end(), [](const Voxel& v) { return v.IsEmpty(); }));
+  if (centre) {
     Coord = centre->Coord();
     Revision = centre->Revision;
-  } else {
-    std::fill(_centre.begin(), _centre.end(), Voxel{});
   }
+  if (CentreEmpty) return;
+  std::memcpy(static_cast<void*>(_centre.data()), centre->Voxels().data(), sizeof(Voxel) * Chunk::Volume);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dz = -1; dz <= 1; ++dz)
       for (int dx = -1; dx <= 1; ++dx) {

@@ -30,6 +30,7 @@ class ChunkNeighbourhood {
   const std::uint16_t* ShellRow(int y, int z) const { return &_shell[std::size_t(ShellIndex(-1, y, z))]; }
 
   Vector3Int Coord;            // chunk coordinates of the centre
+  bool CentreEmpty = false;    // the centre holds nothing (the world never gave it content)
   std::uint32_t Revision = 0;  // the centre's revision when gathered
 
  private:
