@@ -45,19 +45,23 @@ constexpr Color32 Skin{224, 172, 130, 255}, Shirt{60, 110, 190, 255}, Trousers{5
 
 // A box of voxels under a model part, hanging from the part's joint at `joint` (a fraction of
 // the box: 0.5, 1, 0.5 hangs it below a shoulder).
-void AddBox(GameObject& part, Vector3Int size, Vector3 joint, Color32 tint) {
+Voxel WhiteVoxel(Color32 tint) {
   VoxelWorld* world = VoxelWorld::Instance();
   int type = 1;
   if (world)
     if (int found = world->BlockTypes().Find("White Wool"); found > 0) type = found;
-  GameObject& mesh = part.GetScene().CreateObject("Mesh", &part.GetTransform());
-  mesh.GetTransform().SetLocalScale({VoxelSize, VoxelSize, VoxelSize});
-  VoxelModelRenderer& renderer = mesh.AddComponent<VoxelModelRenderer>();
   Voxel voxel;
   voxel.Type = std::uint16_t(type);
   voxel.Opacity = 15;
   voxel.Tint = tint;
-  renderer.SetVoxels(size, std::vector<Voxel>(std::size_t(size.x * size.y * size.z), voxel));
+  return voxel;
+}
+
+void AddBox(GameObject& part, Vector3Int size, Vector3 joint, Color32 tint) {
+  GameObject& mesh = part.GetScene().CreateObject("Mesh", &part.GetTransform());
+  mesh.GetTransform().SetLocalScale({VoxelSize, VoxelSize, VoxelSize});
+  VoxelModelRenderer& renderer = mesh.AddComponent<VoxelModelRenderer>();
+  renderer.SetVoxels(size, std::vector<Voxel>(std::size_t(size.x * size.y * size.z), WhiteVoxel(tint)));
   renderer.Pivot = {-joint.x * float(size.x), -joint.y * float(size.y), -joint.z * float(size.z)};
 }
 
@@ -137,8 +141,16 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
   forBuilding.AddComponent<VirtualCamera>();
   forBuilding.SetActive(false);
 
+  // The crosshair: a small plus of voxels one unit in front of the camera.
   GameObject& crosshair = scene.CreateObject("Crosshair Template");
   crosshair.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+  GameObject& plus = scene.CreateObject("Mesh", &crosshair.GetTransform());
+  plus.GetTransform().SetLocalScale({VoxelSize, VoxelSize, VoxelSize});
+  VoxelModelRenderer& plusRenderer = plus.AddComponent<VoxelModelRenderer>();
+  std::vector<Voxel> cells(5 * 5);
+  for (int i = 0; i < 5; ++i) cells[std::size_t(2 * 5 + i)] = cells[std::size_t(i * 5 + 2)] = WhiteVoxel(Color32{255, 255, 255, 255});
+  plusRenderer.SetVoxels({5, 5, 1}, cells);  // x + 5 * (z + 1 * y): a plus in the x-y plane
+  plusRenderer.Pivot = {-2.5f, -2.5f, 0.0f};
   crosshair.SetActive(false);
   GameObject& underwater = scene.CreateObject("Underwater Panel Template");
   underwater.SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/VoxelModelRenderer.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/AnimatorHandler.h"
@@ -64,6 +65,8 @@ void PlayerManager::ChangeModeCamera() {
 }
 
 void PlayerManager::ToggleMiniMap(bool isOpen) {
+  // Without a mini-map screen there is no close button: the open key closes it again.
+  if (isOpen && !_openMiniMapScreen && _virtualCameraMiniMap && _virtualCameraMiniMap->ActiveSelf()) isOpen = false;
   if (isOpen) {
     if (Environment) {
       Environment->fogDistance = 800.0f;
@@ -150,7 +153,13 @@ void PlayerManager::ResetCrosshairPosition() {
   UpdateCrosshairScreenPosition();
   crosshair->GetTransform().SetLocalRotation(Quaternion::Identity());
   crosshair->GetTransform().SetLocalScale(Vector3{crosshairScale, crosshairScale, crosshairScale});
-  crosshairColor = crosshairNormalColor;
+  SetCrosshairColor(crosshairNormalColor);
+}
+
+void PlayerManager::SetCrosshairColor(Color color) {
+  crosshairColor = color;
+  if (crosshair)
+    for (VoxelModelRenderer* r : crosshair->GetComponentsInChildren<VoxelModelRenderer>(true)) r->Tint = color;
 }
 
 void PlayerManager::UpdateCrosshairScreenPosition() {
@@ -183,7 +192,7 @@ void PlayerManager::LateUpdateImpl() {
   if (!changeOnBlock) return;
   if (hit) {
     crosshair->GetTransform().SetLocalRotation(Quaternion::Identity());
-    crosshairColor = crosshairOnTargetColor;
+    SetCrosshairColor(crosshairOnTargetColor);
   } else {
     ResetCrosshairPosition();
   }

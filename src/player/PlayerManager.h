@@ -214,6 +214,7 @@ class PlayerManager : public CharacterControllerBase {
   void AdjustVelocity(float dt);
   void HandleJumping();
   void ParentCameraUnder(GameObject* virtualCamera);
+  void SetCrosshairColor(Color color);
   void ShowModels();
   static float Yaw360(const Quaternion& rotation);
 
