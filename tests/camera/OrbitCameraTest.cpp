@@ -1,6 +1,7 @@
 #include "platform/camera/AxisInputProvider.h"
 #include "platform/camera/OrbitCamera.h"
 #include "platform/camera/TopDownCamera.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "support/EngineTest.h"
 
@@ -39,6 +40,19 @@ TEST_F(OrbitCameraTest, SitsBehindTheTargetAtItsYawAndFollowsTheAxes) {
   EXPECT_NEAR(orbit.XAxisValue, 90.0f + 0.5f * orbit.XAxisSpeed, 1.0f);
   EXPECT_FLOAT_EQ(orbit.YAxisValue, 0.0f);
   EXPECT_NEAR(rig.GetTransform().Position().y, 5.0f + orbit.LowerOrbit.Height, 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, AWallBetweenTheTargetAndTheOrbitPullsTheCameraIn) {
+  GameObject& target = Create("Target");
+  GameObject& wall = Create("Wall");
+  wall.GetTransform().SetPosition({0.0f, 0.0f, -2.0f});
+  wall.AddComponent<BoxCollider>().Size = {20.0f, 20.0f, 0.5f};
+  OrbitCamera& orbit = Create("Orbit").AddComponent<OrbitCamera>();
+  orbit.Target = &target.GetTransform();
+  orbit.XAxisValue = 0.0f;  // behind the target is -z, through the wall
+  orbit.Place();
+  EXPECT_GT(orbit.GetTransform().Position().z, -1.75f);
+  EXPECT_LT(orbit.GetTransform().Position().z, 0.0f);
 }
 
 TEST_F(OrbitCameraTest, VirtualCamerasTakeTheRenderingCameraAtTheirOrigin) {

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Physics.h"
 
 namespace Stonemere {
 
@@ -32,7 +33,12 @@ void OrbitCamera::Place() {
   const Vector3 focus = Target->Position() + Vector3{0.0f, LookAtHeight, 0.0f};
   // Behind the target for yaw XAxisValue: the camera looks along that heading.
   const Vector3 back = Quaternion::Euler(0.0f, XAxisValue, 0.0f) * Vector3::Back();
-  const Vector3 position = Target->Position() + back * orbit.Radius + Vector3{0.0f, orbit.Height, 0.0f};
+  Vector3 position = Target->Position() + back * orbit.Radius + Vector3{0.0f, orbit.Height, 0.0f};
+  const Vector3 away = position - focus;
+  const float distance = away.Magnitude();
+  RaycastHit hit;
+  if (AvoidObstacles && distance > 1e-4f && Physics::Raycast(Ray(focus, away), hit, distance))
+    position = focus + away / distance * std::fmax(hit.Distance - ObstacleMargin, 0.0f);
   GetTransform().SetPosition(position);
   const Vector3 look = focus - position;
   if (look.SqrMagnitude() > 1e-8f) GetTransform().SetRotation(Quaternion::LookRotation(look));

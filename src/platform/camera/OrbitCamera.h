@@ -25,6 +25,8 @@ class OrbitCamera : public VirtualCamera {
   float XAxisValue = 0.0f;
   float YAxisValue = 0.5f;
   float LookAtHeight = 1.4f;  // the point of the target looked at, above its origin
+  bool AvoidObstacles = true;  // move in front of terrain and colliders between it and the target
+  float ObstacleMargin = 0.2f;
 
   void LateUpdate() override;
   // Places the rig from the two axis values (no input).
