@@ -240,6 +240,17 @@ TEST(InputControllerTest, EveryBindingOfTheGamesControlsFindsItsControl) {
   EXPECT_EQ(controls.Movement().Move().Controls().size(), 6u) << "W A S D and both sticks";
 }
 
+TEST(InputSystemTest, TheNewestLiveSystemIsCurrentWhateverOrderTheyGoIn) {
+  InputSystem& before = InputSystem::Current();
+  auto first = std::make_unique<InputSystem>();
+  auto second = std::make_unique<InputSystem>();
+  EXPECT_EQ(&InputSystem::Current(), second.get());
+  first.reset();
+  EXPECT_EQ(&InputSystem::Current(), second.get());
+  second.reset();
+  EXPECT_EQ(&InputSystem::Current(), &before) << "not the system that went first";
+}
+
 TEST(InputProcessorTest, ScaleVector2KeepsFactorOneUnlessGiven) {
   struct Case {
     const char* Text;

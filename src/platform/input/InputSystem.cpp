@@ -29,7 +29,16 @@ InputSystem::~InputSystem() {
   const std::vector<InputAction*> actions = _actions;
   for (InputAction* action : actions) action->Disable();
   if (_engine && Engine::Exists() && &Engine::Current() == _engine) _engine->RemoveStageHandler(_stageId);
-  if (g_current == this) g_current = _previous;
+  // Out of the chain of live systems, even when a newer one still lives.
+  if (g_current == this) {
+    g_current = _previous;
+  } else {
+    for (InputSystem* s = g_current; s; s = s->_previous)
+      if (s->_previous == this) {
+        s->_previous = _previous;
+        break;
+      }
+  }
 }
 
 InputSystem& InputSystem::Current() {
