@@ -1,11 +1,13 @@
-// Saving survives being killed at any moment: a child process saves in a loop and is killed
-// with SIGKILL at a random time; what is on disk then must load to the state of the last save
-// that finished or of the one that was interrupted, never to anything else.
+// Saving survives being killed at any moment: a child process saves the player record and the
+// world in a loop and is killed with SIGKILL at a random time; what is on disk then must load
+// to the state of the last save that finished or of the one that was interrupted, never to
+// anything else.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,14 +18,23 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/voxel/ChunkCodec.h"
+#include "platform/voxel/SqliteWorldStore.h"
+#include "platform/voxel/VoxelWorld.h"
+#include "support/EngineTest.h"
+#include "world/EarthTerrain.h"
+#include "world/WorldContentLoader.h"
 
-using namespace Stonemere;
-
+namespace Stonemere {
 namespace {
 
 constexpr int Kills = 200;
 constexpr const char* RecordName = "SaveData";
+// Chunks high in the sky, far apart; every save changes one cell of each to the state's tint.
+constexpr std::array<Vector3Int, 4> SavedChunks = {{{0, 12, 0}, {40, 12, -3}, {-7, 12, 25}, {3, 13, 3}}};
+constexpr int CellInChunk = 5 * Chunk::Layer + 6 * Chunk::Size + 7;
 
 // The record of save number `state`: big enough that writing it takes a while.
 UserData RecordOfState(long state) {
@@ -41,85 +52,173 @@ UserData RecordOfState(long state) {
   return record;
 }
 
-// What the child said before it died: the last save it began and the last it finished.
+Color32 TintOfState(long state) {
+  return {std::uint8_t(state), std::uint8_t(state >> 8), std::uint8_t(state >> 16), 255};
+}
+long StateOfTint(Color32 tint) { return long(tint.r) | long(tint.g) << 8 | long(tint.b) << 16; }
+
+// What the child said before it died: per file, the last save it began and the last it finished.
 struct Progress {
   long Began = -1;
   long Finished = -1;
 };
+struct ChildReport {
+  Progress Record, World;
+};
 
-[[noreturn]] void SaveForever(int report, long first) {
-  for (long state = first;; ++state) {
-    dprintf(report, "b %ld\n", state);
-    SaveSystem::SaveData(RecordOfState(state), RecordName);
-    dprintf(report, "e %ld\n", state);
+// The states a file may hold after the kill; `last` is what it held before this child ran.
+struct Allowed {
+  long Before, After;
+  static Allowed From(const Progress& p, long last) {
+    return {p.Finished >= 0 ? p.Finished : last, p.Began >= 0 ? p.Began : last};
   }
-}
+  bool Has(long state) const { return state == Before || state == After; }
+};
 
-Progress ReadProgress(int report) {
-  Progress progress;
-  FILE* in = fdopen(report, "r");
-  char kind = 0;
-  long state = 0;
-  while (std::fscanf(in, " %c %ld", &kind, &state) == 2) (kind == 'b' ? progress.Began : progress.Finished) = state;
-  std::fclose(in);
-  return progress;
-}
-
-// Starts a saving child, kills it after `delay`, and returns what it reported.
-Progress SaveAndKill(long first, std::chrono::microseconds delay) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) ADD_FAILURE() << "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    SaveForever(pipeEnds[1], first);
+class CrashSafeSave : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    SaveSystem::SetPersistentDataPath(folder.Path());
+    SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
+    world = &Create("World").AddComponent<VoxelWorld>();
+    std::string error;
+    ASSERT_TRUE(WorldContentLoader::Load(*world, terrain, ContentFolder::Path(), error)) << error;
+    for (const Vector3Int coord : SavedChunks) world->GetOrCreateChunk(coord);
+    bricks = world->BlockTypes().Find("Bricks");
+    ASSERT_GE(bricks, 0);
   }
-  ::close(pipeEnds[1]);
-  std::this_thread::sleep_for(delay);
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended on its own";
-  return ReadProgress(pipeEnds[0]);
-}
+  void TearDown() override {
+    SaveSystem::ClearKey();
+    EngineTest::TearDown();
+  }
+  std::filesystem::path WorldFile() const { return folder.Path() / "world.db"; }
+
+  [[noreturn]] void SaveForever(int report, long first) {
+    SqliteWorldStore store;
+    std::string error;
+    if (!store.Open(WorldFile(), error)) ::_exit(3);
+    world->SetStore(&store);
+    for (long state = first;; ++state) {
+      for (const Vector3Int coord : SavedChunks) {
+        const Vector3Int cell = Chunk(coord).Origin();
+        const Vector3d position{cell.x + 7.5, cell.y + 5.5, cell.z + 6.5};
+        world->VoxelPlace(position, bricks, TintOfState(state), 1.0f, 0, false, false);
+      }
+      dprintf(report, "rb %ld\n", state);
+      SaveSystem::SaveData(RecordOfState(state), RecordName);
+      dprintf(report, "re %ld\nwb %ld\n", state, state);
+      world->SaveWorld();
+      dprintf(report, "we %ld\n", state);
+    }
+  }
+
+  static ChildReport ReadReport(int report) {
+    ChildReport progress;
+    FILE* in = fdopen(report, "r");
+    char file = 0, kind = 0;
+    long state = 0;
+    while (std::fscanf(in, " %c%c %ld", &file, &kind, &state) == 3) {
+      Progress& p = file == 'r' ? progress.Record : progress.World;
+      (kind == 'b' ? p.Began : p.Finished) = state;
+    }
+    std::fclose(in);
+    return progress;
+  }
+
+  // Starts a saving child, kills it after `delay`, and returns what it reported.
+  ChildReport SaveAndKill(long first, std::chrono::microseconds delay) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) ADD_FAILURE() << "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      SaveForever(pipeEnds[1], first);
+    }
+    ::close(pipeEnds[1]);
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended on its own";
+    return ReadReport(pipeEnds[0]);
+  }
+
+  // The state the world save holds (-1 when it holds none of the chunks); fails on a mixed
+  // or unreadable save.
+  long WorldStateOnDisk(int kill) {
+    SqliteWorldStore store;
+    std::string error;
+    EXPECT_TRUE(store.Open(WorldFile(), error)) << error;
+    EXPECT_EQ(store.RecoveryNote(), "") << "kill " << kill;
+    long found = -2;
+    for (const Vector3Int coord : SavedChunks) {
+      int version = 0;
+      std::vector<std::uint8_t> blob;
+      long state = -1;
+      if (store.LoadChunk(coord, version, blob, error)) {
+        Chunk chunk(coord);
+        EXPECT_TRUE(ChunkCodec::Decode(blob, version, world->BlockTypes(), chunk, error)) << "kill " << kill << ": " << error;
+        EXPECT_EQ(chunk.At(CellInChunk).Type, bricks) << "kill " << kill;
+        state = StateOfTint(chunk.At(CellInChunk).Tint);
+      } else {
+        EXPECT_EQ(error, "") << "kill " << kill;
+      }
+      if (found != -2 && state != found) ADD_FAILURE() << "kill " << kill << ": the world save mixes states " << found << " and " << state;
+      found = state;
+    }
+    return found;
+  }
+
+  Testing::TempFolder folder{"crashsave"};
+  EarthTerrain terrain;
+  VoxelWorld* world = nullptr;
+  int bricks = -1;
+};
 
 }  // namespace
 
-TEST(CrashSafeSave, EveryKillLeavesTheRecordBeforeOrAfterTheInterruptedSave) {
-  Testing::TempFolder folder("crashsave");
-  SaveSystem::SetPersistentDataPath(folder.Path());
-  SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
+TEST_F(CrashSafeSave, EveryKillLeavesRecordAndWorldBeforeOrAfterTheInterruptedSave) {
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
 
-  long lastOnDisk = -1;
+  long lastRecord = -1, lastWorld = -1;
   int interrupted = 0;
   for (int kill = 0; kill < Kills; ++kill) {
-    const Progress progress = SaveAndKill(lastOnDisk + 1, std::chrono::microseconds(delayMicroseconds(random)));
-    if (progress.Began > progress.Finished) ++interrupted;
-    const long before = progress.Finished >= 0 ? progress.Finished : lastOnDisk;
-    const long after = progress.Began >= 0 ? progress.Began : lastOnDisk;
+    const ChildReport report =
+        SaveAndKill(std::max(lastRecord, lastWorld) + 1, std::chrono::microseconds(delayMicroseconds(random)));
+    interrupted += report.Record.Began > report.Record.Finished || report.World.Began > report.World.Finished;
+    const Allowed record = Allowed::From(report.Record, lastRecord);
+    const Allowed world = Allowed::From(report.World, lastWorld);
 
     LogCapture log;
     const auto loaded = SaveSystem::LoadData<UserData>(RecordName);
-    if (before < 0 && !loaded) continue;  // killed before the very first save was in place
-    ASSERT_TRUE(loaded.has_value()) << "kill " << kill << ": no record loads";
-    const long state = long(loaded->Gold);
-    ASSERT_TRUE(state == before || state == after)
-        << "kill " << kill << ": the record is state " << state << ", not " << before << " or " << after;
-    ASSERT_EQ(*loaded, RecordOfState(state)) << "kill " << kill << ": the record of state " << state << " is damaged";
+    if (loaded) {
+      const long state = long(loaded->Gold);
+      ASSERT_TRUE(record.Has(state)) << "kill " << kill << ": the record is state " << state << ", not "
+                                     << record.Before << " or " << record.After;
+      ASSERT_EQ(*loaded, RecordOfState(state)) << "kill " << kill << ": the record of state " << state << " is damaged";
+      lastRecord = state;
+    } else {
+      ASSERT_TRUE(record.Has(-1)) << "kill " << kill << ": no record loads";
+    }
+    const long worldState = WorldStateOnDisk(kill);
+    ASSERT_TRUE(world.Has(worldState)) << "kill " << kill << ": the world is state " << worldState << ", not "
+                                       << world.Before << " or " << world.After;
+    lastWorld = worldState;
     ASSERT_TRUE(log.Lines().empty()) << "kill " << kill << ": " << log.Lines().front().Text;
-    lastOnDisk = state;
+    if (HasFailure()) return;
   }
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(SaveSystem::FilePath(RecordName).parent_path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
     EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
     ++files;
   }
-  std::printf("%d kills, %d inside a save, %ld saves in place, %d files in the save folder\n", Kills, interrupted,
-              lastOnDisk + 1, files);
+  std::printf("%d kills, %d inside a save; record at state %ld, world at state %ld; %d entries in the save folder\n",
+              Kills, interrupted, lastRecord, lastWorld, files);
   // The test only means something if the kills landed inside saves and saving went on.
   EXPECT_GT(interrupted, 0);
-  EXPECT_GT(lastOnDisk, 0);
-  SaveSystem::ClearKey();
+  EXPECT_GT(lastRecord, 0);
+  EXPECT_GT(lastWorld, 0);
 }
+
+}  // namespace Stonemere
