@@ -22,6 +22,8 @@ const char* AppOptions::HelpText() {
          "  --frame-report FILE\n"
          "                     write per-frame CPU times (frame, render submission) as CSV\n"
          "  --headless         run without a window (tests, benchmarks)\n"
+         "  --soak SECONDS     play SECONDS of game time with random input, checking the game's\n"
+         "                     state every second; fails when something is broken\n"
          "  --help             show this text\n";
 }
 
@@ -77,12 +79,13 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
     } else if (arg == "--scene") {
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);
-    } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
-      const long most = arg == "--frames" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
+    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak") {
+      const long most = arg == "--frames" || arg == "--soak" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
       if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";
       if (arg == "--width") out.Width = int(n);
       if (arg == "--height") out.Height = int(n);
       if (arg == "--frames") out.Frames = n;
+      if (arg == "--soak") out.SoakSeconds = n;
     } else {
       return "unknown option " + std::string(arg) + " (see --help)";
     }

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <ctime>
 #include <iomanip>
+#include <random>
 #include <sstream>
 
 #include "app/SceneBuilders.h"
+#include "app/SoakRun.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -104,6 +106,8 @@ bool Application::Start() {
     return events && events->IsPointerOverGameObject(pointer);
   });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
+  if (_options.SoakSeconds > 0)
+    _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}());
   _renderer = std::make_unique<Renderer>(_window.get());
   _renderer->Settings = display;
   std::string error;
@@ -162,13 +166,20 @@ int Application::Run() {
       }
       _window->Present();
     }
-    if (last) break;
+    if (last || (_soak && _soak->Finished())) break;
   }
   Log::Info("Stonemere closed after " + std::to_string(frame) + " frames");
   if (!_options.FrameReport.empty()) {
     std::string error;
     if (!report.Write(_options.FrameReport, error)) Log::Error("Cannot write the frame report " + _options.FrameReport.string() + ": " + error);
     else Log::Info("Frame report " + _options.FrameReport.string() + ": " + report.Summary());
+  }
+  if (_soak) {
+    if (_soak->Violations() > 0) {
+      Log::Error(_soak->Summary());
+      return 1;
+    }
+    Log::Info(_soak->Summary());
   }
   return 0;
 }

@@ -14,6 +14,7 @@ class SdlInputSource;
 class UIRuntime;
 class SdlPointerInput;
 class FrameReport;
+class SoakRun;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -38,6 +39,7 @@ class Application {
   std::unique_ptr<SdlInputSource> _inputSource;
   std::unique_ptr<UIRuntime> _ui;
   std::unique_ptr<SdlPointerInput> _pointerInput;
+  std::unique_ptr<SoakRun> _soak;
   bool _screenshotRequested = false;
 };
 

@@ -16,8 +16,9 @@ std::optional<std::string> Parse(std::vector<const char*> args, AppOptions& out)
 TEST(AppOptions, ReadsEveryFlag) {
   AppOptions o;
   ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
-                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo"},
+                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60"},
                      o));
+  EXPECT_EQ(o.SoakSeconds, 60);
   EXPECT_EQ(o.DataDir, "/tmp/d");
   EXPECT_EQ(o.Width, 800);
   EXPECT_EQ(o.Height, 600);
@@ -30,7 +31,7 @@ TEST(AppOptions, ReadsEveryFlag) {
 TEST(AppOptions, RejectsBadInputWithAMessage) {
   for (std::vector<const char*> bad : {std::vector<const char*>{"--frames"}, {"--frames", "ten"}, {"--width", "-3"},
                                        {"--bogus"}, {"--data-dir"}, {"--width", "4294967295"},
-                                       {"--frames", "99999999999999999999999"}}) {
+                                       {"--frames", "99999999999999999999999"}, {"--soak", "0"}}) {
     AppOptions o;
     auto error = Parse(bad, o);
     ASSERT_TRUE(error.has_value()) << bad[0];
