@@ -32,6 +32,9 @@ xdotool keyup alt
 sleep 0.5
 xdotool mousemove --window "$window" 420 310 click 1
 sleep 0.5
+# With the cursor locked, the click is at the window centre.
+xdotool click 1
+sleep 0.5
 kill $pid
 wait $pid 2>/dev/null || true
 DRIVE
@@ -39,11 +42,12 @@ chmod +x "$out/drive.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 grep -n "Tap\|Cursor" "$log" || true
-# A click on the world taps; Alt then frees the cursor; the next click taps and takes it back.
+# A click on the world taps; Alt then frees the cursor; the next click taps and takes it back;
+# a click with the cursor locked taps too.
 # (Who applies the lock, and so whether it is logged just before or after the tap, may vary.)
 sequence=$(grep -o "Tap\|Cursor locked\|Cursor released" "$log" | tr '\n' ' ')
-if ! [[ "$sequence" =~ Tap.*Cursor\ released.*(Tap.*Cursor\ locked|Cursor\ locked.*Tap) ]]; then
-  echo "expected a tap, the cursor released, then a tap and the cursor locked again"
+if ! [[ "$sequence" =~ Tap.*Cursor\ released.*(Tap.*Cursor\ locked|Cursor\ locked.*Tap).*Tap ]]; then
+  echo "expected a tap, the cursor released, a tap and the cursor locked again, then a tap while locked"
   echo "the log shows: $sequence"
   exit 1
 fi

@@ -27,6 +27,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/CanvasDrawer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SdlPointerInput.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
@@ -101,9 +102,13 @@ bool Application::Start() {
     if (!AudioSystem::Instance().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   }
   _input = std::make_unique<InputSystem>(*_engine);
-  _input->SetPointerOverInterfaceQuery([](std::int64_t pointer) {
+  _input->SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
     const EventSystem* events = EventSystem::Current();
-    return events && events->IsPointerOverGameObject(pointer);
+    if (!events) return false;
+    // A locked cursor is at the window centre, wherever SDL's hidden pointer has drifted to.
+    if (pointer == InputSystem::MousePointer && _input->CursorLocked())
+      return events->Raycast({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) != nullptr;
+    return events->IsPointerOverGameObject(pointer);
   });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   if (_options.SoakSeconds > 0)
