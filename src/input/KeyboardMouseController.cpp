@@ -84,10 +84,15 @@ void KeyboardMouseController::SetInteracting(bool interacting) {
 }
 
 void KeyboardMouseController::SwapBuildAndHit() {
-  if (!Player.GetCurrentAction || !Player.SetCurrentAction) return;
-  const CurrentAction action = Player.GetCurrentAction();
-  if (action == CurrentAction::Hit) Player.SetCurrentAction(CurrentAction::Build);
-  else if (action == CurrentAction::Build) Player.SetCurrentAction(CurrentAction::Hit);
+  PlayerManager* player = PlayerManager::Instance();
+  std::function<CurrentAction()> get = Player.GetCurrentAction;
+  std::function<void(CurrentAction)> set = Player.SetCurrentAction;
+  if (!get && player) get = [player] { return player->GetCurrentAction(); };
+  if (!set && player) set = [player](CurrentAction a) { player->SetCurrentAction(a); };
+  if (!get || !set) return;
+  const CurrentAction action = get();
+  if (action == CurrentAction::Hit) set(CurrentAction::Build);
+  else if (action == CurrentAction::Build) set(CurrentAction::Hit);
 }
 
 void KeyboardMouseController::UpdateInputState() {

@@ -12,8 +12,7 @@ namespace Stonemere {
 class KeyboardMouseController : public InputControllerBase {
  public:
   // What some keys ask of the player controller. Unset, they go to the scene's PlayerManager;
-  // without one the interacting switch applies its effect here (cursor lock and focus). The
-  // current action has no default: Q does nothing until it is connected.
+  // without one the interacting switch applies its effect here (cursor lock and focus).
   struct PlayerLink {
     std::function<void()> ChangeModeCamera;
     std::function<void(bool)> ToggleMiniMap;

@@ -29,11 +29,14 @@ class KeyboardPlayerTest : public Testing::PlayerTestWorld {
   }
 };
 
-TEST_F(KeyboardPlayerTest, CameraKeyAndTheInteractingSwitchReachThePlayer) {
+TEST_F(KeyboardPlayerTest, CameraKeyActionSwapAndTheInteractingSwitchReachThePlayer) {
   ASSERT_EQ(PlayerManager::Instance(), player);
   const ModeCamera before = player->ModeCamera;
   Press("c");
   EXPECT_NE(player->ModeCamera, before);
+  player->SetCurrentAction(CurrentAction::Hit);
+  Press("q");
+  EXPECT_EQ(player->GetCurrentAction(), CurrentAction::Build);
   Press("leftAlt");
   EXPECT_TRUE(player->IsInteracting);
   EXPECT_FALSE(controller->Focused);
