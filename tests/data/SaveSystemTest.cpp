@@ -133,11 +133,14 @@ TEST_F(SaveSystemTest, AnUnreadableFileIsKeptAsideAndTheBackupLoads) {
     const char* Name;
     std::string Bytes;
     const char* Problem;
+    // A flipped last block still ends in valid padding about once in 256 fresh IVs; the
+    // garbage then fails as JSON instead, which is just as unreadable.
+    const char* OrProblem = nullptr;
   } damages[] = {
       {"cut short", good.substr(0, good.size() - 5), "cut short or damaged"},
       {"only the IV", good.substr(0, 16), "too short"},
       {"empty", "", "too short"},
-      {"last block flipped", good.substr(0, good.size() - 1) + char(good.back() ^ 0x5a), "does not decrypt"},
+      {"last block flipped", good.substr(0, good.size() - 1) + char(good.back() ^ 0x5a), "does not decrypt", "not valid JSON"},
       {"another key", wrongKey, "does not decrypt"},
       {"not a record", badJson, "not valid JSON"},
   };
@@ -152,7 +155,9 @@ TEST_F(SaveSystemTest, AnUnreadableFileIsKeptAsideAndTheBackupLoads) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->NameUser, "older");
     EXPECT_TRUE(HasLine(log, LogLevel::Error, "The save " + File().string() + " cannot be read: "));
-    EXPECT_TRUE(HasLine(log, LogLevel::Error, damage.Problem)) << log.Lines().at(0).Text;
+    EXPECT_TRUE(HasLine(log, LogLevel::Error, damage.Problem) ||
+                (damage.OrProblem && HasLine(log, LogLevel::Error, damage.OrProblem)))
+        << log.Lines().at(0).Text;
     EXPECT_TRUE(HasLine(log, LogLevel::Warning, "Loaded the backup save"));
     EXPECT_FALSE(std::filesystem::exists(File()));
 

@@ -24,7 +24,10 @@ TEST(WorkerPool, CompletionsRunOnTheDrainingThreadUnderTheBudget) {
   pool.WaitUntilIdle();
   EXPECT_EQ(offOwner.load(), 10);
   EXPECT_TRUE(results.empty());  // nothing runs until the owner drains
-  EXPECT_EQ(pool.DrainCompleted(3), 3);
+  // The hand-over lock is only tried, so a drain may come back empty while a worker wakes.
+  int drained = 0;
+  while ((drained = pool.DrainCompleted(3)) == 0) std::this_thread::yield();
+  EXPECT_EQ(drained, 3);
   EXPECT_EQ(results.size(), 3u);
   while (pool.Outstanding() > 0) pool.DrainCompleted(100);
   ASSERT_EQ(results.size(), 10u);
