@@ -85,7 +85,7 @@ Animator& AnimatedModel(GameObject& model, AnimatorHandler& handler, const char*
 
 }  // namespace
 
-PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
+PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, const AddPlayerComponent& addPlayer) {
   scene.CreateObject("Gravity").AddComponent<GravitySource>();
 
   GameObject& player = scene.CreateObject("Player");
@@ -155,7 +155,7 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
   GameObject& underwater = scene.CreateObject("Underwater Panel Template");
   underwater.SetActive(false);
 
-  PlayerManager& manager = player.AddComponent<PlayerManager>();
+  PlayerManager& manager = addPlayer ? addPlayer(player) : player.AddComponent<PlayerManager>();
   manager.SetCharacterHeight(CapsuleHeight);
   manager._pivot = &pivot.GetTransform();
   manager._virtualCameraFirstPerson = &firstPerson;
@@ -182,7 +182,8 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position) {
   return manager;
 }
 
-PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys) {
+PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
+                                const AddPlayerComponent& addPlayer) {
   scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().World = &world;
 
   GameObject& sounds = scene.CreateObject("SoundManager");
@@ -197,7 +198,7 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseCo
       AudioSystem::Instance().Play(clip, 1.0f, false, AudioMixer::Group::Effects);
   });
 
-  PlayerManager& player = BuildPlayerRig(scene, world.MainCamera, {0.0f, 80.0f, 0.0f});
+  PlayerManager& player = BuildPlayerRig(scene, world.MainCamera, {0.0f, 80.0f, 0.0f}, addPlayer);
   player.SetUIManager(world.UI);
   // Saving goes through the scene's data manager; the player never makes one itself.
   player.SaveGameNow = [] {

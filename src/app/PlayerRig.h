@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
+
 #include "platform/math/Vector3.h"
 
 namespace Stonemere {
 
 class Camera;
+class GameObject;
 class KeyboardMouseController;
 class VoxelWorld;
 class PlayerManager;
@@ -13,10 +16,14 @@ class Scene;
 // pivot, the first-person arms and third-person body with their animators, the four virtual
 // cameras, the crosshair and underwater templates, and the scene's gravity source.
 // The rendering camera goes under the first-person camera.
-PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position);
+// `addPlayer` puts the player component on the body (the world scene's carries the building
+// actions); a plain PlayerManager when it is empty.
+using AddPlayerComponent = std::function<PlayerManager&(GameObject& body)>;
+PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, const AddPlayerComponent& addPlayer = {});
 
 // The world scene's player: the terrain as physics, the sound manager with the music, the
 // world's block sounds, the rig at its start and the keys that ask things of the player.
-PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys);
+PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
+                                const AddPlayerComponent& addPlayer = {});
 
 }  // namespace Stonemere

@@ -111,9 +111,9 @@ class PlayerManager : public CharacterControllerBase {
   AudioClipPtr _landingSound;
   UnderwaterPanel* _underwaterOverlay = nullptr;  // its material is what the water check writes
 
-  // The current action (its tool swap belongs to the building actions).
+  // The current action (its tool swap belongs to the building actions, which override the setter).
   Stonemere::CurrentAction GetCurrentAction() const { return _currentAction; }
-  void SetCurrentAction(Stonemere::CurrentAction action) { _currentAction = action; }
+  virtual void SetCurrentAction(Stonemere::CurrentAction action) { _currentAction = action; }
 
   bool OnGround() const { return _groundContactCount > 0; }
   bool OnSteep() const { return _steepContactCount > 0; }

@@ -44,10 +44,19 @@ const std::vector<Sprite>& UISprites::All() {
   return sprites;
 }
 
+namespace {
+UISprites::Source& Extra() {
+  static UISprites::Source source;
+  return source;
+}
+}  // namespace
+
+void UISprites::SetExtraSource(Source source) { Extra() = std::move(source); }
+
 const Sprite* UISprites::Get(std::string_view name) {
   for (const Sprite& s : All())
     if (s.Name == name) return &s;
-  return nullptr;
+  return Extra() ? Extra()(name) : nullptr;
 }
 
 }  // namespace Stonemere

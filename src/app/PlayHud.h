@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+namespace Stonemere {
+
+class Button;
+class DataManager;
+class InventoryManager;
+class Label;
+class Slider;
+class ToolBar;
+class UIManager;
+class UIStack;
+struct ItemFactory;
+
+// What the player sees while playing, built into the world interface's screen stack: the play
+// HUD on screen 0 (counters with their shop buttons, level, experience, name), the
+// inventory (screen 1) and the tool bar (screen 2), shown with the HUD and with the inventory.
+struct PlayHud {
+  static constexpr int SlotCount = 5;
+
+  UIManager* Manager = nullptr;
+  UIStack* Home = nullptr;
+  ToolBar* Bar = nullptr;
+  InventoryManager* Inventory = nullptr;
+  Label* GoldText = nullptr;
+  Label* GemText = nullptr;
+  Button* GoldShopButton = nullptr;
+  Button* GemShopButton = nullptr;
+  Label* LevelText = nullptr;
+  Label* ExpText = nullptr;
+  Slider* ExpSlider = nullptr;
+  Label* NameText = nullptr;
+
+  // Builds it into the interface of `manager` and registers the inventory and the tool bar.
+  static PlayHud Build(UIManager& manager, const ItemFactory& items);
+  // Gives the data manager its counters, labels and screens.
+  void ConnectTo(DataManager& data) const;
+};
+
+}  // namespace Stonemere

@@ -1,0 +1,77 @@
+#pragma once
+#include "building/CurrentAction.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Sequence.h"
+#include "platform/math/Ray.h"
+#include "player/PlayerManager.h"
+
+namespace Stonemere {
+
+class GameObject;
+class ToolBar;
+struct BlockType;
+struct VoxelHit;
+
+// The player with its building actions: one current action at a time (place blocks from the
+// tool bar, fill the ghosts of a building, mine, or move a building preview), the per-frame
+// turn of taps and holds into that action, placing single blocks from stock and the mining
+// impact timed by the swing animation.
+class PlayerActions : public PlayerManager {
+ public:
+  static PlayerActions* Instance();
+
+  // ---- Authored in the scene ----
+  GameObject* _pickaxeFirstPerson = nullptr;
+  GameObject* _pickaxeThirdPerson = nullptr;
+  GameObject* _blockFirstPerson = nullptr;
+  GameObject* _blockThirdPerson = nullptr;
+  ToolBar* _toolBar = nullptr;
+  float MaxDistance = 100.0f;        // reach of the building, mining and tool rays
+  float PlaceReach = 5.0f;           // reach of single-block placement
+  float PushOutDistanceSqr = 0.25f;  // a block placed this close to the camera pushes the player out
+  // The sound when a block would overlap the player or another body.
+  std::string CancelSound = "cancel";
+
+  // ---- Events ----
+  Event<> EventOnHitBlock;
+  Event<> EventOnPlaceBlock;
+  Event<> EventOnDoBuild;
+
+  // What the other actions' owners provide once they exist (unset ones do nothing).
+  std::function<void(Vector2 tap)> BuildTap;   // fill the ghost under a tap (building mode)
+  std::function<void()> PreviewTap;            // re-anchor the building preview
+  std::function<void()> SaveWorldNow;          // the world's own save (the save key)
+  std::function<void(int corner, Vector3 centre)> BoxCorner;  // capture tool corners 0..2
+  std::function<void()> StartCapture;          // capture tool: save the marked region
+
+  // Swaps the tool in hand and switches the tool-bar slots on or off, then stores the action.
+  void SetCurrentAction(Stonemere::CurrentAction value) override;
+
+  // Places one block from the current slot where the last tap's ray meets the world.
+  void DoBuild(Vector3 cameraPosition, Vector3 forward);
+  void DoHit(int damage) override;
+  bool DispatchActions() override;
+  void ResetCanHit() { _canHit = true; }
+  void ResetDoHit() { _canHit = true; }
+  // Not started by the game itself: a short pause between hits.
+  Sequence DelayHit();
+  // Blocks the world drops are not collected.
+  void PickUpItem(int /*newItem*/, int /*quantity*/) {}
+
+  bool CanHit() const { return _canHit; }
+  const Ray& RayForHit() const { return _rayForHit; }
+  float LastHitButtonPressed() const { return _lastHitButtonPressed; }
+
+ private:
+  void StartHit();
+  // The ray moved forward by the camera-to-player distance (starts at the player in third person).
+  Ray RayFromPlayer(const Ray& ray) const;
+  void ShowTools();
+  bool BlocksPlacement(Vector3d position, const BlockType& type, Vector3d soundAt);
+
+  Stonemere::ModeCamera _toolsShownFor = Stonemere::ModeCamera::FirstPerson;
+  Ray _rayForHit;
+  float _lastHitButtonPressed = 0.0f;
+};
+
+}  // namespace Stonemere

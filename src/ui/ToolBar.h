@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "ui/UIStack.h"
+
+namespace Stonemere {
+
+class Button;
+class InventoryManager;
+class ItemUI;
+class Label;
+class PlaceHolder;
+
+// The bar of quick slots, shown as a companion of the play HUD and of the inventory. Slots
+// live only in memory: every start of the world begins with empty slots.
+class ToolBar : public UIStack {
+ public:
+  static constexpr int ClickSound = 0;
+
+  // Scene-authored: the slots (slot number = position) and the inventory button.
+  std::vector<Stonemere::PlaceHolder*> PlaceHolder;
+  InventoryManager* _inventoryManager = nullptr;
+  Button* _inventoryButton = nullptr;
+  // Names the block in hand for a moment whenever it changes (desktop players see no hand).
+  Label* _slotName = nullptr;
+  float SlotNameSeconds = 1.5f;
+
+  // What a slot press asks of the rest of the game (the scene connects them): the player's
+  // action back to placing blocks and the touch controller's building progress off.
+  std::function<void()> SlotSelected;
+  Event<int> PlayAudio;  // interface sound by id
+
+  int CurrentPlaceholder() const { return _currentPlaceholder; }
+  void SetCurrentPlaceholder(int id);
+  // The current slot's entry: the block in hand (null without slots).
+  ItemUI* CurrentHand() const;
+  // Cycles the current slot by `steps` (mouse wheel), wrapping round.
+  void CycleCurrentPlaceholder(int steps);
+  void OnToggleInventory();
+  void ToggleInventory();
+  // Rereads the stock shown by every slot.
+  void UpdateAmounts();
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  int _currentPlaceholder = 0;
+  std::uint64_t _statusListener = 0;
+  int _namedSlot = -1;
+  int _namedItem = -1;
+  float _slotNameLeft = 0.0f;
+};
+
+}  // namespace Stonemere

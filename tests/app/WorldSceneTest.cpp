@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneBuilders.h"
+#include "building/PlayerActions.h"
+#include "data/DataManager.h"
+#include "data/GameCatalogs.h"
+#include "data/SaveSystem.h"
+#include "data/TempFolder.h"
+#include "data/UserDataJson.h"
+#include "platform/engine/ContentFolder.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/voxel/FloatingOrigin.h"
+#include "platform/voxel/VoxelWorld.h"
+#include "support/UITest.h"
+#include "ui/InventoryManager.h"
+#include "ui/ItemUI.h"
+#include "ui/PlaceHolder.h"
+#include "ui/ToolBar.h"
+#include "ui/UIManager.h"
+
+namespace Stonemere {
+namespace {
+
+constexpr int Stone = 0;  // the first item of the catalog
+
+// The whole world scene, run headless with a fixed clock, fed keys and clicks through the
+// input layer. The player record exists (Stone: 3 in stock) so the scene stays the world.
+class WorldSceneTest : public Testing::UITest {
+ protected:
+  WorldSceneTest() : folder("worldscene") {
+    SaveSystem::SetPersistentDataPath(folder.Path());
+    SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
+    if (!GameCatalogs::Shared()) {
+      BlockTypeList types;
+      auto catalogs = std::make_unique<GameCatalogs>();
+      std::string error;
+      EXPECT_TRUE(types.LoadFile(ContentFolder::File("blocks.json"), error)) << error;
+      EXPECT_TRUE(GameCatalogs::Load(ContentFolder::Path(), types, *catalogs, error)) << error;
+      GameCatalogs::SetShared(std::move(catalogs));
+    }
+    UserData record;
+    record.NameUser = "Tester";
+    record.Level = 1;
+    record.ItemDatas = {{Stone, GameCatalogs::Shared()->Items.ItemDatas[Stone].voxelDefinition, 3}};
+    EXPECT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
+    input.SetScreenSize({1920.0f, 1080.0f});
+    input.SetPointerOverInterfaceQuery([](std::int64_t pointer) {
+      const EventSystem* events = EventSystem::Current();
+      return events && events->IsPointerOverGameObject(pointer);
+    });
+  }
+  ~WorldSceneTest() override { SaveSystem::ClearKey(); }
+
+  // Builds the scene and runs until the player has been let go after the chunk wait.
+  void StartWorld() {
+    BuildWorldScene(scene());
+    world = VoxelWorld::Instance();
+    ASSERT_NE(world, nullptr);
+    world->ViewDistance = 2;
+    for (int i = 0; i < 3000 && !(player() && player()->Enabled() && world->initialized); ++i) {
+      Step();
+      world->Generation().WaitUntilIdle();
+    }
+    ASSERT_TRUE(player() && player()->Enabled()) << "the player was never let go";
+    bar = player()->_toolBar;
+    manager = scene().FindObjectOfType<UIManager>();
+    inventory = scene().FindObjectOfType<InventoryManager>(true);
+    RunFor(2.5);  // the home screen comes up 2 s after the world is ready
+    for (int i = 0; i < 1200 && !player()->OnGround(); ++i) Step();  // the player drops in from above
+    RunFor(0.5);
+    ASSERT_TRUE(player()->OnGround());
+  }
+  PlayerActions* player() { return PlayerActions::Instance(); }
+  int StockOf(int id) {
+    const UserData::ItemData* record = InventoryManager::FindStock(id);
+    return record ? record->Amount : -1;
+  }
+  void Key(const char* key) {
+    input.QueueKey(key, true);
+    Step();
+    input.QueueKey(key, false);
+    Step();
+  }
+  void MouseButton(const char* button, int frames = 1) {
+    input.QueueMouseButton(button, true);
+    Step(frames);
+    input.QueueMouseButton(button, false);
+    Step();
+  }
+  // Points the mouse below and left of the screen centre, where the ground in front of the
+  // player is and no interface is.
+  void AimAtGround() {
+    input.QueueMouseMotion(GroundPoint, {0, 0});
+    Step();
+  }
+  // Where the aimed ray meets the world and the cell a block placed there would fill.
+  VoxelHit AimedHit() {
+    const Ray ray = player()->GetCameraRay();
+    VoxelHit hit;
+    world->RayCast(FloatingOrigin::SceneToWorld(ray.origin), ray.direction, hit, 8.0f);
+    return hit;
+  }
+  void FillSlotZeroWithStone() {
+    Key("i");
+    ASSERT_EQ(manager->Top(), inventory);
+    inventory->Entries()[Stone]->GetButton()->Press();
+    bar->PlaceHolder[0]->ItemUIHand->GetButton()->Press();
+    inventory->_closeInventory->Press();
+    Step();
+    ASSERT_TRUE(bar->CurrentHand()->HasItem());
+  }
+
+  static constexpr Vector2 GroundPoint{700.0f, 980.0f};
+  Testing::TempFolder folder;
+  InputSystem input{engine};
+  VoxelWorld* world = nullptr;
+  ToolBar* bar = nullptr;
+  UIManager* manager = nullptr;
+  InventoryManager* inventory = nullptr;
+};
+
+TEST_F(WorldSceneTest, AClickPlacesTheSlotsBlockTakesOneFromStockAndRaisesTheEvent) {
+  StartWorld();
+  FillSlotZeroWithStone();
+  int placedEvents = 0;
+  player()->EventOnPlaceBlock.Add([&] { ++placedEvents; });
+  std::vector<Vector3Int> placedCells;
+  world->VoxelPlaced.Add([&](Vector3Int cell, int) { placedCells.push_back(cell); });
+  AimAtGround();
+  const VoxelHit hit = AimedHit();
+  ASSERT_TRUE(hit.IsHit());
+  MouseButton("leftButton");
+  EXPECT_EQ(placedEvents, 1);
+  EXPECT_EQ(StockOf(Stone), 2);
+  EXPECT_EQ(bar->CurrentHand()->AmountItem(), 2) << "the slot shows the new stock";
+  ASSERT_EQ(placedCells.size(), 1u);
+  const Vector3Int expected = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  EXPECT_EQ(placedCells[0], expected);
+  EXPECT_EQ(world->GetBlockType(expected).Name, "Stone");
+}
+
+TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {
+  StartWorld();
+  FillSlotZeroWithStone();
+  AimAtGround();
+  const VoxelHit ground = AimedHit();
+  ASSERT_TRUE(ground.IsHit());
+  const int ghost = world->BlockTypes().Find("Stone Trans");
+  ASSERT_GE(ghost, 0);
+  world->VoxelPlace(VoxelWorld::CenterOf(ground.Cell), ghost, Color32{});
+  int placedEvents = 0;
+  player()->EventOnPlaceBlock.Add([&] { ++placedEvents; });
+  MouseButton("leftButton");
+  EXPECT_EQ(placedEvents, 0);
+  EXPECT_EQ(StockOf(Stone), 3);
+  EXPECT_EQ(world->GetVoxel(ground.Cell).Type, ghost);
+}
+
+TEST_F(WorldSceneTest, OneHitPerSwingHoweverFastTheClicks) {
+  StartWorld();
+  AimAtGround();
+  const VoxelHit ground = AimedHit();
+  ASSERT_TRUE(ground.IsHit());
+  int hits = 0;
+  player()->EventOnHitBlock.Add([&] { ++hits; });
+  for (int i = 0; i < 6; ++i) MouseButton("rightButton");  // six presses within a fraction of a second
+  EXPECT_FALSE(player()->CanHit()) << "the first press started a swing that is still running";
+  RunFor(1.5);
+  EXPECT_EQ(hits, 1);
+  EXPECT_TRUE(player()->CanHit()) << "the swing's end lets the next one start";
+  MouseButton("rightButton");
+  RunFor(1.5);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST_F(WorldSceneTest, PlacingIntoTheCamerasCellPushesThePlayerOut) {
+  StartWorld();
+  FillSlotZeroWithStone();
+  AimAtGround();
+  MouseButton("leftButton");  // stores the tap's ray and places once
+  ASSERT_EQ(StockOf(Stone), 2);
+  // Where the stored ray, started at the player, now lands: on the block just placed.
+  const Ray stored = player()->RayForHit();
+  const float cameraToPlayer =
+      (player()->_camera->GetTransform().Position() - player()->GetTransform().Position()).Magnitude();
+  VoxelHit hit;
+  ASSERT_TRUE(world->RayCast(FloatingOrigin::SceneToWorld(stored.GetPoint(cameraToPlayer)), stored.direction, hit, 5.0f));
+  const Vector3d target = hit.VoxelPosition + Vector3d{hit.Normal.x, hit.Normal.y, hit.Normal.z};
+  const Vector3 before = player()->GetTransform().Position();
+  // A camera standing in that cell: the block goes in and the player moves out along the face.
+  player()->DoBuild(FloatingOrigin::WorldToScene(target) + Vector3{0.1f, 0.1f, 0.1f}, Vector3::Forward());
+  EXPECT_EQ(StockOf(Stone), 1);
+  const Vector3 moved = player()->GetTransform().Position() - before;
+  EXPECT_NEAR(moved.x, hit.Normal.x, 1e-4f);
+  EXPECT_NEAR(moved.y, hit.Normal.y, 1e-4f);
+  EXPECT_NEAR(moved.z, hit.Normal.z, 1e-4f);
+}
+
+TEST_F(WorldSceneTest, TheFirstAutoSaveFollowsTheChunkWaitAndTheNextComesTenSecondsLater) {
+  const auto saveFile = folder.Path() / "SavesData" / "SaveData.dat";
+  const auto written = [&] { return std::filesystem::last_write_time(saveFile); };
+  BuildWorldScene(scene());
+  world = VoxelWorld::Instance();
+  world->ViewDistance = 2;
+  // Frame by frame: when the chunk wait let the player go, and when the record was written.
+  int enabledAt = -1, savedAt = -1;
+  double savedTime = 0.0;
+  for (int frame = 0; frame < 3000 && savedAt < 0; ++frame) {
+    const auto before = written();
+    Step();
+    world->Generation().WaitUntilIdle();
+    if (enabledAt < 0 && player() && player()->Enabled()) enabledAt = frame;
+    if (written() != before) {
+      savedAt = frame;
+      savedTime = Time::TimeSinceStart();
+    }
+  }
+  ASSERT_GE(enabledAt, 0);
+  EXPECT_EQ(savedAt, enabledAt) << "nothing is saved before the world and the chunk wait are done, and the "
+                                   "player's first frame step saves";
+  const auto first = written();
+  RunFor(9.9 - (Time::TimeSinceStart() - savedTime));
+  EXPECT_EQ(written(), first);
+  RunFor(0.2);
+  EXPECT_NE(written(), first) << "and 10 s later again";
+}
+
+TEST_F(WorldSceneTest, ARestartRestoresThePlacedAndMinedBlocksAndTheStock) {
+  StartWorld();
+  FillSlotZeroWithStone();
+  AimAtGround();
+  const VoxelHit hit = AimedHit();
+  ASSERT_TRUE(hit.IsHit());
+  const Vector3Int placed = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  MouseButton("leftButton");
+  ASSERT_EQ(world->GetBlockType(placed).Name, "Stone");
+  ASSERT_EQ(StockOf(Stone), 2);
+  RunFor(10.5);  // an auto-save
+  engine.Scenes().UnloadAll();
+  Step();
+  StartWorld();
+  EXPECT_EQ(StockOf(Stone), 2);
+  EXPECT_EQ(world->GetBlockType(placed).Name, "Stone");
+}
+
+}  // namespace
+}  // namespace Stonemere
