@@ -153,6 +153,7 @@ std::filesystem::path SaveSystem::MoveAside(const std::filesystem::path& file) {
 void SaveSystem::LoadText(std::string_view filename, const TextReader& read) {
   const std::filesystem::path file = FilePath(filename);
   const std::filesystem::path backup = BackupPath(filename);
+  AtomicFile::RemoveLeftovers(file);
   std::error_code ec;
   const bool hasFile = std::filesystem::exists(file, ec);
   const bool hasBackup = std::filesystem::exists(backup, ec);

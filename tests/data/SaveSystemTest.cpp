@@ -196,6 +196,17 @@ TEST_F(SaveSystemTest, WithoutAGoodBackupANewPlayerStartsAndNothingIsLost) {
   EXPECT_EQ(kept, 3);
 }
 
+TEST_F(SaveSystemTest, WhatAnInterruptedSaveLeftIsClearedAtLoad) {
+  ASSERT_TRUE(SaveSystem::SaveData(Record("kept", 1.0f), "SaveData"));
+  ASSERT_TRUE(SaveSystem::SaveData(Record("kept", 1.0f), "SaveData"));
+  const std::filesystem::path folder = File().parent_path();
+  WriteBytes(folder / "SaveData.dat.tmp123-456", "half a save");
+  WriteBytes(folder / "SaveData.dat.bak.link", "half a backup");
+  WriteBytes(folder / "Other.dat.tmp1-2", "not ours");
+  EXPECT_EQ(Load()->NameUser, "kept");
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Other.dat.tmp1-2", "SaveData.dat", "SaveData.dat.bak"}));
+}
+
 TEST_F(SaveSystemTest, AMissingFileWithABackupLoadsTheBackup) {
   ASSERT_TRUE(SaveSystem::SaveData(Record("older", 1.0f), "SaveData"));
   ASSERT_TRUE(SaveSystem::SaveData(Record("newer", 1.0f), "SaveData"));

@@ -120,6 +120,21 @@ bool AtomicFile::WriteKeepingBackup(const std::filesystem::path& file, const std
   return true;
 }
 
+int AtomicFile::RemoveLeftovers(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string temporaryPrefix = file.filename().string() + ".tmp";
+  const std::string backupLink = ".link";
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  int removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool temporary = name.starts_with(temporaryPrefix);
+    const bool link = name.starts_with(file.filename().string()) && name.ends_with(backupLink);
+    if ((temporary || link) && std::filesystem::remove(entry.path(), ec)) ++removed;
+  }
+  return removed;
+}
+
 bool AtomicFile::Read(const std::filesystem::path& file, std::string& contents, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {

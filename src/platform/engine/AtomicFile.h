@@ -20,6 +20,9 @@ class AtomicFile {
   // atomically), so one earlier copy survives whatever happens to the new one.
   static bool WriteKeepingBackup(const std::filesystem::path& file, const std::filesystem::path& backup,
                                  const void* data, std::size_t size, std::string& error, bool sync = true);
+  // Removes what an interrupted write of `file` left behind (its temporaries and a half-made
+  // backup link); returns how many were removed. Call it before anything writes `file`.
+  static int RemoveLeftovers(const std::filesystem::path& file);
   // Reads a whole file; false with a message when it cannot be read.
   static bool Read(const std::filesystem::path& file, std::string& contents, std::string& error);
 };
