@@ -28,7 +28,8 @@ if "$tool" --key-file "$key" check "$work/cut.dat" > "$work/out.txt"; then echo 
 grep -q "does not load: the file is cut short" "$work/out.txt" || { cat "$work/out.txt"; exit 1; }
 echo '{"savedKey":"ffffffffffffffffffffffffffffffff"}' > "$work/other.json"
 if "$tool" --key-file "$work/other.json" check "$work/a.dat" > "$work/out.txt"; then echo "another key passed"; exit 1; fi
-grep -q "does not decrypt" "$work/out.txt" || { cat "$work/out.txt"; exit 1; }
+# A wrong key breaks the padding, or (one time in 256) leaves garbage that is not JSON.
+grep -q "does not decrypt\|not valid JSON" "$work/out.txt" || { cat "$work/out.txt"; exit 1; }
 if "$tool" --key-file "$work/missing.json" check "$work/a.dat" 2> "$work/err.txt"; then exit 1; fi
 grep -q "missing.json" "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
 echo "save tool round trip: ok"

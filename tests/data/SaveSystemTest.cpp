@@ -45,6 +45,11 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+std::string FlipByte(std::string bytes, std::size_t at) {
+  bytes[at] = char(bytes[at] ^ 0x5a);
+  return bytes;
+}
+
 // Log lines carry paths and times; the tests look for the part that matters.
 bool HasLine(const LogCapture& log, LogLevel level, const std::string& fragment) {
   for (const LogLine& line : log.Lines())
@@ -133,15 +138,15 @@ TEST_F(SaveSystemTest, AnUnreadableFileIsKeptAsideAndTheBackupLoads) {
     const char* Name;
     std::string Bytes;
     const char* Problem;
-    // A flipped last block still ends in valid padding about once in 256 fresh IVs; the
-    // garbage then fails as JSON instead, which is just as unreadable.
-    const char* OrProblem = nullptr;
   } damages[] = {
       {"cut short", good.substr(0, good.size() - 5), "cut short or damaged"},
       {"only the IV", good.substr(0, 16), "too short"},
       {"empty", "", "too short"},
-      {"last block flipped", good.substr(0, good.size() - 1) + char(good.back() ^ 0x5a), "does not decrypt", "not valid JSON"},
-      {"another key", wrongKey, "does not decrypt"},
+      // Flipping a byte of the block before the last flips the padding byte itself.
+      {"padding flipped", FlipByte(good, good.size() - 17), "does not decrypt"},
+      // Another key mostly breaks the padding, but about one time in 256 the padding happens to
+      // look right and the text is garbage instead.
+      {"another key", wrongKey, "cannot be read: "},
       {"not a record", badJson, "not valid JSON"},
   };
   for (const auto& damage : damages) {
@@ -155,9 +160,7 @@ TEST_F(SaveSystemTest, AnUnreadableFileIsKeptAsideAndTheBackupLoads) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->NameUser, "older");
     EXPECT_TRUE(HasLine(log, LogLevel::Error, "The save " + File().string() + " cannot be read: "));
-    EXPECT_TRUE(HasLine(log, LogLevel::Error, damage.Problem) ||
-                (damage.OrProblem && HasLine(log, LogLevel::Error, damage.OrProblem)))
-        << log.Lines().at(0).Text;
+    EXPECT_TRUE(HasLine(log, LogLevel::Error, damage.Problem)) << log.Lines().at(0).Text;
     EXPECT_TRUE(HasLine(log, LogLevel::Warning, "Loaded the backup save"));
     EXPECT_FALSE(std::filesystem::exists(File()));
 
