@@ -171,6 +171,31 @@ TEST_F(VoxelWorldTest, RayCastFiltersByOpacityLayerAndStartsInsideAVoxel) {
   EXPECT_EQ(hit.Normal, (Vector3{0, 0, 0}));
 }
 
+TEST_F(VoxelWorldTest, ANearerColliderEndsTheCastWithoutAVoxel) {
+  Put(6, 0, 0, stone);
+  ColliderFilter seenFilter = ColliderFilter::AnyCollider;
+  float seenLimit = 0.0f;
+  float colliderAt = 3.0f;
+  world.ColliderRayQuery = [&](Vector3d, Vector3, float maxDistance, ColliderFilter filter, int, float& distance,
+                               Vector3& normal) {
+    seenFilter = filter;
+    seenLimit = maxDistance;
+    distance = colliderAt;
+    normal = {-1, 0, 0};
+    return true;
+  };
+  VoxelHit hit;
+  ASSERT_TRUE(world.RayCast({0.5, 0.5, 0.5}, {1, 0, 0}, hit, 20, 0, ColliderFilter::IgnorePlayer));
+  EXPECT_EQ(seenFilter, ColliderFilter::IgnorePlayer);
+  EXPECT_FLOAT_EQ(seenLimit, 5.5f);  // only colliders before the voxel matter
+  EXPECT_FALSE(hit.IsHit());
+  EXPECT_FLOAT_EQ(hit.Distance, 3.0f);
+  EXPECT_NEAR(hit.Point.x, 3.5, 1e-9);
+  colliderAt = 9.0f;  // behind the voxel: the voxel wins
+  ASSERT_TRUE(world.RayCast({0.5, 0.5, 0.5}, {1, 0, 0}, hit, 20));
+  EXPECT_EQ(hit.Cell.x, 6);
+}
+
 TEST_F(VoxelWorldTest, RayHitAccumulatesDamageUntilResistanceAndSparesBedrock) {
   Put(3, 0, 0, stone);
   Put(3, 1, 0, stone);

@@ -1,5 +1,6 @@
 #include "platform/voxel/GenerationContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/PerlinNoise.h"
@@ -31,7 +32,21 @@ float ToUnit(std::uint64_t h) { return float(h >> 40) * (1.0f / 16777216.0f); } 
 }  // namespace
 
 void GenerationContext::FillHeightMap(double x0, double z0, HeightMapInfo* columns) {
-  for (int i = 0; i < 256; ++i) columns[i] = ColumnInfo(x0 + (i & 15), z0 + (i >> 4));
+  if (_heightMaps.empty()) _heightMaps.resize(CachedHeightMaps);
+  const auto cx = std::int64_t(std::floor(x0 / 16.0)), cz = std::int64_t(std::floor(z0 / 16.0));
+  CachedHeightMap& slot = _heightMaps[std::size_t(Mix(std::uint64_t(cx) * 31 + std::uint64_t(cz)) % CachedHeightMaps)];
+  if (!slot.Valid || slot.X0 != x0 || slot.Z0 != z0) {
+    slot.Columns.resize(256);
+    for (int i = 0; i < 256; ++i) slot.Columns[std::size_t(i)] = ColumnInfo(x0 + (i & 15), z0 + (i >> 4));
+    slot.Valid = true;
+    slot.X0 = x0;
+    slot.Z0 = z0;
+  }
+  std::copy(slot.Columns.begin(), slot.Columns.end(), columns);
+}
+
+void GenerationContext::ForgetHeightMaps() {
+  for (CachedHeightMap& slot : _heightMaps) slot.Valid = false;
 }
 
 HeightMapInfo GenerationContext::ColumnInfo(double x, double z) {

@@ -65,8 +65,18 @@ class GenerationContext {
   void RequestTree(Vector3d position, int tree) { TreeRequests.push_back({position, tree}); }
   void RequestVegetation(Vector3d position, int type) { PlantRequests.push_back({position, type}); }
   void Clear();
+  // Forgets remembered height maps (after the generator or its settings change).
+  void ForgetHeightMaps();
 
  private:
+  // The chunks of one column share their height map; the last few are remembered.
+  struct CachedHeightMap {
+    bool Valid = false;
+    double X0 = 0, Z0 = 0;
+    std::vector<HeightMapInfo> Columns;
+  };
+  static constexpr int CachedHeightMaps = 64;
+  std::vector<CachedHeightMap> _heightMaps;
   std::uint64_t _sequence = 1;
 };
 

@@ -235,11 +235,27 @@ bool VoxelWorld::IsOverlappingColliders(Vector3d position, int typeIndex) const 
 }
 
 bool VoxelWorld::RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, float maxDistance, int minOpacity,
-                         ColliderFilter /*colliders*/, int layerMask, bool createChunks) {
+                         ColliderFilter colliders, int layerMask, bool createChunks) {
   hit = VoxelHit{};
   const Vector3d dir = Vector3d(direction).Normalized();
   if (dir.SqrMagnitude() == 0.0) return false;
   const double reach = maxDistance > 0.0f ? double(maxDistance) : double(DefaultRayDistance);
+  const bool voxel = VoxelRayCast(origin, dir, hit, reach, minOpacity, layerMask, createChunks);
+  if (!ColliderRayQuery) return voxel;
+  float distance = 0.0f;
+  Vector3 normal;
+  const float limit = voxel ? hit.Distance : float(reach);
+  if (!ColliderRayQuery(origin, dir.ToVector3(), limit, colliders, layerMask, distance, normal) || distance >= limit)
+    return voxel;
+  hit = VoxelHit{};
+  hit.Distance = distance;
+  hit.Point = origin + dir * double(distance);
+  hit.Normal = normal;
+  return true;
+}
+
+bool VoxelWorld::VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, double reach, int minOpacity,
+                              int layerMask, bool createChunks) {
 
   int cell[3] = {int(std::floor(origin.x)), int(std::floor(origin.y)), int(std::floor(origin.z))};
   const double o[3] = {origin.x, origin.y, origin.z};
@@ -357,7 +373,7 @@ float VoxelWorld::DamageOf(Vector3Int cell) const {
 
 int VoxelWorld::RayHit(Vector3d origin, Vector3 direction, int damage, float hitRange, int damageRadius) {
   VoxelHit hit;
-  if (!RayCast(origin, direction, hit, hitRange)) return 0;
+  if (!RayCast(origin, direction, hit, hitRange) || !hit.IsHit()) return 0;
   int damaged = 0;
   const int r = std::max(0, damageRadius);
   for (int dy = -r; dy <= r; ++dy)
@@ -388,6 +404,9 @@ void VoxelWorld::Configure(const WorldDefinition& definition) {
   ViewDistance = definition.ViewDistance;
   waterLevel = definition.WaterLevel;
   fogFallOff = definition.FogFallOff;
+  realisticWater = definition.RealisticWater;
+  Player.hitRange = definition.PlayerHitRange;
+  Player.hitDamageRadius = definition.PlayerHitDamageRadius;
   SetFogDistance(AutomaticFogDistance());
 }
 
@@ -571,9 +590,9 @@ void VoxelWorld::FinishInitialization() {
   initialized = true;
   _input = isMobilePlatform ? MobileInputController : PcInputController;
   WorldInputBase* other = isMobilePlatform ? PcInputController : MobileInputController;
-  if (other && other != _input) other->GetGameObject().SetActive(false);
+  if (other && other != _input && other->IsAttached()) other->GetGameObject().SetActive(false);
   if (_input) {
-    _input->GetGameObject().SetActive(true);
+    if (_input->IsAttached()) _input->GetGameObject().SetActive(true);
     _input->SetEnabled(true);
     _input->Init();
   }

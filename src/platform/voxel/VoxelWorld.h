@@ -135,6 +135,9 @@ class VoxelWorld : public Component {
   // Exact grid traversal from origin along direction up to maxDistance. A voxel stops the ray
   // when it is not empty or a hole, its opacity is at least minOpacity and its block's layer
   // is in layerMask. Missing chunks are empty unless createChunks is set (then generated).
+  // When the physics layer answers ColliderRayQuery and a collider lies nearer than any such
+  // voxel, the cast reports that hit with VoxelIndex -1 (no voxel): callers that need a voxel
+  // check the index.
   bool RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, float maxDistance = 0.0f, int minOpacity = 0,
                ColliderFilter colliders = ColliderFilter::AnyCollider, int layerMask = -1,
                bool createChunks = false);
@@ -144,6 +147,11 @@ class VoxelWorld : public Component {
   // Accumulated damage of a cell (0 when undamaged).
   float DamageOf(Vector3Int cell) const;
 
+  // Set by the physics layer: the distance along a ray (world coordinates) to the first
+  // collider the filter and layer mask let through, with the surface normal there.
+  std::function<bool(Vector3d origin, Vector3 direction, float maxDistance, ColliderFilter filter, int layerMask,
+                     float& distance, Vector3& normal)>
+      ColliderRayQuery;
   // Set by the physics layer: does a box (world coordinates) overlap any collider on the voxel layer?
   std::function<bool(Vector3d boxMin, Vector3d boxMax)> ColliderOverlapQuery;
   // Would a block of this type at this position overlap a collider? False for non-solid blocks.
@@ -161,6 +169,7 @@ class VoxelWorld : public Component {
   bool saveFileIsLoaded = false;
   bool isMobilePlatform = false;
   bool BuildMode = false;
+  bool realisticWater = false;  // the underwater look: the realistic variant reads the camera matrix
   float DefaultRayDistance = 1000.0f;
   int ViewDistance = 8;  // chunks; a setting, content gives the default
   WorldPlayer Player;
@@ -254,6 +263,8 @@ class VoxelWorld : public Component {
     std::size_t operator()(std::uint64_t k) const { return std::size_t(k * 0x9E3779B97F4A7C15ull >> 16); }
   };
   static std::uint64_t Key(Vector3Int c);
+  bool VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, double reach, int minOpacity, int layerMask,
+                    bool createChunks);
   void NoteChanged(Chunk& chunk);
   void TouchNeighbours(Vector3Int cell);
   Chunk& Integrate(GeneratedChunk& generated);

@@ -199,6 +199,11 @@ bool WorldDefinition::LoadText(std::string_view text, const std::string& fileNam
     d.UnderwaterFogColor = ReadColor(fog, "UnderwaterColor", d.UnderwaterFogColor);
     d.WaterColor = ReadColor(fog, "WaterColor", d.WaterColor);
     d.WaveAmplitude = Read<float>(fog, "WaveAmplitude", d.WaveAmplitude);
+    d.RealisticWater = Read<bool>(fog, "RealisticWater", false);
+    const Json player = root.value("Player", Json::object());
+    d.PlayerHitRange = Read<float>(player, "HitRange", d.PlayerHitRange);
+    d.PlayerHitDamageRadius = Read<int>(player, "HitDamageRadius", d.PlayerHitDamageRadius);
+    if (d.PlayerHitRange <= 0.0f || d.PlayerHitDamageRadius < 0) Fail("Player.HitRange must be above 0 and HitDamageRadius at least 0");
     const Json caves = root.value("Caves", Json::object());
     d.Caves.Enabled = Read<bool>(caves, "Enabled", true);
     d.Caves.Scale = Read<float>(caves, "Scale", d.Caves.Scale);

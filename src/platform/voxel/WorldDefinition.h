@@ -77,6 +77,9 @@ class WorldDefinition {
   Color UnderwaterFogColor{0.1f, 0.25f, 0.45f, 1.0f};
   Color WaterColor{0.2f, 0.4f, 0.8f, 0.6f};
   float WaveAmplitude = 0.05f;
+  bool RealisticWater = false;
+  float PlayerHitRange = 8.0f;
+  int PlayerHitDamageRadius = 0;
   CaveCarver Caves;
 
   // Reads the world file; block names resolve through types. Errors name the file.

@@ -16,6 +16,7 @@ void PrepareContext(GenerationContext& c, TerrainGeneratorBase* generator, Block
   c.waterLevel = waterLevel;
   c.VegetationEnabled = definition ? definition->VegetationEnabled : true;
   c.BiomeGeneration.assign(definition ? definition->biomes.size() : 0, 0);
+  c.ForgetHeightMaps();
 }
 
 }  // namespace
@@ -71,21 +72,27 @@ GeneratedChunk WorldGenerator::GenerateNow(Vector3Int coord) {
   return out;
 }
 
+// One generator copy per pool thread, made on the main thread: copying while a worker runs
+// would race with the main thread's own height queries on the original.
+void WorldGenerator::EnsureWorkers() {
+  std::lock_guard lock(_workersMutex);
+  while (int(_workers.size()) < _pool->ThreadCount()) {
+    auto worker = std::make_unique<Worker>();
+    worker->Generator = _generator->Clone();
+    PrepareContext(worker->Context, worker->Generator.get(), _types, _definition, _main.waterLevel);
+    worker->Generator->env = &worker->Context;
+    worker->Generator->world = _definition;
+    _freeWorkers.push_back(worker.get());
+    _workers.push_back(std::move(worker));
+  }
+}
+
 WorldGenerator::Worker* WorldGenerator::TakeWorker() {
   std::lock_guard lock(_workersMutex);
-  if (!_freeWorkers.empty()) {
-    Worker* w = _freeWorkers.back();
-    _freeWorkers.pop_back();
-    return w;
-  }
-  auto worker = std::make_unique<Worker>();
-  worker->Generator = _generator->Clone();
-  worker->Context = GenerationContext{};
-  PrepareContext(worker->Context, worker->Generator.get(), _types, _definition, _main.waterLevel);
-  worker->Generator->env = &worker->Context;
-  worker->Generator->world = _definition;
-  _workers.push_back(std::move(worker));
-  return _workers.back().get();
+  // There are as many copies as threads, so one is always free for a running job.
+  Worker* w = _freeWorkers.back();
+  _freeWorkers.pop_back();
+  return w;
 }
 
 void WorldGenerator::ReturnWorker(Worker* worker) {
@@ -96,6 +103,7 @@ void WorldGenerator::ReturnWorker(Worker* worker) {
 void WorldGenerator::Request(Vector3Int coord, double priority) {
   if (!_generator || !_requested.insert(Key(coord)).second) return;
   if (!_pool) _pool = std::make_unique<WorkerPool>(_threads);
+  EnsureWorkers();
   const int epoch = _epoch;
   const WorldDefinition* definition = _definition;
   _pool->Submit(

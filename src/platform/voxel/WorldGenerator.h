@@ -62,6 +62,7 @@ class WorldGenerator {
   static std::uint64_t Key(Vector3Int c);
   static void Generate(Vector3Int coord, TerrainGeneratorBase* generator, GenerationContext& context,
                        const WorldDefinition* definition, GeneratedChunk& out);
+  void EnsureWorkers();
   Worker* TakeWorker();
   void ReturnWorker(Worker* worker);
 
