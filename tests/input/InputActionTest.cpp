@@ -62,6 +62,25 @@ TEST_F(InputActionTest, ButtonReportsPressOnceAndReleaseAsCanceledAndBIsBoundTwi
                                                   "AnyKey canceled (0.00,0.00)"}));
 }
 
+TEST_F(InputActionTest, APressAndReleaseInOneFrameAreSeenInTwoFrames) {
+  log.Watch(controls.Keymap().KeyBuild());
+  Touchscreen& touch = input.GetTouchscreen();
+  input.QueueKey("b", true);
+  input.QueueKey("b", false);
+  input.QueueFingerDown(7, {10, 10});
+  input.QueueFingerUp(7, {10, 10});
+  input.ProcessEvents();
+  EXPECT_TRUE(controls.Keymap().KeyBuild().IsPressed()) << "the frame sees the key held";
+  EXPECT_TRUE(input.HasQueuedEvents());
+  input.ProcessEvents();
+  EXPECT_FALSE(controls.Keymap().KeyBuild().IsPressed());
+  EXPECT_EQ(touch.ActiveFingers().size(), 1u) << "the finger that came after the release is down for a frame";
+  input.ProcessEvents();
+  EXPECT_TRUE(touch.ActiveFingers().empty());
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"KeyBuild started (1.00,0.00)", "KeyBuild performed (1.00,0.00)",
+                                                  "KeyBuild canceled (0.00,0.00)"}));
+}
+
 TEST_F(InputActionTest, EitherShiftOrAltDrivesTheCombinedKey) {
   log.Watch(controls.Keymap().FlyDown());
   Key("rightShift", true);

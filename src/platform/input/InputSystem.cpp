@@ -88,13 +88,39 @@ void InputSystem::QueueFingerUp(std::int64_t source, Vector2 position) {
 
 void InputSystem::ProcessEvents() {
   _movedThisFrame.clear();
+  // A press and its release in one frame (a quick tap on a slow frame) would leave nothing for
+  // Update to see, so the release and whatever came after it wait for the next frame.
+  std::vector<std::pair<QueuedEvent::Kind, std::string>> pressed;
+  auto key = [](const QueuedEvent& e) {
+    return std::pair{e.What, e.What == QueuedEvent::Kind::FingerDown || e.What == QueuedEvent::Kind::FingerUp
+                                 ? std::to_string(e.Source)
+                                 : e.Name};
+  };
+  std::size_t i = 0;
   // Events queued by callbacks run in this same pass, after the ones already waiting.
-  for (std::size_t i = 0; i < _queue.size(); ++i) {
+  for (; i < _queue.size(); ++i) {
     const QueuedEvent e = _queue[i];
+    if (IsRelease(e)) {
+      auto id = key(e);
+      if (e.What == QueuedEvent::Kind::FingerUp) id.first = QueuedEvent::Kind::FingerDown;
+      if (std::find(pressed.begin(), pressed.end(), id) != pressed.end()) break;
+    } else if (IsPress(e)) {
+      pressed.push_back(key(e));
+    }
     Apply(e);
   }
-  _queue.clear();
+  _queue.erase(_queue.begin(), _queue.begin() + std::ptrdiff_t(i));
   ResetStillDeltas();
+}
+
+bool InputSystem::IsPress(const QueuedEvent& e) {
+  using Kind = QueuedEvent::Kind;
+  return ((e.What == Kind::Key || e.What == Kind::MouseButton) && e.Down) || e.What == Kind::FingerDown;
+}
+
+bool InputSystem::IsRelease(const QueuedEvent& e) {
+  using Kind = QueuedEvent::Kind;
+  return ((e.What == Kind::Key || e.What == Kind::MouseButton) && !e.Down) || e.What == Kind::FingerUp;
 }
 
 void InputSystem::Apply(const QueuedEvent& e) {

@@ -99,6 +99,8 @@ class InputSystem {
   void Register(InputAction& action);
   void Unregister(InputAction& action);
   void Apply(const QueuedEvent& e);
+  static bool IsPress(const QueuedEvent& e);
+  static bool IsRelease(const QueuedEvent& e);
   void ApplyKey(const std::string& key, bool down);
   void ApplyFingerDown(std::int64_t source, Vector2 position);
   void ApplyFingerMove(std::int64_t source, Vector2 position);
