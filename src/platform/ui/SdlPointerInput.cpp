@@ -25,6 +25,13 @@ void SdlPointerInput::UpdateScreenSize() {
   Screen::SetSize(float(w), float(h));
 }
 
+// While the look holds the cursor, SDL's hidden pointer drifts anywhere; what the player aims
+// at, and clicks on, is the window centre under the crosshair.
+static Vector2 MousePoint(int x, int y) {
+  if (SDL_GetRelativeMouseMode()) return {Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+  return {float(x), Screen::Height() - float(y)};
+}
+
 void SdlPointerInput::Handle(const SDL_Event& e) {
   const float height = Screen::Height();
   switch (e.type) {
@@ -32,21 +39,21 @@ void SdlPointerInput::Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
       break;
     case SDL_MOUSEMOTION:
-      _events.InjectPointerMove(EventSystem::MousePointerId, {float(e.motion.x), height - float(e.motion.y)});
+      _events.InjectPointerMove(EventSystem::MousePointerId, MousePoint(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT)
-        _events.InjectPointerDown(EventSystem::MousePointerId, {float(e.button.x), height - float(e.button.y)});
+        _events.InjectPointerDown(EventSystem::MousePointerId, MousePoint(e.button.x, e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT)
-        _events.InjectPointerUp(EventSystem::MousePointerId, {float(e.button.x), height - float(e.button.y)});
+        _events.InjectPointerUp(EventSystem::MousePointerId, MousePoint(e.button.x, e.button.y));
       break;
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
       const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
-      _events.InjectScroll({float(x), height - float(y)}, steps);
+      _events.InjectScroll(MousePoint(x, y), steps);
       break;
     }
     case SDL_FINGERDOWN:
