@@ -1,5 +1,6 @@
 #include "app/SoakRun.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/voxel/VoxelWorld.h"
 #include "ui/UIManager.h"
 
 namespace Stonemere {
@@ -24,6 +26,7 @@ constexpr std::array<const char*, 22> Keys = {"w", "a", "s", "d", "space", "left
                                               "escape", "c", "f", "m", "p", "q", "r", "f5", "1",
                                               "2", "3", "4", "5"};
 constexpr std::array<const char*, 2> Buttons = {"leftButton", "rightButton"};
+constexpr int StartMemoryCheck = 60;
 }  // namespace
 
 SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed)
@@ -65,12 +68,19 @@ void SoakRun::RandomInput() {
 void SoakRun::Check() {
   ++_checks;
   _endMegabytes = ResidentMegabytes();
+  // The first minute loads the world around the start; growth is measured from there on.
+  if (_checks == StartMemoryCheck) _startMegabytes = _endMegabytes;
   Scene& scene = Engine::Current().Scenes().ActiveScene();
+  if (_checks % 60 == 0) {
+    const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>();
+    char line[128];
+    std::snprintf(line, sizeof line, "Soak: %d s, %.1f MB resident, %.1f MB on the main heap, %zu chunks loaded",
+                  _checks, _endMegabytes, double(mallinfo2().uordblks) / (1024.0 * 1024.0),
+                  world ? world->ChunkCount() : std::size_t(0));
+    Log::Info(line);
+  }
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
-    if (!screens->Stack().empty() && !_screensStarted) {
-      _screensStarted = true;
-      _startMegabytes = _endMegabytes;
-    }
+    if (!screens->Stack().empty()) _screensStarted = true;
     if (_screensStarted && screens->Stack().empty()) Violation("the screen stack is empty");
   }
   if (DataManager::HasInstance()) {
