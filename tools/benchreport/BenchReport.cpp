@@ -49,8 +49,11 @@ double SecondsPerUnit(const std::string& unit) {
 
 // The figure's value in the figure's unit, or nothing when the benchmark did not run.
 std::optional<double> ValueOf(const json& figure, const std::map<std::string, json>& runs, const std::string& name) {
-  const auto run = runs.find(name);
-  if (run == runs.end()) return std::nullopt;
+  auto run = runs.find(name);
+  // A benchmark with fixed arguments or iterations reports as "name/...".
+  if (run == runs.end()) run = runs.lower_bound(name + "/");
+  const bool found = run != runs.end() && (run->first == name || run->first.rfind(name + "/", 0) == 0);
+  if (!found) return std::nullopt;
   const std::string field = figure.value("value", "real_time");
   if (!run->second.contains(field)) return std::nullopt;
   double value = run->second[field].get<double>();
