@@ -11,6 +11,7 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -207,7 +208,13 @@ TEST_F(WorldSceneTest, PlacingIntoTheCamerasCellPushesThePlayerOut) {
 
 TEST_F(WorldSceneTest, TheFirstAutoSaveFollowsTheChunkWaitAndTheNextComesTenSecondsLater) {
   const auto saveFile = folder.Path() / "SavesData" / "SaveData.dat";
-  const auto written = [&] { return std::filesystem::last_write_time(saveFile); };
+  // Every save starts with a fresh random IV, so the bytes tell saves apart where the file's
+  // time stamp may not (saves in the same clock tick of the file system).
+  const auto written = [&] {
+    std::string bytes, error;
+    AtomicFile::Read(saveFile, bytes, error);
+    return bytes;
+  };
   BuildWorldScene(scene());
   world = VoxelWorld::Instance();
   world->ViewDistance = 2;
