@@ -1,6 +1,8 @@
 #include "platform/voxel/WorldDefinition.h"
 
+#include <limits>
 #include <map>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
@@ -17,10 +19,23 @@ struct WorldFileError {
 };
 [[noreturn]] void Fail(const std::string& text) { throw WorldFileError{text}; }
 
+// A whole-number setting given as a number it cannot hold (1e30 for an int) is refused
+// rather than converted, which would be undefined.
+template <class T>
+void CheckFits(const Json& value, const char* field) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (!value.is_number_float()) return;
+    const double number = value.get<double>();
+    if (!(number >= double(std::numeric_limits<T>::min()) && number <= double(std::numeric_limits<T>::max())))
+      Fail(std::string(field) + " is out of range");
+  }
+}
+
 template <class T>
 T Read(const Json& object, const char* field, T fallback) {
   const auto it = object.find(field);
   if (it == object.end()) return fallback;
+  CheckFits<T>(*it, field);
   try {
     return it->get<T>();
   } catch (const Json::exception&) {
@@ -34,6 +49,8 @@ void ReadRange(const Json& object, const char* field, T& lo, T& hi) {
   if (it == object.end()) return;
   if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
     Fail(std::string(field) + " must be [min, max]");
+  CheckFits<T>((*it)[0], field);
+  CheckFits<T>((*it)[1], field);
   lo = (*it)[0].get<T>();
   hi = (*it)[1].get<T>();
   if (hi < lo) Fail(std::string(field) + " has its max below its min");
