@@ -162,15 +162,15 @@ void BuildInventory(Transform& canvas, const ItemFactory& items, PlayHud& hud) {
   inventory._tabs.push_back(&tab);
   inventory._highlightTab.push_back(&tabHighlight);
 
-  RectTransform& content = UIFactory::CreateRect(p, "Content", {0.5f, 0.5f}, {0, -40}, {1100, 560});
+  RectTransform& content = UIFactory::CreateRect(p, "Content", {0.5f, 0.5f}, {0, -30}, {1100, 500});
   GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
-  grid.CellSize = {128, 128};
+  grid.CellSize = {116, 116};
   grid.Spacing = {12, 12};
   inventory._content = &content.GetGameObject();
   inventory._itemFactory = &items;
   inventory._itemUIPrefab = [](Transform& parent) -> ItemUI& {
-    Button& button = UIFactory::CreateButton(parent, "Entry", "card", "", Centre, {}, {128, 128});
-    AddEntryParts(button.GetTransform(), 128);
+    Button& button = UIFactory::CreateButton(parent, "Entry", "card", "", Centre, {}, {116, 116});
+    AddEntryParts(button.GetTransform(), 116);
     return button.GetGameObject().AddComponent<ItemUI>();
   };
   ShadowedLabel(p, "Hint", "Pick a block, then tap a slot of the bar below", 28, {0.5f, 0.0f}, {0, 34}, {1000, 40},
