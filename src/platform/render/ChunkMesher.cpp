@@ -1,5 +1,7 @@
 #include "platform/render/ChunkMesher.h"
 
+#include <bit>
+
 namespace Stonemere {
 
 namespace {
@@ -36,6 +38,28 @@ inline Color32 Multiply(Color32 a, Color32 b) {
 
 constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
 
+// Shading by the eight cells in front of a face, indexed by their occluder bits: sides U-, U+,
+// V-, V+, then the diagonals (-,-), (+,-), (+,+), (-,+).
+constexpr std::array<std::uint16_t, 256> MakeShadingTable() {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned n = 0; n < 256; ++n) {
+    auto at = [n](int i) { return ((n >> i) & 1u) != 0; };
+    const int ao[4] = {ChunkMesher::CornerOcclusion(at(0), at(2), at(4)), ChunkMesher::CornerOcclusion(at(1), at(2), at(5)),
+                       ChunkMesher::CornerOcclusion(at(1), at(3), at(6)), ChunkMesher::CornerOcclusion(at(0), at(3), at(7))};
+    // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
+    const bool flip = ao[0] + ao[2] < ao[1] + ao[3];
+    table[n] = std::uint16_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6 | int(flip) << 8);
+  }
+  return table;
+}
+constexpr std::array<std::uint16_t, 256> kShading = MakeShadingTable();
+
+// Bit i of the result is bit `bit` of byte i of `bytes`: the eight bits meet at the top byte
+// of the product without carries.
+constexpr std::uint32_t GatherBits(std::uint64_t bytes, int bit) {
+  return std::uint32_t((((bytes >> bit) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
 
 }  // namespace
 
@@ -52,44 +76,28 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
 }
 
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
-  auto bits = [&](std::uint16_t type, int bit, std::uint32_t& occluders, std::uint32_t& special) {
-    const std::uint8_t flags = visuals.Flags(type);
-    occluders |= std::uint32_t((flags & BlockVisualTable::Occluder) != 0) << bit;
-    special |= std::uint32_t((flags & BlockVisualTable::Special) != 0) << bit;
+  constexpr int occluderBit = std::countr_zero(BlockVisualTable::Occluder);
+  constexpr int specialBit = std::countr_zero(BlockVisualTable::Special);
+  // The flag bytes of eight cells side by side; their bits are then gathered in one go.
+  auto flagsOf = [&](auto typeAt) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i) bytes |= std::uint64_t(visuals.Flags(typeAt(i))) << (8 * i);
+    return bytes;
   };
   for (int y = -1; y <= Chunk::Size; ++y)
     for (int z = -1; z <= Chunk::Size; ++z) {
-      std::uint32_t occluders = 0, special = 0;
       const std::uint16_t* shell = input.ShellRow(y, z);
-      if (y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size) {
-        const Voxel* row = input.CentreRow(y, z);
-        std::uint16_t differs = 0;
-        for (int x = 1; x < Chunk::Size; ++x) differs |= std::uint16_t(row[x].Type ^ row[0].Type);
-        if (differs == 0) {
-          // Rows of one type (air above ground, rock below) are the common case.
-          const std::uint8_t flags = visuals.Flags(row[0].Type);
-          if (flags & BlockVisualTable::Occluder) occluders = 0xFFFFu << 1;
-          if (flags & BlockVisualTable::Special) special = 0xFFFFu << 1;
-        } else {
-          // Neighbouring voxels mostly share a type: look each run's flags up once.
-          std::uint16_t lastType = row[0].Type;
-          std::uint8_t flags = visuals.Flags(lastType);
-          for (int x = 0; x < Chunk::Size; ++x) {
-            if (row[x].Type != lastType) {
-              lastType = row[x].Type;
-              flags = visuals.Flags(lastType);
-            }
-            occluders |= std::uint32_t((flags & BlockVisualTable::Occluder) != 0) << (x + 1);
-            special |= std::uint32_t((flags & BlockVisualTable::Special) != 0) << (x + 1);
-          }
-        }
-        bits(shell[0], 0, occluders, special);
-        bits(shell[P - 1], P - 1, occluders, special);
-      } else {
-        for (int x = 0; x < P; ++x) bits(shell[x], x, occluders, special);
-      }
-      _occluders[std::size_t((y + 1) * P + (z + 1))] = occluders;
-      _special[std::size_t((y + 1) * P + (z + 1))] = special;
+      const bool centre = y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size;
+      const Voxel* row = centre ? input.CentreRow(y, z) : nullptr;
+      // Cells 0..15 come from the centre or the shell, -1 and 16 always from the shell.
+      const std::uint64_t low = centre ? flagsOf([row](int i) { return row[i].Type; }) : flagsOf([shell](int i) { return shell[1 + i]; });
+      const std::uint64_t high = centre ? flagsOf([row](int i) { return row[8 + i].Type; }) : flagsOf([shell](int i) { return shell[9 + i]; });
+      const std::uint32_t first = visuals.Flags(shell[0]), last = visuals.Flags(shell[P - 1]);
+      auto mask = [&](int bit) {
+        return (GatherBits(low, bit) | GatherBits(high, bit) << 8) << 1 | ((first >> bit) & 1u) | ((last >> bit) & 1u) << (P - 1);
+      };
+      _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(occluderBit);
+      _special[std::size_t((y + 1) * P + (z + 1))] = mask(specialBit);
     }
 }
 
@@ -143,31 +151,34 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
   };
   Run open[Chunk::Size];
   int openCount = 0;
-  static constexpr int lit[4] = {3, 3, 3, 3};
-  auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, lit, *r.Cell, visuals.At(r.Cell->Type), out, r.Depth); };
-  int ao[4];
+  auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, Lit, *r.Cell, visuals.At(r.Cell->Type), out, r.Depth); };
   for (int y = 0; y < Chunk::Size; ++y) {
     for (int z = 0; z < Chunk::Size; ++z) {
       Run rowRuns[Chunk::Size];
       int rowCount = 0;
-      for (std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)]; mask;) {
+      std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)];
+      const RowShade shade = mask ? Shade<Face>(y, z) : RowShade{};
+      const Voxel* row = input.CentreRow(y, z);
+      while (mask) {
         const int x = Bit(mask);
-        const Voxel& voxel = input.Centre(x, y, z);
-        Occlusion<Face>(x, y, z, ao);
+        const Voxel& voxel = row[x];
+        const bool allLit = (shade.Lit >> x) & 1u;
         int length = 1;
-        const bool allLit = (ao[0] & ao[1] & ao[2] & ao[3]) == 3;
         if (mergesAlongX && allLit) {
-          int next[4];
-          while (x + length < Chunk::Size && ((mask >> (x + length)) & 1u)) {
-            const Voxel& other = input.Centre(x + length, y, z);
+          // Candidates: the lit faces that follow without a gap.
+          const std::uint32_t litRun = (mask & shade.Lit) >> x;
+          const int limit = Bit(~litRun);
+          while (length < limit) {
+            const Voxel& other = row[x + length];
             if (other.Type != voxel.Type || !(other.Tint == voxel.Tint)) break;
-            Occlusion<Face>(x + length, y, z, next);
-            if ((next[0] & next[1] & next[2] & next[3]) != 3) break;
             ++length;
           }
         }
-        if (mergesRows && allLit) rowRuns[rowCount++] = {x, length, z, 1, &voxel};
-        else EmitQuad<Face>(x, y, z, length, ao, voxel, visuals.At(voxel.Type), out);
+        if (mergesRows && allLit) {
+          rowRuns[rowCount++] = {x, length, z, 1, &voxel};
+        } else {
+          EmitQuad<Face>(x, y, z, length, allLit ? Lit : shade.At(x), voxel, visuals.At(voxel.Type), out);
+        }
         mask &= ~(((1u << length) - 1u) << x);
       }
       if constexpr (mergesRows) {
@@ -258,56 +269,81 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
 
 void ChunkMesher::EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                                std::vector<ChunkVertex>& out) const {
-  int ao[4];
   switch (face) {
-    case 0: Occlusion<0>(x, y, z, ao); return EmitQuad<0>(x, y, z, 1, ao, voxel, visual, out);
-    case 1: Occlusion<1>(x, y, z, ao); return EmitQuad<1>(x, y, z, 1, ao, voxel, visual, out);
-    case 2: Occlusion<2>(x, y, z, ao); return EmitQuad<2>(x, y, z, 1, ao, voxel, visual, out);
-    case 3: Occlusion<3>(x, y, z, ao); return EmitQuad<3>(x, y, z, 1, ao, voxel, visual, out);
-    case 4: Occlusion<4>(x, y, z, ao); return EmitQuad<4>(x, y, z, 1, ao, voxel, visual, out);
-    default: Occlusion<5>(x, y, z, ao); return EmitQuad<5>(x, y, z, 1, ao, voxel, visual, out);
+    case 0: return EmitQuad<0>(x, y, z, 1, Occlusion<0>(x, y, z), voxel, visual, out);
+    case 1: return EmitQuad<1>(x, y, z, 1, Occlusion<1>(x, y, z), voxel, visual, out);
+    case 2: return EmitQuad<2>(x, y, z, 1, Occlusion<2>(x, y, z), voxel, visual, out);
+    case 3: return EmitQuad<3>(x, y, z, 1, Occlusion<3>(x, y, z), voxel, visual, out);
+    case 4: return EmitQuad<4>(x, y, z, 1, Occlusion<4>(x, y, z), voxel, visual, out);
+    default: return EmitQuad<5>(x, y, z, 1, Occlusion<5>(x, y, z), voxel, visual, out);
   }
 }
 
 template <int Face>
-void ChunkMesher::Occlusion(int x, int y, int z, int ao[4]) const {
+ChunkMesher::RowShade ChunkMesher::Shade(int y, int z) const {
   constexpr FaceAxes f = kFaces[Face];
-  const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-  // The eight cells around the face in the layer in front of it.
-  auto occ = [&](int su, int sv) {
-    return Occludes(nx + su * f.U[0] + sv * f.V[0], ny + su * f.U[1] + sv * f.V[1], nz + su * f.U[2] + sv * f.V[2]);
+  auto cells = [&](int su, int sv) {
+    const int dx = f.N[0] + su * f.U[0] + sv * f.V[0];
+    const int dy = f.N[1] + su * f.U[1] + sv * f.V[1];
+    const int dz = f.N[2] + su * f.U[2] + sv * f.V[2];
+    return (_occluders[std::size_t((y + dy + 1) * P + (z + dz + 1))] >> (1 + dx)) & 0xFFFFu;
   };
-  const bool uMinus = occ(-1, 0), uPlus = occ(1, 0), vMinus = occ(0, -1), vPlus = occ(0, 1);
-  ao[0] = CornerOcclusion(uMinus, vMinus, occ(-1, -1));
-  ao[1] = CornerOcclusion(uPlus, vMinus, occ(1, -1));
-  ao[2] = CornerOcclusion(uPlus, vPlus, occ(1, 1));
-  ao[3] = CornerOcclusion(uMinus, vPlus, occ(-1, 1));
+  RowShade s{cells(-1, 0), cells(1, 0), cells(0, -1), cells(0, 1), cells(-1, -1), cells(1, -1), cells(1, 1), cells(-1, 1), 0};
+  s.Lit = ~(s.UMinus | s.UPlus | s.VMinus | s.VPlus | s.MinusMinus | s.PlusMinus | s.PlusPlus | s.MinusPlus) & 0xFFFFu;
+  return s;
+}
+
+ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
+  auto at = [x](std::uint32_t mask, int i) { return ((mask >> x) & 1u) << i; };
+  return kShading[at(UMinus, 0) | at(UPlus, 1) | at(VMinus, 2) | at(VPlus, 3) | at(MinusMinus, 4) | at(PlusMinus, 5) |
+                  at(PlusPlus, 6) | at(MinusPlus, 7)];
 }
 
 template <int Face>
-void ChunkMesher::EmitQuad(int x, int y, int z, int length, const int ao[4], const Voxel& voxel, const BlockVisual& visual,
+ChunkMesher::Shading ChunkMesher::Occlusion(int x, int y, int z) const {
+  constexpr FaceAxes f = kFaces[Face];
+  const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
+  // The eight cells around the face in the layer in front of it.
+  auto occ = [&](int su, int sv, int i) {
+    return unsigned(Occludes(nx + su * f.U[0] + sv * f.V[0], ny + su * f.U[1] + sv * f.V[1], nz + su * f.U[2] + sv * f.V[2])) << i;
+  };
+  return kShading[occ(-1, 0, 0) | occ(1, 0, 1) | occ(0, -1, 2) | occ(0, 1, 3) | occ(-1, -1, 4) | occ(1, -1, 5) | occ(1, 1, 6) |
+                  occ(-1, 1, 7)];
+}
+
+template <int Face>
+void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
                            std::vector<ChunkVertex>& out, int depth) const {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
-  const std::uint32_t layer = visual.Layers[std::size_t(Face)];
   // A run stretches the tangent that lies along x.
   const int uScale = f.U[0] != 0 ? length : depth, vScale = f.V[0] != 0 ? length : depth;
-  // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
-  const int start = (ao[0] + ao[2] < ao[1] + ao[3]) ? 1 : 0;
-  const std::size_t first = out.size();
-  out.resize(first + 4);
-  ChunkVertex* v = out.data() + first;
-  for (int i = 0; i < 4; ++i) {
-    const int k = (start + i) & 3;
-    const int cu = kCornerU[k] * uScale, cv = kCornerV[k] * vScale;
-    const int cx = bx + cu * f.U[0] + cv * f.V[0];
-    const int cy = by + cu * f.U[1] + cv * f.V[1];
-    const int cz = bz + cu * f.U[2] + cv * f.V[2];
-    v[i] = {PackPosition(cx * 16, cy * 16, cz * 16, ao[k], Face), layer | TextureBits(Face, cx - x, cy - y, cz - z), tint};
+  // Positions and texture coordinates are sums of separate bit fields, so the corners are the
+  // base corner plus the tangent steps.
+  const std::uint32_t position = PackPosition(bx * 16, by * 16, bz * 16, 0, Face);
+  const std::uint32_t uStep = PackPosition(f.U[0] * 16 * uScale, f.U[1] * 16 * uScale, f.U[2] * 16 * uScale, 0, 0);
+  const std::uint32_t vStep = PackPosition(f.V[0] * 16 * vScale, f.V[1] * 16 * vScale, f.V[2] * 16 * vScale, 0, 0);
+  const std::uint32_t surface = visual.Layers[std::size_t(Face)] | TextureBits(Face, bx - x, by - y, bz - z);
+  const std::uint32_t uTexture = TextureBits(Face, f.U[0] * uScale, f.U[1] * uScale, f.U[2] * uScale);
+  const std::uint32_t vTexture = TextureBits(Face, f.V[0] * vScale, f.V[1] * vScale, f.V[2] * vScale);
+  auto corner = [&](int k, std::uint32_t steps, std::uint32_t textureSteps) {
+    return ChunkVertex{position + steps + (((shading >> (2 * k)) & 3u) << 27), surface + textureSteps, tint};
+  };
+  const ChunkVertex v0 = corner(0, 0, 0), v1 = corner(1, uStep, uTexture);
+  const ChunkVertex v2 = corner(2, uStep + vStep, uTexture + vTexture), v3 = corner(3, vStep, vTexture);
+  if (shading & 0x100u) {
+    out.push_back(v1);
+    out.push_back(v2);
+    out.push_back(v3);
+    out.push_back(v0);
+  } else {
+    out.push_back(v0);
+    out.push_back(v1);
+    out.push_back(v2);
+    out.push_back(v3);
   }
 }
-
 void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel,
                                 const BlockVisual& visual, std::vector<ChunkVertex>& out, int length) const {
   const FaceAxes& f = kFaces[face];

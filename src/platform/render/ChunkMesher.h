@@ -18,7 +18,7 @@ class ChunkMesher {
   void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
 
   // Ambient occlusion of a corner from its two side cells and the diagonal cell: 0 darkest .. 3.
-  static int CornerOcclusion(bool side1, bool side2, bool corner) {
+  static constexpr int CornerOcclusion(bool side1, bool side2, bool corner) {
     return side1 && side2 ? 0 : 3 - (int(side1) + int(side2) + int(corner));
   }
 
@@ -28,12 +28,25 @@ class ChunkMesher {
   void BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+  // A face's shading: the occlusion of corners 0..3 in two bits each, and bit 8 set when the
+  // quad is split along its other diagonal.
+  using Shading = std::uint32_t;
+  static constexpr Shading Lit = 0xFF;
   template <int Face>
-  void Occlusion(int x, int y, int z, int ao[4]) const;
+  Shading Occlusion(int x, int y, int z) const;
+  // The eight cells around the faces of a row in the layer in front of them, as masks whose
+  // bit x belongs to the face of cell x: sides along the face's tangents, then the diagonals.
+  struct RowShade {
+    std::uint32_t UMinus, UPlus, VMinus, VPlus, MinusMinus, PlusMinus, PlusPlus, MinusPlus;
+    std::uint32_t Lit;  // faces none of the eight darken
+    Shading At(int x) const;
+  };
+  template <int Face>
+  RowShade Shade(int y, int z) const;
   // A face, or `length` equal faces along x (times `depth` along the face's other tangent)
   // merged into one quad.
   template <int Face>
-  void EmitQuad(int x, int y, int z, int length, const int ao[4], const Voxel& voxel, const BlockVisual& visual,
+  void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
                 std::vector<ChunkVertex>& out, int depth = 1) const;
   void EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
                     std::vector<ChunkVertex>& out) const;
