@@ -1,6 +1,7 @@
 #include "platform/render/ChunkMesher.h"
 
 #include <bit>
+#include <utility>
 
 namespace Stonemere {
 
@@ -80,9 +81,9 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
   constexpr int specialBit = std::countr_zero(BlockVisualTable::Special);
   // The flag bytes of eight cells side by side; their bits are then gathered in one go.
   auto flagsOf = [&](auto typeAt) {
-    std::uint64_t bytes = 0;
-    for (int i = 0; i < 8; ++i) bytes |= std::uint64_t(visuals.Flags(typeAt(i))) << (8 * i);
-    return bytes;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return ((std::uint64_t(visuals.Flags(typeAt(I))) << (8 * I)) | ...);
+    }(std::make_index_sequence<8>());
   };
   for (int y = -1; y <= Chunk::Size; ++y)
     for (int z = -1; z <= Chunk::Size; ++z) {
