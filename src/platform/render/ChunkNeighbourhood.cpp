@@ -36,16 +36,24 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
         if (dx == 0 && dy == 0 && dz == 0) continue;
         const Chunk* chunk = chunks[std::size_t((dy + 1) * 9 + (dz + 1) * 3 + (dx + 1))];
         const Span sx = SpanFor(dx), sy = SpanFor(dy), sz = SpanFor(dz);
-        for (int y = sy.First; y <= sy.Last; ++y)
-          for (int z = sz.First; z <= sz.Last; ++z) {
-            std::uint16_t* target = &_shell[std::size_t(ShellIndex(sx.Target, sy.Target + (y - sy.First), sz.Target + (z - sz.First)))];
-            if (!chunk) {
-              std::fill(target, target + (sx.Last - sx.First + 1), std::uint16_t(0));
-              continue;
-            }
-            const Voxel* source = &chunk->At(sx.First, y, z);
-            for (int x = 0; x <= sx.Last - sx.First; ++x) target[x] = source[x].Type;
+        const int countX = sx.Last - sx.First + 1, countY = sy.Last - sy.First + 1, countZ = sz.Last - sz.First + 1;
+        std::uint16_t* target = &_shell[std::size_t(ShellIndex(sx.Target, sy.Target, sz.Target))];
+        const Voxel* source = chunk ? &chunk->At(sx.First, sy.First, sz.First) : nullptr;
+        for (int y = 0; y < countY; ++y) {
+          std::uint16_t* layer = target + y * Padded * Padded;
+          const Voxel* from = source ? source + y * Chunk::Layer : nullptr;
+          if (countX == 1) {
+            // The shell's sides along x: one cell per row.
+            for (int z = 0; z < countZ; ++z) layer[z * Padded] = from ? from[z * Chunk::Size].Type : std::uint16_t(0);
+            continue;
           }
+          for (int z = 0; z < countZ; ++z) {
+            std::uint16_t* to = layer + z * Padded;
+            if (!from) std::fill(to, to + countX, std::uint16_t(0));
+            else
+              for (int x = 0; x < countX; ++x) to[x] = from[z * Chunk::Size + x].Type;
+          }
+        }
       }
 }
 
