@@ -193,6 +193,7 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
   FrameReport::Frame f;
   f.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
   f.RenderMs = _renderer->LastSubmitMs();
+  f.RenderCpuMs = _renderer->LastSubmitCpuMs();
   if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
     f.Chunks = chunks->Stats().ChunksDrawn;
     f.Quads = chunks->Stats().QuadsDrawn;

@@ -60,6 +60,10 @@ void ChunkGpuMesh::DrawCutoutWithoutPlants() const {
 void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
   if (_quads[0] == 0) return;
   glBindVertexArray(_vertexArrays[0]);
+  // The visible direction ranges go in one call.
+  GLsizei counts[CubeFaceCount];
+  const void* offsets[CubeFaceCount];
+  GLsizei ranges = 0;
   for (int f = 0; f < CubeFaceCount;) {
     if (!(faces & (1u << f))) {
       ++f;
@@ -69,11 +73,15 @@ void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
     int last = f;
     while (last + 1 < CubeFaceCount && (faces & (1u << (last + 1)))) ++last;
     const int first = _faceStart[std::size_t(f)], end = _faceStart[std::size_t(last) + 1];
-    if (end > first)
-      glDrawElements(GL_TRIANGLES, (end - first) * 6, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t)));
+    if (end > first) {
+      counts[ranges] = (end - first) * 6;
+      offsets[ranges] = reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t));
+      ++ranges;
+    }
     f = last + 1;
   }
+  if (ranges == 1) glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
+  else if (ranges > 1) glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
 }
 
 }  // namespace Stonemere

@@ -1,6 +1,7 @@
 #include "platform/render/ChunkMesher.h"
 
 #include <bit>
+#include <type_traits>
 #include <utility>
 
 namespace Stonemere {
@@ -54,6 +55,28 @@ constexpr std::array<std::uint16_t, 256> MakeShadingTable() {
   return table;
 }
 constexpr std::array<std::uint16_t, 256> kShading = MakeShadingTable();
+
+// For faces along x: the shading by the 3 × 3 cells in front, bit (b + 1) * 3 + (a + 1) for
+// the cell a along x and b along the face's other tangent.
+constexpr std::array<std::array<std::uint16_t, 512>, 4> MakeAlongXTables() {
+  std::array<std::array<std::uint16_t, 512>, 4> tables{};
+  for (int face = 0; face < 4; ++face) {
+    const FaceAxes& f = kFaces[face];
+    const int other = face <= 1 ? 2 : 1;  // tops and bottoms: z; north and south: y
+    constexpr int offsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (unsigned n = 0; n < 512; ++n) {
+      unsigned index = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int su = offsets[i][0], sv = offsets[i][1];
+        const int a = su * f.U[0] + sv * f.V[0], b = su * f.U[other] + sv * f.V[other];
+        index |= ((n >> ((b + 1) * 3 + (a + 1))) & 1u) << i;
+      }
+      tables[std::size_t(face)][n] = kShading[index];
+    }
+  }
+  return tables;
+}
+constexpr std::array<std::array<std::uint16_t, 512>, 4> kAlongX = MakeAlongXTables();
 
 // Bit i of the result is bit `bit` of byte i of `bytes`: the eight bits meet at the top byte
 // of the product without carries.
@@ -158,7 +181,11 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
       Run rowRuns[Chunk::Size];
       int rowCount = 0;
       std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)];
-      const RowShade shade = mask ? Shade<Face>(y, z) : RowShade{};
+      std::conditional_t<(Face <= 3), AlongXShade, RowShade> shade{};
+      if (mask) {
+        if constexpr (Face <= 3) shade = ShadeAlongX<Face>(y, z);
+        else shade = Shade<Face>(y, z);
+      }
       const Voxel* row = input.CentreRow(y, z);
       while (mask) {
         const int x = Bit(mask);
@@ -292,6 +319,24 @@ ChunkMesher::RowShade ChunkMesher::Shade(int y, int z) const {
   RowShade s{cells(-1, 0), cells(1, 0), cells(0, -1), cells(0, 1), cells(-1, -1), cells(1, -1), cells(1, 1), cells(-1, 1), 0};
   s.Lit = ~(s.UMinus | s.UPlus | s.VMinus | s.VPlus | s.MinusMinus | s.PlusMinus | s.PlusPlus | s.MinusPlus) & 0xFFFFu;
   return s;
+}
+
+template <int Face>
+ChunkMesher::AlongXShade ChunkMesher::ShadeAlongX(int y, int z) const {
+  constexpr FaceAxes f = kFaces[Face];
+  constexpr bool horizontal = Face <= 1;
+  auto row = [&](int b) {
+    const int dy = f.N[1] + (horizontal ? 0 : b), dz = f.N[2] + (horizontal ? b : 0);
+    return _occluders[std::size_t((y + dy + 1) * P + (z + dz + 1))];
+  };
+  AlongXShade s{row(-1), row(0), row(1), 0, kAlongX[std::size_t(Face)].data()};
+  const std::uint32_t any = s.Minus | s.Middle | s.Plus;
+  s.Lit = ~(any | any >> 1 | any >> 2) & 0xFFFFu;
+  return s;
+}
+
+ChunkMesher::Shading ChunkMesher::AlongXShade::At(int x) const {
+  return Table[((Minus >> x) & 7u) | ((Middle >> x) & 7u) << 3 | ((Plus >> x) & 7u) << 6];
 }
 
 ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {

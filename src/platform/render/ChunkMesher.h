@@ -43,6 +43,16 @@ class ChunkMesher {
   };
   template <int Face>
   RowShade Shade(int y, int z) const;
+  // Faces along x (tops, bottoms, north, south) find their eight cells in three rows of the
+  // layer in front: bits x-1, x, x+1 of each give a face's shading in one table lookup.
+  struct AlongXShade {
+    std::uint32_t Minus, Middle, Plus;  // padded rows: bit x+1 is cell x
+    std::uint32_t Lit;
+    const std::uint16_t* Table;
+    Shading At(int x) const;
+  };
+  template <int Face>
+  AlongXShade ShadeAlongX(int y, int z) const;
   // A face, or `length` equal faces along x (times `depth` along the face's other tangent)
   // merged into one quad.
   template <int Face>

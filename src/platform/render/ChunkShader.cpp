@@ -100,6 +100,7 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
   glUniformMatrix4fv(_program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
   glUniform1f(_program.Uniform("uTime"), view.Time);
   glUniform1f(_program.Uniform("uWaveAmplitude"), waveAmplitude);
+  _waves = waveAmplitude != 0.0f;
   glUniform2f(_program.Uniform("uFog"), view.Fog.StartSquared, view.Fog.Range);
   glUniform3f(_program.Uniform("uSkyTop"), view.SkyTop.r, view.SkyTop.g, view.SkyTop.b);
   glUniform3f(_program.Uniform("uSkyHorizon"), view.SkyHorizon.r, view.SkyHorizon.g, view.SkyHorizon.b);
@@ -127,7 +128,8 @@ void ChunkShader::SetModel(const Matrix4x4& rotationAndScale, Color tint) {
 
 void ChunkShader::SetChunk(Vector3 relativeCorner, Vector3 worldCorner) {
   glUniform3f(_offsetUniform, relativeCorner.x, relativeCorner.y, relativeCorner.z);
-  glUniform3f(_worldUniform, worldCorner.x, worldCorner.y, worldCorner.z);
+  // Only the wave reads the world position: without waves it need not change per chunk.
+  if (_waves) glUniform3f(_worldUniform, worldCorner.x, worldCorner.y, worldCorner.z);
 }
 
 }  // namespace Stonemere

@@ -41,6 +41,7 @@ class ChunkShader {
   int _worldUniform = -1;
   int _modelUniform = -1;
   int _tintUniform = -1;
+  bool _waves = false;
 };
 
 }  // namespace Stonemere

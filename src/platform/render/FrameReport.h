@@ -5,8 +5,10 @@
 
 namespace Stonemere {
 
-// Per-frame CPU times for the --frame-report flag: the whole frame on the main thread and
-// the part spent submitting the picture, with what the chunk renderer drew.
+// Per-frame CPU times for the --frame-report flag: the whole frame on the main thread, the
+// part spent submitting the picture (wall clock, so it includes waits on the rasteriser when
+// its queue is full) and the main thread's own processor time in that part, with what the
+// chunk renderer drew.
 class FrameReport {
  public:
   struct Frame {
@@ -14,6 +16,7 @@ class FrameReport {
     double RenderMs = 0.0;
     int Chunks = 0;
     int Quads = 0;
+    double RenderCpuMs = 0.0;
   };
 
   void Record(const Frame& frame) { _frames.push_back(frame); }
@@ -21,7 +24,8 @@ class FrameReport {
 
   // One CSV line per frame after a header line.
   std::string ToCsv() const;
-  // "N frames: frame mean A ms (B fps), render submission mean C ms, 95th percentile D ms".
+  // "N frames: frame mean A ms (B fps), render submission mean C ms, 95th percentile D ms,
+  // of it on the main thread's processor mean E ms, 95th percentile F ms".
   std::string Summary() const;
   bool Write(const std::filesystem::path& file, std::string& error) const;
 

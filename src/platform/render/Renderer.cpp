@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -15,6 +16,13 @@ namespace Stonemere {
 
 namespace {
 Renderer* gCurrent = nullptr;
+
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+}
 }
 
 Renderer::Renderer(Window* window) : _window(window) { gCurrent = this; }
@@ -64,6 +72,7 @@ bool Renderer::MakeView(FrameView& view) {
 void Renderer::DrawFrame() {
   if (IsHeadless()) return;
   const auto start = std::chrono::steady_clock::now();
+  const double startCpu = ThreadCpuMs();
   _icons.DrawPending();
   _window->BeginFrame();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -93,6 +102,7 @@ void Renderer::DrawFrame() {
   for (auto& pass : _interfacePasses) pass();
   _window->RenderInterface();
   _lastSubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  _lastSubmitCpuMs = ThreadCpuMs() - startCpu;
 }
 
 }  // namespace Stonemere

@@ -47,8 +47,10 @@ class Renderer {
   RenderSettings Settings;
   // Interface pictures of blocks and buildings, drawn before the frame that follows a request.
   IconAtlas& Icons() { return _icons; }
-  // CPU milliseconds the last DrawFrame took to submit the picture.
+  // Milliseconds the last DrawFrame took to submit the picture: wall clock, which includes any
+  // wait for the rasteriser, and the main thread's own processor time.
   double LastSubmitMs() const { return _lastSubmitMs; }
+  double LastSubmitCpuMs() const { return _lastSubmitCpuMs; }
   // While the camera is under water the scene fogs into the water instead of the sky; the
   // underwater overlay sets this every frame it is shown.
   struct WaterFog {
@@ -71,6 +73,7 @@ class Renderer {
   FrameView _view;
   const void* _configuredCamera = nullptr;
   double _lastSubmitMs = 0.0;
+  double _lastSubmitCpuMs = 0.0;
 };
 
 }  // namespace Stonemere
