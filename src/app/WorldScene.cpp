@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/UISprites.h"
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -62,6 +63,42 @@ void BuildDataManager(Scene& scene, const GameCatalogs& catalogs, const PlayHud&
   hud.ConnectTo(data);
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
   object.SetActive(true);
+}
+
+// The pickaxe and the held block in the first-person right hand: small voxel models (a voxel of
+// the arm is a sixteenth of a block).
+void AddHandTools(PlayerActions& player, VoxelWorld& world) {
+  Transform* hand = player.GetTransform().Find("Camera First Person/Model First Person/RightArm");
+  if (!hand) return;
+  Scene& scene = player.GetScene();
+  const auto voxelOf = [&](const char* name) {
+    Voxel voxel;
+    voxel.Type = std::uint16_t(std::max(1, world.BlockTypes().Find(name)));
+    voxel.Opacity = 15;
+    return voxel;
+  };
+  GameObject& pickaxe = scene.CreateObject("Pickaxe", hand);
+  pickaxe.GetTransform().SetLocalPosition({0.0f, 0.05f, 0.6f});
+  pickaxe.GetTransform().SetLocalEulerAngles({-30.0f, 0.0f, 0.0f});
+  pickaxe.GetTransform().SetLocalScale({1.0f / 16.0f, 1.0f / 16.0f, 1.0f / 16.0f});
+  // Seven wide, ten high: a wooden handle up the middle and a stone head across the top.
+  const Vector3Int size{7, 10, 1};
+  std::vector<Voxel> cells(std::size_t(size.x * size.y * size.z));
+  for (int y = 0; y < 9; ++y) cells[std::size_t(3 + size.x * y)] = voxelOf("Dark Planks");
+  for (int x = 0; x < 7; ++x) cells[std::size_t(x + size.x * 9)] = voxelOf("Iron Block");
+  cells[std::size_t(0 + size.x * 8)] = cells[std::size_t(6 + size.x * 8)] = voxelOf("Iron Block");
+  VoxelModelRenderer& pickaxeModel = pickaxe.AddComponent<VoxelModelRenderer>();
+  pickaxeModel.SetVoxels(size, std::move(cells));
+  pickaxeModel.Pivot = {-3.5f, 0.0f, -0.5f};
+  pickaxe.SetActive(false);
+  GameObject& block = scene.CreateObject("Held Block", hand);
+  block.GetTransform().SetLocalPosition({0.0f, 0.1f, 0.7f});
+  block.GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
+  block.AddComponent<VoxelModelRenderer>().Pivot = {-0.5f, -0.5f, -0.5f};
+  block.SetActive(false);
+  player._pickaxeFirstPerson = &pickaxe;
+  player._blockFirstPerson = &block;
+  player.SetCurrentAction(player.GetCurrentAction());
 }
 
 // The tool bar and the inventory ask the player for its block action and its attention.
@@ -117,6 +154,7 @@ void BuildWorldScene(Scene& scene) {
       scene, world, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   BuildDataManager(scene, *catalogs, hud);
   ConnectPlayer(player, keyboard, hud);
+  AddHandTools(player, world);
 }
 
 }  // namespace Stonemere

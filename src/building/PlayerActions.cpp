@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/VoxelModelRenderer.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/AnimatorHandler.h"
@@ -59,8 +60,27 @@ void PlayerActions::SetCurrentAction(Stonemere::CurrentAction value) {
 }
 
 void PlayerActions::ShowTools() {
-  // A camera switch changes which hand models are on screen.
-  if (_toolsShownFor != ModeCamera) SetCurrentAction(GetCurrentAction());
+  // A camera switch changes which hand models are on screen; a new block in hand changes the
+  // held block's look.
+  const ItemUI* hand = _toolBar ? _toolBar->CurrentHand() : nullptr;
+  const int held = hand && hand->HasItem() && Environment ? Environment->BlockTypes().Find(hand->Item.voxelDefinition) : -1;
+  if (held != _heldType) {
+    _heldType = held;
+    ShowHeldBlockType(held);
+    SetCurrentAction(GetCurrentAction());
+  } else if (_toolsShownFor != ModeCamera) {
+    SetCurrentAction(GetCurrentAction());
+  }
+}
+
+void PlayerActions::ShowHeldBlockType(int type) {
+  if (type < 0) return;
+  Voxel voxel;
+  voxel.Type = std::uint16_t(type);
+  voxel.Opacity = 15;
+  for (GameObject* block : {_blockFirstPerson, _blockThirdPerson})
+    if (VoxelModelRenderer* model = block ? block->GetComponent<VoxelModelRenderer>() : nullptr)
+      model->SetVoxels({1, 1, 1}, {voxel});
 }
 
 void PlayerActions::StartHit() {

@@ -69,7 +69,10 @@ class PlayerActions : public PlayerManager {
   void ShowTools();
   bool BlocksPlacement(Vector3d position, const BlockType& type, Vector3d soundAt);
 
+  void ShowHeldBlockType(int type);
+
   Stonemere::ModeCamera _toolsShownFor = Stonemere::ModeCamera::FirstPerson;
+  int _heldType = -1;
   Ray _rayForHit;
   float _lastHitButtonPressed = 0.0f;
 };
