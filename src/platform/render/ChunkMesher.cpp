@@ -262,49 +262,54 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
           continue;
         }
         const bool water = visual.Kind == BlockVisual::Shape::Water;
+        if (!water) {
+          EmitSpecialCubeFace<0>(input, x, y, z, voxel, visual, target);
+          EmitSpecialCubeFace<1>(input, x, y, z, voxel, visual, target);
+          EmitSpecialCubeFace<2>(input, x, y, z, voxel, visual, target);
+          EmitSpecialCubeFace<3>(input, x, y, z, voxel, visual, target);
+          EmitSpecialCubeFace<4>(input, x, y, z, voxel, visual, target);
+          EmitSpecialCubeFace<5>(input, x, y, z, voxel, visual, target);
+          continue;
+        }
         int top16 = 16;
-        if (water && visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
+        if (visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
           top16 = voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
         for (int face = 0; face < CubeFaceCount; ++face) {
           const FaceAxes& f = kFaces[face];
           const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-          if (Occludes(nx, ny, nz) && !(water && face == 0 && top16 < 16)) continue;
+          if (Occludes(nx, ny, nz) && !(face == 0 && top16 < 16)) continue;
           const std::uint16_t next = input.TypeAt(nx, ny, nz);
-          if (water) {
-            // Water against water shows no face; a lowered surface always shows its top.
-            if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
-            if (face == 0) {
-              const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
-                                   run.Cell->Type == voxel.Type && run.Cell->Tint == voxel.Tint;
-              if (extends) {
-                ++run.Length;
-              } else {
-                flush(y, z);
-                run = {x, 1, top16, &voxel, &visual};
-              }
-              continue;
+          // Water against water shows no face; a lowered surface always shows its top.
+          if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
+          if (face == 0) {
+            const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
+                                 run.Cell->Type == voxel.Type && run.Cell->Tint == voxel.Tint;
+            if (extends) {
+              ++run.Length;
+            } else {
+              flush(y, z);
+              run = {x, 1, top16, &voxel, &visual};
             }
-            EmitWaterFace(face, x, y, z, top16, voxel, visual, target);
-          } else {
-            if (next == voxel.Type) continue;  // leaves in a crown, panes of one window
-            EmitCubeFace(face, x, y, z, voxel, visual, target);
+            continue;
           }
+          EmitWaterFace(face, x, y, z, top16, voxel, visual, target);
         }
       }
       flush(y, z);
     }
 }
 
-void ChunkMesher::EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
-                               std::vector<ChunkVertex>& out) const {
-  switch (face) {
-    case 0: return EmitQuad<0>(x, y, z, 1, Occlusion<0>(x, y, z), voxel, visual, out);
-    case 1: return EmitQuad<1>(x, y, z, 1, Occlusion<1>(x, y, z), voxel, visual, out);
-    case 2: return EmitQuad<2>(x, y, z, 1, Occlusion<2>(x, y, z), voxel, visual, out);
-    case 3: return EmitQuad<3>(x, y, z, 1, Occlusion<3>(x, y, z), voxel, visual, out);
-    case 4: return EmitQuad<4>(x, y, z, 1, Occlusion<4>(x, y, z), voxel, visual, out);
-    default: return EmitQuad<5>(x, y, z, 1, Occlusion<5>(x, y, z), voxel, visual, out);
-  }
+template <int Face>
+void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, const Voxel& voxel,
+                                      const BlockVisual& visual, std::vector<ChunkVertex>& out) const {
+  constexpr FaceAxes f = kFaces[Face];
+  const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
+  if (Occludes(nx, ny, nz)) return;
+  // Only the coordinate along the normal can leave the centre chunk.
+  const int along = f.N[0] != 0 ? nx : (f.N[1] != 0 ? ny : nz);
+  const std::uint16_t next = along >= 0 && along < Chunk::Size ? input.Centre(nx, ny, nz).Type : input.TypeAt(nx, ny, nz);
+  if (next == voxel.Type) return;  // leaves in a crown, panes of one window
+  EmitQuad<Face>(x, y, z, 1, Occlusion<Face>(x, y, z), voxel, visual, out);
 }
 
 template <int Face>

@@ -58,8 +58,10 @@ class ChunkMesher {
   template <int Face>
   void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
                 std::vector<ChunkVertex>& out, int depth = 1) const;
-  void EmitCubeFace(int face, int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
-                    std::vector<ChunkVertex>& out) const;
+  // A face of a see-through cube (leaves, glass) unless an opaque cube or its own kind hides it.
+  template <int Face>
+  void EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, const Voxel& voxel,
+                           const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
   template <int Face>
   void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, std::vector<ChunkVertex>& out) const;
   // `length` > 1 only for tops: a run of equal water surface along x in one quad.
