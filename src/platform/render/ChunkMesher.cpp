@@ -33,7 +33,9 @@ constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face
 }
 
 inline Color32 Multiply(Color32 a, Color32 b) {
+  // White changes nothing: (255 q + 127) / 255 is q.
   if (b == Color32{255, 255, 255, 255}) return a;
+  if (a == Color32{255, 255, 255, 255}) return b;
   auto m = [](std::uint8_t p, std::uint8_t q) { return std::uint8_t((unsigned(p) * unsigned(q) + 127u) / 255u); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }

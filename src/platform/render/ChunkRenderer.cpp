@@ -272,7 +272,8 @@ void ChunkRenderer::StartMeshing(Vector3Int focus) {
     ++_inFlight;
     ++_stats.MeshesStarted;
     Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation]() -> std::function<void()> {
-      ChunkMesher mesher;
+      // One mesher per thread keeps its scratch space from job to job.
+      thread_local ChunkMesher mesher;
       auto mesh = std::make_shared<ChunkMesh>();
       mesher.Mesh(*input, *visuals, *mesh);
       return [inbox, mesh, coord = input->Coord, revision = input->Revision, generation] {
