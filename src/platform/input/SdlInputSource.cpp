@@ -129,7 +129,9 @@ void SdlInputSource::Handle(const SDL_Event& e) {
     case SDL_KEYUP: HandleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a real finger, reported as such below
-      const Vector2 delta = ToPixels(e.motion.xrel, e.motion.yrel);
+      // Deltas point up when the hand moves away, as the look expects; SDL's y grows downwards.
+      Vector2 delta = ToPixels(e.motion.xrel, -e.motion.yrel);
+      if (_ignoreMotionUntil != 0 && SDL_TICKS_PASSED(_ignoreMotionUntil, e.motion.timestamp)) delta = {};
       const Vector2 position = _input.CursorLocked() ? WindowCentre() : ToPixels(e.motion.x, e.motion.y);
       _lastPointer = position;
       if (!_emulateTouch) _input.QueueMouseMotion(position, delta);
@@ -228,6 +230,7 @@ void SdlInputSource::ApplyCursorLock(bool locked) {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window.Native(), &w, &h);
     SDL_WarpMouseInWindow(_window.Native(), w / 2, h / 2);
+    _ignoreMotionUntil = SDL_GetTicks() + 50;
     _lastPointer = centre;
     _input.QueueMouseMotion(centre, {});
   }

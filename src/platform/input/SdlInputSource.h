@@ -44,6 +44,9 @@ class SdlInputSource {
   bool _emulatedFingerDown = false;
   bool _secondFingerDown = false;
   Vector2 _lastPointer;
+  // Motion reported up to this SDL tick is the cursor jumping to the centre when it is locked,
+  // not the player's hand.
+  std::uint32_t _ignoreMotionUntil = 0;
   std::vector<std::string> _keysHeld;
   std::vector<_SDL_GameController*> _controllers;
   Event<const SDL_Event&>::Id _eventListener = 0;
