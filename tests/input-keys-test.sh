@@ -18,8 +18,9 @@ for _ in $(seq 100); do
 done
 window=$(xdotool search --name Stonemere | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-# The world starts its input once its first chunks are ready; wait for that (a minute at most).
-for _ in $(seq 600); do
+# The world starts its input once its first chunks are ready; wait for that (three minutes at
+# most: sanitizer builds on two cores are slow).
+for _ in $(seq 1800); do
   grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
   sleep 0.1
 done
