@@ -41,11 +41,18 @@ TEST(WorkerPool, LowerPriorityRunsFirst) {
   std::mutex gate;
   gate.lock();
   std::vector<int> order;
-  // Holds the only worker until every job is queued.
-  pool.Submit([&gate] {
+  // Holds the only worker until every job is queued. The others are submitted once it runs:
+  // until then the worker may hold the pool's lock, and the tried hand-over would miss.
+  std::atomic<bool> holding{false};
+  pool.Submit([&gate, &holding] {
+    holding = true;
     std::lock_guard hold(gate);
     return WorkerPool::Completion();
   });
+  while (!holding) {
+    pool.DrainCompleted(0);
+    std::this_thread::yield();
+  }
   for (int p : {5, 1, 3, 2, 4})
     pool.Submit([p, &order] { return WorkerPool::Completion([p, &order] { order.push_back(p); }); }, double(p));
   pool.DrainCompleted(0);  // hands the staged jobs over
