@@ -98,6 +98,7 @@ void EarthTerrain::Init() {
       if (type >= 0 && env->Types->IsValid(type)) env->Types->Add(env->Types->At(type));
   }
   _drawsOctaves = -1;
+  _octave.Octaves = -1;
 }
 
 const std::vector<std::pair<int, int>>& EarthTerrain::Draws() {
@@ -127,7 +128,59 @@ const std::vector<std::pair<int, int>>& EarthTerrain::Draws() {
   return _draws;
 }
 
+const EarthTerrain::OctaveTable& EarthTerrain::Octave() {
+  OctaveTable& t = _octave;
+  if (t.Octaves == Octaves && t.Seed == Seed && t.Persistance == Persistance && t.Lacunarity == Lacunarity) return t;
+  const std::vector<std::pair<int, int>>& draws = Draws();
+  t = OctaveTable{Seed, Octaves, Persistance, Lacunarity, 0.0f, {}, {}, {}, {}};
+  float amplitude = 1.0f, frequency = 4.0f;
+  // Slot 0 is drawn but never summed.
+  for (int k = 1; k < Octaves; ++k) {
+    t.C.push_back(float(draws[std::size_t(k)].first));
+    t.D.push_back(float(draws[std::size_t(k)].second));
+    t.Amplitude.push_back(amplitude);
+    t.Frequency.push_back(frequency);
+    t.Total += amplitude;
+    amplitude *= Persistance;
+    frequency *= Lacunarity;
+  }
+  return t;
+}
+
 EarthTerrain::NoiseValues EarthTerrain::SampleNoise(double x, double z) {
+  constexpr int MaxSummed = PerlinNoise::MaxBatch / 3;
+  if (!CacheDraws || Octaves - 1 > MaxSummed) return SampleNoiseOneByOne(x, z);
+  const OctaveTable& t = Octave();
+  const int n = int(t.C.size());
+  if (n <= 0) return SampleNoiseOneByOne(x, z);
+  const float a = float(x) / 32.0f;
+  const float b = float(z) / 32.0f;
+  // The three fields' inputs side by side: continentalness, erosion, peaks and valleys.
+  alignas(16) float xs[3 * MaxSummed], ys[3 * MaxSummed], noise[3 * MaxSummed];
+  for (int k = 0; k < n; ++k) {
+    const float u = a + (a + t.C[std::size_t(k)]) / 32.0f;
+    const float v = b + (t.D[std::size_t(k)] - b) / 32.0f;
+    const float fu = t.Frequency[std::size_t(k)] * u, fv = t.Frequency[std::size_t(k)] * v;
+    xs[k] = fu / 500.0f;
+    ys[k] = fv / 500.0f;
+    xs[n + k] = fu / 60.0f;
+    ys[n + k] = fv / 60.0f;
+    xs[2 * n + k] = fu / 40.0f;
+    ys[2 * n + k] = fv / 40.0f;
+  }
+  PerlinNoise::NoiseBatch(xs, ys, noise, 3 * n);
+  float sumC = 0.0f, sumE = 0.0f, sumP = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    const float amplitude = t.Amplitude[std::size_t(k)];
+    sumC += amplitude * noise[k];
+    sumE += amplitude * noise[n + k];
+    sumP += amplitude * noise[2 * n + k];
+  }
+  if (t.Total == 0.0f) return {0.0f, 0.0f, 0.0f};
+  return {sumC / t.Total, sumE / t.Total, sumP / t.Total};
+}
+
+EarthTerrain::NoiseValues EarthTerrain::SampleNoiseOneByOne(double x, double z) {
   const std::vector<std::pair<int, int>>& draws = Draws();
   OctaveOffsets.resize(std::size_t(std::max(0, Octaves)));
   const float a = float(x) / 32.0f;

@@ -32,12 +32,13 @@ class EarthTerrain : public TerrainGeneratorBase {
   float Lacunarity = 2.0f;
   Curve Continentalness, Erosion, PeaksAndValleys, MergeTerrain;
   int Seed = 0;
-  std::vector<Vector2> OctaveOffsets;
+  std::vector<Vector2> OctaveOffsets;  // the last query's offsets (filled when CacheDraws is off)
   int generation = 0;
   std::vector<HeightMapInfo> heightChunkData;
   bool paintShore = false;
   // The octave draws depend only on Seed, so they are computed once per seed; switching this
-  // off draws them from a fresh generator on every query (same results, slower).
+  // off draws them from a fresh generator on every query and sums octave by octave as the
+  // height function was first written (same results, slower).
   bool CacheDraws = true;
 
   // Reads the "Terrain" section of the world file (block names resolve through types).
@@ -61,6 +62,15 @@ class EarthTerrain : public TerrainGeneratorBase {
 
  private:
   const std::vector<std::pair<int, int>>& Draws();
+  NoiseValues SampleNoiseOneByOne(double x, double z);
+  // What the octave sums need that depends only on the settings, not on the column.
+  struct OctaveTable {
+    int Seed = 0, Octaves = -1;
+    float Persistance = 0.0f, Lacunarity = 0.0f, Total = 0.0f;
+    std::vector<float> C, D, Amplitude, Frequency;  // per summed octave
+  };
+  const OctaveTable& Octave();
+  OctaveTable _octave;
   std::vector<std::pair<int, int>> _draws;
   int _drawsSeed = 0;
   int _drawsOctaves = -1;

@@ -125,6 +125,42 @@ TEST_F(TerrainFixture, CachedDrawsGiveTheSameHeightsAsAFreshGeneratorPerQuery) {
   }
 }
 
+TEST(PerlinNoise, BatchGivesTheSameValuesAsSingleQueries) {
+  float xs[PerlinNoise::MaxBatch], ys[PerlinNoise::MaxBatch], out[PerlinNoise::MaxBatch];
+  const int count = PerlinNoise::MaxBatch - 5;  // not a multiple of the vector width
+  for (int i = 0; i < count; ++i) {
+    // Whole numbers, negatives, cell edges and values far from the origin.
+    xs[i] = (i % 4 == 0) ? float(i - 60) : float(i) * -13.37f + 0.5f;
+    ys[i] = (i % 3 == 0) ? -1.0f / 1024.0f * float(i) : float(i) * 7919.123f - 250000.0f;
+  }
+  PerlinNoise::NoiseBatch(xs, ys, out, count);
+  for (int i = 0; i < count; ++i) ASSERT_EQ(out[i], PerlinNoise::Noise(xs[i], ys[i])) << xs[i] << "," << ys[i];
+}
+
+TEST_F(TerrainFixture, SummedNoiseMatchesTheOctaveByOctaveSums) {
+  EarthTerrain content;
+  std::string error;
+  ASSERT_TRUE(WorldContentLoader::Load(world, content, ContentFolder::Path(), error)) << error;
+  const struct {
+    int Seed, Octaves;
+    float Persistance, Lacunarity;
+  } settings[] = {{content.Seed, content.Octaves, content.Persistance, content.Lacunarity},
+                  {-7, 2, 0.5f, 2.0f}, {123456, 9, 0.45f, 2.3f}, {0, 32, 0.5f, 2.0f}};
+  for (const auto& s : settings) {
+    EarthTerrain fast = content;
+    fast.Seed = s.Seed, fast.Octaves = s.Octaves, fast.Persistance = s.Persistance, fast.Lacunarity = s.Lacunarity;
+    EarthTerrain reference = fast;
+    reference.CacheDraws = false;
+    for (int i = 0; i < 300; ++i) {
+      const double x = i * 41.5 - 6000.0, z = (i % 17) * -977.0 + 123.0;
+      const EarthTerrain::NoiseValues a = fast.SampleNoise(x, z), b = reference.SampleNoise(x, z);
+      ASSERT_EQ(a.Continentalness, b.Continentalness) << s.Seed << " " << x << "," << z;
+      ASSERT_EQ(a.Erosion, b.Erosion) << s.Seed << " " << x << "," << z;
+      ASSERT_EQ(a.PeaksAndValleys, b.PeaksAndValleys) << s.Seed << " " << x << "," << z;
+    }
+  }
+}
+
 TEST_F(TerrainFixture, ChunkBelowTheFloorStaysEmptyAndNotAboveTheSurface) {
   EarthTerrain t = FlatTerrain(5, water, sand, bedrock);
   Use(t, 3);

@@ -48,6 +48,10 @@ class PerlinNoise {
  public:
   // Inline: the terrain evaluates it a dozen times per column.
   static float Noise(float x, float y);
+  // Noise(x[i], y[i]) into out[i] for count points, bit for bit the same values; the arithmetic
+  // runs in loops the compiler turns into vector code. count is at most MaxBatch.
+  static constexpr int MaxBatch = 128;
+  static void NoiseBatch(const float* x, const float* y, float* out, int count);
   // Three-dimensional improved noise, about -1..1 around 0 (used for caves).
   static float Noise3(float x, float y, float z);
 };
@@ -66,6 +70,40 @@ class PerlinNoise {
                        Lerp(u, Grad(p[std::size_t(a + 1)], x, y - 1), Grad(p[std::size_t(b + 1)], x - 1, y - 1)));
   // The planar gradients above reach at most about ±1.
   return 0.5f * (n + 1.0f);
+}
+
+inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out, int count) {
+  using namespace PerlinDetail;
+  // The same operations as Noise, split so that only the table look-ups stay scalar.
+  alignas(16) int ix[MaxBatch], iy[MaxBatch];
+  alignas(16) float fx[MaxBatch], fy[MaxBatch];
+  for (int i = 0; i < count; ++i) {
+    ix[i] = FastFloor(xs[i]);
+    iy[i] = FastFloor(ys[i]);
+    fx[i] = xs[i] - float(ix[i]);
+    fy[i] = ys[i] - float(iy[i]);
+  }
+  alignas(16) float gx[4][MaxBatch], gy[4][MaxBatch];
+  const auto& p = Perm.P;
+  for (int i = 0; i < count; ++i) {
+    const int xi = ix[i] & 255, yi = iy[i] & 255;
+    const int a = p[std::size_t(xi)] + yi, b = p[std::size_t(xi + 1)] + yi;
+    const int h[4] = {p[std::size_t(a)] & 7, p[std::size_t(b)] & 7, p[std::size_t(a + 1)] & 7, p[std::size_t(b + 1)] & 7};
+    for (int c = 0; c < 4; ++c) {
+      gx[c][i] = GradX[h[c]];
+      gy[c][i] = GradY[h[c]];
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const float x = fx[i], y = fy[i];
+    const float u = Fade(x), v = Fade(y);
+    const float g00 = gx[0][i] * x + gy[0][i] * y;
+    const float g10 = gx[1][i] * (x - 1) + gy[1][i] * y;
+    const float g01 = gx[2][i] * x + gy[2][i] * (y - 1);
+    const float g11 = gx[3][i] * (x - 1) + gy[3][i] * (y - 1);
+    const float n = Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
+    out[i] = 0.5f * (n + 1.0f);
+  }
 }
 
 }  // namespace Stonemere
