@@ -144,37 +144,44 @@ const EarthTerrain::OctaveTable& EarthTerrain::Octave() {
     amplitude *= Persistance;
     frequency *= Lacunarity;
   }
+  // Padding, so that the batch loop below runs a fixed length; padded slots are never summed.
+  for (std::size_t k = t.C.size(); k < 4; ++k) {
+    t.C.push_back(0.0f);
+    t.D.push_back(0.0f);
+    t.Frequency.push_back(0.0f);
+  }
   return t;
 }
 
 EarthTerrain::NoiseValues EarthTerrain::SampleNoise(double x, double z) {
-  constexpr int MaxSummed = PerlinNoise::MaxBatch / 3;
+  // One batch of three fields by four octaves covers the usual settings; more octaves sum one by one.
+  constexpr int MaxSummed = 4;
   if (!CacheDraws || Octaves - 1 > MaxSummed) return SampleNoiseOneByOne(x, z);
   const OctaveTable& t = Octave();
-  const int n = int(t.C.size());
+  const int n = int(t.Amplitude.size());  // the summed octaves (C, D and Frequency are padded)
   if (n <= 0) return SampleNoiseOneByOne(x, z);
   const float a = float(x) / 32.0f;
   const float b = float(z) / 32.0f;
   // The three fields' inputs side by side: continentalness, erosion, peaks and valleys.
   alignas(16) float xs[3 * MaxSummed], ys[3 * MaxSummed], noise[3 * MaxSummed];
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < MaxSummed; ++k) {
     const float u = a + (a + t.C[std::size_t(k)]) / 32.0f;
     const float v = b + (t.D[std::size_t(k)] - b) / 32.0f;
     const float fu = t.Frequency[std::size_t(k)] * u, fv = t.Frequency[std::size_t(k)] * v;
     xs[k] = fu / 500.0f;
     ys[k] = fv / 500.0f;
-    xs[n + k] = fu / 60.0f;
-    ys[n + k] = fv / 60.0f;
-    xs[2 * n + k] = fu / 40.0f;
-    ys[2 * n + k] = fv / 40.0f;
+    xs[MaxSummed + k] = fu / 60.0f;
+    ys[MaxSummed + k] = fv / 60.0f;
+    xs[2 * MaxSummed + k] = fu / 40.0f;
+    ys[2 * MaxSummed + k] = fv / 40.0f;
   }
-  PerlinNoise::NoiseBatch(xs, ys, noise, 3 * n);
+  PerlinNoise::NoiseBatch<3 * MaxSummed>(xs, ys, noise);
   float sumC = 0.0f, sumE = 0.0f, sumP = 0.0f;
   for (int k = 0; k < n; ++k) {
     const float amplitude = t.Amplitude[std::size_t(k)];
     sumC += amplitude * noise[k];
-    sumE += amplitude * noise[n + k];
-    sumP += amplitude * noise[2 * n + k];
+    sumE += amplitude * noise[MaxSummed + k];
+    sumP += amplitude * noise[2 * MaxSummed + k];
   }
   if (t.Total == 0.0f) return {0.0f, 0.0f, 0.0f};
   return {sumC / t.Total, sumE / t.Total, sumP / t.Total};

@@ -126,14 +126,14 @@ TEST_F(TerrainFixture, CachedDrawsGiveTheSameHeightsAsAFreshGeneratorPerQuery) {
 }
 
 TEST(PerlinNoise, BatchGivesTheSameValuesAsSingleQueries) {
-  float xs[PerlinNoise::MaxBatch], ys[PerlinNoise::MaxBatch], out[PerlinNoise::MaxBatch];
-  const int count = PerlinNoise::MaxBatch - 5;  // not a multiple of the vector width
+  constexpr int count = 123;  // not a multiple of the vector width
+  float xs[count], ys[count], out[count];
   for (int i = 0; i < count; ++i) {
     // Whole numbers, negatives, cell edges and values far from the origin.
     xs[i] = (i % 4 == 0) ? float(i - 60) : float(i) * -13.37f + 0.5f;
     ys[i] = (i % 3 == 0) ? -1.0f / 1024.0f * float(i) : float(i) * 7919.123f - 250000.0f;
   }
-  PerlinNoise::NoiseBatch(xs, ys, out, count);
+  PerlinNoise::NoiseBatch<count>(xs, ys, out);
   for (int i = 0; i < count; ++i) ASSERT_EQ(out[i], PerlinNoise::Noise(xs[i], ys[i])) << xs[i] << "," << ys[i];
 }
 
@@ -145,7 +145,7 @@ TEST_F(TerrainFixture, SummedNoiseMatchesTheOctaveByOctaveSums) {
     int Seed, Octaves;
     float Persistance, Lacunarity;
   } settings[] = {{content.Seed, content.Octaves, content.Persistance, content.Lacunarity},
-                  {-7, 2, 0.5f, 2.0f}, {123456, 9, 0.45f, 2.3f}, {0, 32, 0.5f, 2.0f}};
+                  {-7, 2, 0.5f, 2.0f}, {55, 4, 0.6f, 1.9f}, {123456, 9, 0.45f, 2.3f}, {0, 12, 0.5f, 2.0f}};
   for (const auto& s : settings) {
     EarthTerrain fast = content;
     fast.Seed = s.Seed, fast.Octaves = s.Octaves, fast.Persistance = s.Persistance, fast.Lacunarity = s.Lacunarity;

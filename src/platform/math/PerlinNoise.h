@@ -48,10 +48,10 @@ class PerlinNoise {
  public:
   // Inline: the terrain evaluates it a dozen times per column.
   static float Noise(float x, float y);
-  // Noise(x[i], y[i]) into out[i] for count points, bit for bit the same values; the arithmetic
-  // runs in loops the compiler turns into vector code. count is at most MaxBatch.
-  static constexpr int MaxBatch = 128;
-  static void NoiseBatch(const float* x, const float* y, float* out, int count);
+  // Noise(x[i], y[i]) into out[i] for Count points, bit for bit the same values; the arithmetic
+  // runs in fixed-length loops the compiler turns into vector code.
+  template <int Count>
+  static void NoiseBatch(const float* x, const float* y, float* out);
   // Three-dimensional improved noise, about -1..1 around 0 (used for caves).
   static float Noise3(float x, float y, float z);
 };
@@ -72,20 +72,23 @@ class PerlinNoise {
   return 0.5f * (n + 1.0f);
 }
 
-inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out, int count) {
+template <int Count>
+inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out) {
   using namespace PerlinDetail;
   // The same operations as Noise, split so that only the table look-ups stay scalar.
-  alignas(16) int ix[MaxBatch], iy[MaxBatch];
-  alignas(16) float fx[MaxBatch], fy[MaxBatch];
-  for (int i = 0; i < count; ++i) {
-    ix[i] = FastFloor(xs[i]);
-    iy[i] = FastFloor(ys[i]);
+  alignas(16) int ix[Count], iy[Count];
+  alignas(16) float fx[Count], fy[Count];
+  for (int i = 0; i < Count; ++i) {
+    ix[i] = int(xs[i]);  // FastFloor, written without a branch
+    ix[i] -= int(xs[i] < float(ix[i]));
+    iy[i] = int(ys[i]);
+    iy[i] -= int(ys[i] < float(iy[i]));
     fx[i] = xs[i] - float(ix[i]);
     fy[i] = ys[i] - float(iy[i]);
   }
-  alignas(16) float gx[4][MaxBatch], gy[4][MaxBatch];
+  alignas(16) float gx[4][Count], gy[4][Count];
   const auto& p = Perm.P;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < Count; ++i) {
     const int xi = ix[i] & 255, yi = iy[i] & 255;
     const int a = p[std::size_t(xi)] + yi, b = p[std::size_t(xi + 1)] + yi;
     const int h[4] = {p[std::size_t(a)] & 7, p[std::size_t(b)] & 7, p[std::size_t(a + 1)] & 7, p[std::size_t(b + 1)] & 7};
@@ -94,7 +97,7 @@ inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out
       gy[c][i] = GradY[h[c]];
     }
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < Count; ++i) {
     const float x = fx[i], y = fy[i];
     const float u = Fade(x), v = Fade(y);
     const float g00 = gx[0][i] * x + gy[0][i] * y;
