@@ -117,6 +117,25 @@ TEST_F(ChunkMesherTest, TouchingCubesHideTheirSharedFaces) {
   EXPECT_EQ(FacesCovered(world.Mesh(table).Of(MeshPass::Opaque)), 3 * 6 - 4);
 }
 
+TEST_F(ChunkMesherTest, OpaqueSidesAreTheOuterLayersFullOfOpaqueCubes) {
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y)
+      for (int z = 0; z < 16; ++z) world.Set(x, y, z, Block(Stone));
+  EXPECT_EQ(world.Mesh(table).OpaqueSides, 0b111111);
+  // One gap in a side opens only that side, wherever the gap sits in the layer.
+  const struct {
+    int X, Y, Z;
+    std::uint16_t Type;
+    int Open;  // sides left open
+  } cases[] = {{7, 15, 3, 0, 0b000001}, {0, 0, 0, 0, 0b101010}, {15, 9, 15, 0, 0b010100},
+               {4, 4, 0, Glass, 0b001000}, {15, 8, 8, Leaves, 0b010000}, {8, 8, 8, 0, 0}};
+  for (const auto& c : cases) {
+    world.Set(c.X, c.Y, c.Z, Block(c.Type));
+    EXPECT_EQ(world.Mesh(table).OpaqueSides, 0b111111 & ~c.Open) << c.X << "," << c.Y << "," << c.Z;
+    world.Set(c.X, c.Y, c.Z, Block(Stone));
+  }
+}
+
 TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   for (int x = 0; x < 16; ++x) world.Set(x, 0, 3, Block(Stone));
   Voxel tinted = Block(Stone);

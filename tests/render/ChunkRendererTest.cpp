@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/engine/WorkerPool.h"
+#include "platform/math/Quaternion.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "render/MeshCounting.h"
@@ -117,6 +118,67 @@ TEST_F(ChunkRendererTest, WorkerThreadsMeshWhileTheWorldChanges) {
   // The slab with its rim, plus the row: its tops, both long sides and two ends, minus the
   // slab tops it covers.
   EXPECT_EQ(Quads({0, 0, 0}), 2 * 16 * 16 + 3 * 16 + 16 * 3 + 2 - 16);
+}
+
+// A camera at `position` looking along +z, 60° both ways.
+FrameView ViewFrom(Vector3 position) {
+  FrameView view;
+  view.CameraPosition = position;
+  view.ViewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 1000.0f) * Matrix4x4::View(position, Quaternion::Identity());
+  return view;
+}
+
+TEST_F(ChunkRendererTest, OnlyChunksTouchingTheViewFrustumAreDrawn) {
+  Put(8, 8, 40);   // chunk (0, 0, 2), straight ahead
+  Put(8, 8, -24);  // (0, 0, -2), behind
+  Put(20, 8, 20);  // (1, 0, 1): its centre is outside the view, its near left part inside
+  Put(40, 8, 20);  // (2, 0, 1), beside the view
+  renderer.Focus = {8, 8, 8};
+  renderer.Refresh();
+  ASSERT_TRUE(renderer.IsRendered({1, 0, 1}));
+  renderer.SelectVisible(ViewFrom({8, 8, 8}));
+  EXPECT_TRUE(renderer.IsSelected({0, 0, 2}));
+  EXPECT_FALSE(renderer.IsSelected({0, 0, -2}));
+  EXPECT_TRUE(renderer.IsSelected({1, 0, 1}));
+  EXPECT_FALSE(renderer.IsSelected({2, 0, 1}));
+  auto quads = [&](Vector3Int c) { return renderer.KeptMesh(c)->QuadCount(); };
+  EXPECT_EQ(renderer.Stats().QuadsDrawn, quads({0, 0, 0}) + quads({0, 0, 2}) + quads({1, 0, 1}));
+  // Turned around, behind is ahead.
+  FrameView back = ViewFrom({8, 8, 8});
+  back.ViewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 1000.0f) *
+                        Matrix4x4::View({8, 8, 8}, Quaternion::Euler(0.0f, 180.0f, 0.0f));
+  renderer.SelectVisible(back);
+  EXPECT_TRUE(renderer.IsSelected({0, 0, -2}));
+  EXPECT_FALSE(renderer.IsSelected({0, 0, 2}));
+}
+
+TEST_F(ChunkRendererTest, AChunkClosedInByOpaqueNeighbourLayersIsDrawnOnlyFromInside) {
+  // A cube in chunk (0, 1, 0), walled in by the facing layers of its six neighbours.
+  Put(8, 24, 8);
+  for (int a = 0; a < 16; ++a)
+    for (int b = 0; b < 16; ++b) {
+      Put(a, 15, b);
+      Put(a, 32, b);
+      Put(a, 16 + b, -1);
+      Put(a, 16 + b, 16);
+      Put(-1, 16 + a, b);
+      Put(16, 16 + a, b);
+    }
+  renderer.Focus = {8, 24, 8};
+  renderer.Refresh();
+  ASSERT_TRUE(renderer.IsRendered({0, 1, 0}));
+  renderer.SelectVisible(ViewFrom({8, 24, -30}));
+  EXPECT_FALSE(renderer.IsSelected({0, 1, 0}));
+  EXPECT_TRUE(renderer.IsSelected({0, 1, -1}));
+  renderer.SelectVisible(ViewFrom({8, 24, 2}));  // inside
+  EXPECT_TRUE(renderer.IsSelected({0, 1, 0}));
+  renderer.SelectVisible(ViewFrom({8, 24, -0.5f}));  // inside the wall, the near plane cuts into it
+  EXPECT_TRUE(renderer.IsSelected({0, 1, 0}));
+  // A gap in one wall opens the view in.
+  world.VoxelDestroy(VoxelWorld::CenterOf({5, 20, -1}));
+  renderer.Refresh();
+  renderer.SelectVisible(ViewFrom({8, 24, -30}));
+  EXPECT_TRUE(renderer.IsSelected({0, 1, 0}));
 }
 
 }  // namespace

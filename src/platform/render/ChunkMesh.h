@@ -42,6 +42,9 @@ struct ChunkMesh {
   std::array<int, CubeFaceCount + 1> OpaqueFaceStart{};
   // The cutout pass ends with the crossed plants, from this quad on: far chunks leave them out.
   int CutoutPlantStart = 0;
+  // Bit f is set when the chunk's outer layer on side f is all opaque cubes: a chunk whose
+  // six neighbours all show it such a side cannot be seen from outside.
+  std::uint8_t OpaqueSides = 0;
 
   std::vector<ChunkVertex>& Of(MeshPass pass) { return Passes[std::size_t(pass)]; }
   const std::vector<ChunkVertex>& Of(MeshPass pass) const { return Passes[std::size_t(pass)]; }
@@ -52,6 +55,7 @@ struct ChunkMesh {
     for (auto& p : Passes) p.clear();
     OpaqueFaceStart = {};
     CutoutPlantStart = 0;
+    OpaqueSides = 0;
   }
 };
 

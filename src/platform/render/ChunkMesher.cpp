@@ -93,6 +93,7 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
   out.Clear();
   if (input.CentreEmpty) return;
   BuildMasks(input, visuals);
+  out.OpaqueSides = OpaqueSides();
   MeshOpaque(input, visuals, out);
   _plants.clear();
   MeshSpecial(input, visuals, out);
@@ -125,6 +126,25 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(occluderBit);
       _special[std::size_t((y + 1) * P + (z + 1))] = mask(specialBit);
     }
+}
+
+std::uint8_t ChunkMesher::OpaqueSides() const {
+  constexpr std::uint32_t all = 0xFFFFu, first = 1u, last = 1u << (Chunk::Size - 1);
+  auto cells = [&](int y, int z) { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> 1) & all; };
+  std::uint32_t top = all, bottom = all, north = all, south = all, east = last, west = first;
+  for (int i = 0; i < Chunk::Size; ++i) {
+    top &= cells(Chunk::Size - 1, i);
+    bottom &= cells(0, i);
+    north &= cells(i, Chunk::Size - 1);
+    south &= cells(i, 0);
+    for (int j = 0; j < Chunk::Size; ++j) {
+      east &= cells(i, j);
+      west &= cells(i, j);
+    }
+  }
+  // In CubeFace order: top, bottom, north (+z), south, east (+x), west.
+  return std::uint8_t((top == all ? 1u : 0u) | (bottom == all ? 2u : 0u) | (north == all ? 4u : 0u) |
+                      (south == all ? 8u : 0u) | (east == last ? 16u : 0u) | (west == first ? 32u : 0u));
 }
 
 void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {

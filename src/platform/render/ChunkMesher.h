@@ -26,6 +26,8 @@ class ChunkMesher {
   static constexpr int P = ChunkNeighbourhood::Padded;
   bool Occludes(int x, int y, int z) const { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> (x + 1)) & 1u; }
   void BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
+  // Which of the six outer layers are all opaque cubes (ChunkMesh::OpaqueSides).
+  std::uint8_t OpaqueSides() const;
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   // A face's shading: the occlusion of corners 0..3 in two bits each, and bit 8 set when the

@@ -298,6 +298,7 @@ void ChunkRenderer::UploadFinished() {
     Entry& entry = it->second;
     entry.InFlight = false;
     for (int p = 0; p < MeshPassCount; ++p) entry.Quads[std::size_t(p)] = f.Mesh->QuadCount(MeshPass(p));
+    entry.OpaqueSides = f.Mesh->OpaqueSides;
     if (gpu) {
       if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>();
       entry.Gpu->Upload(*f.Mesh, _shader->QuadIndices());
@@ -338,25 +339,52 @@ Vector3 ChunkRenderer::SceneCorner(Vector3Int chunk) const {
           float(double(chunk.z * Chunk::Size) + pivot.z)};
 }
 
+void ChunkRenderer::SelectVisible(const FrameView& view) {
+  _visible.clear();
+  _stats.ChunksDrawn = 0;
+  _stats.QuadsDrawn = 0;
+  const Frustum frustum(view.ViewProjection);
+  // Chunks wholly beyond the fog would only paint the sky colour again.
+  const float fogEnd = std::sqrt(std::max(0.0f, view.Fog.StartSquared + view.Fog.Range)) + 14.0f;
+  // Waves lift water above its chunk's box.
+  const Vector3 wave{0.0f, std::max(0.0f, WaveAmplitude), 0.0f};
+  for (const auto& [coord, entry] : _entries) {
+    if (!entry.Gpu && !entry.Kept) continue;
+    const Vector3 low = SceneCorner(coord);
+    if (!frustum.Touches(low - wave, low + Vector3{16, 16, 16} + wave)) continue;
+    if ((low + Vector3{8, 8, 8} - view.CameraPosition).Magnitude() > fogEnd) continue;
+    if (ClosedIn(coord, low, view.CameraPosition)) continue;
+    _visible.push_back({coord, &entry});
+    ++_stats.ChunksDrawn;
+    _stats.QuadsDrawn += entry.Quads[0] + entry.Quads[1] + entry.Quads[2];
+  }
+}
+
+bool ChunkRenderer::ClosedIn(Vector3Int chunk, Vector3 low, Vector3 camera) const {
+  // From inside the opaque shell (or so near it that the near plane cuts into it) the chunk
+  // can still be seen.
+  constexpr float margin = 2.0f;
+  const Vector3 high = low + Vector3{16, 16, 16};
+  if (camera.x > low.x - margin && camera.x < high.x + margin && camera.y > low.y - margin &&
+      camera.y < high.y + margin && camera.z > low.z - margin && camera.z < high.z + margin)
+    return false;
+  // In CubeFace order; a neighbour must show the opposite side, face ^ 1.
+  static constexpr Vector3Int steps[CubeFaceCount] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+  for (int face = 0; face < CubeFaceCount; ++face) {
+    auto it = _entries.find(chunk + steps[face]);
+    if (it == _entries.end() || (!it->second.Gpu && !it->second.Kept)) return false;
+    if (!((it->second.OpaqueSides >> (face ^ 1)) & 1u)) return false;
+  }
+  return true;
+}
+
+bool ChunkRenderer::IsSelected(Vector3Int chunk) const {
+  return std::any_of(_visible.begin(), _visible.end(), [&](const auto& v) { return v.first == chunk; });
+}
+
 void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
   if (!_shader || pass == ScenePass::Overlay) return;
-  if (pass == ScenePass::Opaque) {
-    _visible.clear();
-    _stats.ChunksDrawn = 0;
-    _stats.QuadsDrawn = 0;
-    const Frustum frustum(view.ViewProjection);
-    // Chunks wholly beyond the fog would only paint the sky colour again.
-    const float fogEnd = std::sqrt(std::max(0.0f, view.Fog.StartSquared + view.Fog.Range)) + 14.0f;
-    for (const auto& [coord, entry] : _entries) {
-      if (!entry.Gpu) continue;
-      const Vector3 low = SceneCorner(coord);
-      if (!frustum.Touches(low, low + Vector3{16, 16, 16})) continue;
-      if ((low + Vector3{8, 8, 8} - view.CameraPosition).Magnitude() > fogEnd) continue;
-      _visible.push_back({coord, &entry});
-      ++_stats.ChunksDrawn;
-      _stats.QuadsDrawn += entry.Quads[0] + entry.Quads[1] + entry.Quads[2];
-    }
-  }
+  if (pass == ScenePass::Opaque) SelectVisible(view);
   const MeshPass meshPass = pass == ScenePass::Opaque ? MeshPass::Opaque
                             : pass == ScenePass::Cutout ? MeshPass::Cutout
                                                         : MeshPass::Transparent;

@@ -87,6 +87,12 @@ class ChunkRenderer : public Component, public SceneDrawer {
   void OnEnable() override;
   void OnDisable() override;
   void Draw(const FrameView& view, ScenePass pass) override;
+  // Picks the chunks a frame draws: those touching the view frustum, not wholly beyond the
+  // fog and not closed in on all six sides by opaque neighbours the camera is outside of.
+  // Draw does it in the opaque pass, for all passes; tests call it directly.
+  void SelectVisible(const FrameView& view);
+  // A chunk picked by the last SelectVisible.
+  bool IsSelected(Vector3Int chunk) const;
 
   // A chunk is rendered once a mesh of it (possibly empty) is on the GPU, or kept (headless).
   bool IsRendered(Vector3Int chunk) const;
@@ -124,6 +130,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
     bool InFlight = false;  // a worker has a copy
     bool Rendered = false;
     std::array<int, MeshPassCount> Quads{};
+    std::uint8_t OpaqueSides = 0;  // of the mesh drawn
   };
   struct Finished {
     Vector3Int Coord;
@@ -142,6 +149,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   void MarkDirty(Vector3Int chunk);
   bool EnsureGpu();
   Vector3 SceneCorner(Vector3Int chunk) const;
+  bool ClosedIn(Vector3Int chunk, Vector3 low, Vector3 camera) const;
   std::array<const Chunk*, 27> Neighbours(Vector3Int chunk) const;
 
   VoxelWorld* _world = nullptr;
