@@ -174,7 +174,11 @@ TEST_F(ChunkRendererTest, AChunkClosedInByOpaqueNeighbourLayersIsDrawnOnlyFromIn
   EXPECT_TRUE(renderer.IsSelected({0, 1, 0}));
   renderer.SelectVisible(ViewFrom({8, 24, -0.5f}));  // inside the wall, the near plane cuts into it
   EXPECT_TRUE(renderer.IsSelected({0, 1, 0}));
-  // A gap in one wall opens the view in.
+  // A gap in the far wall cannot be seen through from this side; one in the near wall can.
+  world.VoxelDestroy(VoxelWorld::CenterOf({5, 20, 16}));
+  renderer.Refresh();
+  renderer.SelectVisible(ViewFrom({8, 24, -30}));
+  EXPECT_FALSE(renderer.IsSelected({0, 1, 0}));
   world.VoxelDestroy(VoxelWorld::CenterOf({5, 20, -1}));
   renderer.Refresh();
   renderer.SelectVisible(ViewFrom({8, 24, -30}));

@@ -368,9 +368,14 @@ bool ChunkRenderer::ClosedIn(Vector3Int chunk, Vector3 low, Vector3 camera) cons
   if (camera.x > low.x - margin && camera.x < high.x + margin && camera.y > low.y - margin &&
       camera.y < high.y + margin && camera.z > low.z - margin && camera.z < high.z + margin)
     return false;
-  // In CubeFace order; a neighbour must show the opposite side, face ^ 1.
+  // In CubeFace order; a neighbour must show the opposite side, face ^ 1. A straight view
+  // ray can only enter through a side whose plane has the camera outside, so the others
+  // (the floor of the world, seen from above) need no wall.
   static constexpr Vector3Int steps[CubeFaceCount] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+  const bool facesCamera[CubeFaceCount] = {camera.y > high.y, camera.y < low.y, camera.z > high.z,
+                                           camera.z < low.z,  camera.x > high.x, camera.x < low.x};
   for (int face = 0; face < CubeFaceCount; ++face) {
+    if (!facesCamera[face]) continue;
     auto it = _entries.find(chunk + steps[face]);
     if (it == _entries.end() || (!it->second.Gpu && !it->second.Kept)) return false;
     if (!((it->second.OpaqueSides >> (face ^ 1)) & 1u)) return false;

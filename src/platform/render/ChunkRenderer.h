@@ -88,7 +88,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   void OnDisable() override;
   void Draw(const FrameView& view, ScenePass pass) override;
   // Picks the chunks a frame draws: those touching the view frustum, not wholly beyond the
-  // fog and not closed in on all six sides by opaque neighbours the camera is outside of.
+  // fog and not walled off by opaque neighbour layers on every side that faces the camera.
   // Draw does it in the opaque pass, for all passes; tests call it directly.
   void SelectVisible(const FrameView& view);
   // A chunk picked by the last SelectVisible.
