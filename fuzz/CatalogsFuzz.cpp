@@ -11,18 +11,9 @@
 #include "support/FuzzSupport.h"
 
 using namespace Stonemere;
+using Stonemere::Fuzz::ContentBlockTypes;
 
 namespace {
-const BlockTypeList& ContentBlockTypes() {
-  static const BlockTypeList types = [] {
-    BlockTypeList list;
-    std::string error;
-    if (!list.LoadFile(std::string(STONEMERE_CONTENT_DIR) + "/blocks.json", error)) __builtin_trap();
-    return list;
-  }();
-  return types;
-}
-
 // A refused file is named in the message and leaves the catalog as it was.
 void CheckRefusal(const std::string& error, const char* fileName, bool untouched) {
   if (error.find(fileName) == std::string::npos || !untouched) __builtin_trap();

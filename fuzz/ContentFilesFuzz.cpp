@@ -11,18 +11,9 @@
 #include "support/FuzzSupport.h"
 
 using namespace Stonemere;
+using Stonemere::Fuzz::ContentBlockTypes;
 
 namespace {
-const BlockTypeList& ContentBlockTypes() {
-  static const BlockTypeList types = [] {
-    BlockTypeList list;
-    std::string error;
-    if (!list.LoadFile(std::string(STONEMERE_CONTENT_DIR) + "/blocks.json", error)) __builtin_trap();
-    return list;
-  }();
-  return types;
-}
-
 // Every refusal names the file.
 void CheckRefusal(const std::string& error, const char* fileName) {
   if (error.find(fileName) == std::string::npos) __builtin_trap();

@@ -17,18 +17,9 @@
 #include "support/FuzzSupport.h"
 
 using namespace Stonemere;
+using Stonemere::Fuzz::ContentBlockTypes;
 
 namespace {
-const BlockTypeList& ContentBlockTypes() {
-  static const BlockTypeList types = [] {
-    BlockTypeList list;
-    std::string error;
-    if (!list.LoadFile(std::string(STONEMERE_CONTENT_DIR) + "/blocks.json", error)) __builtin_trap();
-    return list;
-  }();
-  return types;
-}
-
 // A chunk read from a blob holds only known types; a refused blob leaves the chunk untouched.
 void DecodeAndCheck(std::span<const std::uint8_t> blob, int formatVersion) {
   const BlockTypeList& types = ContentBlockTypes();

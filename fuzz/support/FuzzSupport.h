@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/voxel/BlockTypeList.h"
 
 namespace Stonemere::Fuzz {
 
@@ -28,6 +29,17 @@ inline std::vector<std::string> SplitAtZeros(const std::uint8_t* data, std::size
     }
   }
   return parts;
+}
+
+// The shipped block types, loaded once; readers that name blocks are checked against them.
+inline const BlockTypeList& ContentBlockTypes() {
+  static const BlockTypeList types = [] {
+    BlockTypeList list;
+    std::string error;
+    if (!list.LoadFile(std::string(STONEMERE_CONTENT_DIR) + "/blocks.json", error)) __builtin_trap();
+    return list;
+  }();
+  return types;
 }
 
 }  // namespace Stonemere::Fuzz
