@@ -30,34 +30,31 @@ Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
   return Tween(std::move(state));
 }
 
-Tween TweenManager::Scale(RectTransform& target, Vector3 to, float duration) {
+// A tween from the value `read` gives when it begins (after its delay) to `to`, written by `write`.
+template <typename Value, typename Read, typename Write>
+static std::shared_ptr<TweenState> Lerp(RectTransform& target, Value to, float duration, Read read, Write write) {
   auto state = std::make_shared<TweenState>();
-  auto from = std::make_shared<Vector3>();
+  auto from = std::make_shared<Value>();
   state->Target = &target;
   state->Duration = duration;
-  state->Begin = [&target, from] { *from = target.LocalScale; };
-  state->Apply = [&target, from, to](float t) { target.LocalScale = *from + (to - *from) * t; };
-  return Add(std::move(state));
+  state->Begin = [&target, from, read] { *from = read(target); };
+  state->Apply = [&target, from, to, write](float t) { write(target, *from + (to - *from) * t); };
+  return state;
+}
+
+Tween TweenManager::Scale(RectTransform& target, Vector3 to, float duration) {
+  return Add(Lerp(target, to, duration, [](RectTransform& r) { return r.LocalScale; },
+                  [](RectTransform& r, Vector3 v) { r.LocalScale = v; }));
 }
 
 Tween TweenManager::Move(RectTransform& target, Vector2 to, float duration) {
-  auto state = std::make_shared<TweenState>();
-  auto from = std::make_shared<Vector2>();
-  state->Target = &target;
-  state->Duration = duration;
-  state->Begin = [&target, from] { *from = target.WorldPosition(); };
-  state->Apply = [&target, from, to](float t) { target.SetWorldPosition(*from + (to - *from) * t); };
-  return Add(std::move(state));
+  return Add(Lerp(target, to, duration, [](RectTransform& r) { return r.WorldPosition(); },
+                  [](RectTransform& r, Vector2 v) { r.SetWorldPosition(v); }));
 }
 
 Tween TweenManager::MoveAnchored(RectTransform& target, Vector2 to, float duration) {
-  auto state = std::make_shared<TweenState>();
-  auto from = std::make_shared<Vector2>();
-  state->Target = &target;
-  state->Duration = duration;
-  state->Begin = [&target, from] { *from = target.AnchoredPosition; };
-  state->Apply = [&target, from, to](float t) { target.AnchoredPosition = *from + (to - *from) * t; };
-  return Add(std::move(state));
+  return Add(Lerp(target, to, duration, [](RectTransform& r) { return r.AnchoredPosition; },
+                  [](RectTransform& r, Vector2 v) { r.AnchoredPosition = v; }));
 }
 
 Tween TweenManager::Rotate(RectTransform& target, float toDegrees, float duration) {
