@@ -185,5 +185,51 @@ TEST_F(ChunkRendererTest, AChunkClosedInByOpaqueNeighbourLayersIsDrawnOnlyFromIn
   EXPECT_TRUE(renderer.IsSelected({0, 1, 0}));
 }
 
+TEST_F(ChunkRendererTest, ACaveUnderSolidGroundIsDrawnOnlyOnceAShaftOpensIt) {
+  renderer.VerticalDistance = 2;
+  // Chunk (0, -1, 0) solid but for a pocket open to its floor, so its floor layer is no wall;
+  // a cube in the open chunk under it.
+  for (int y = -16; y < 0; ++y)
+    for (int z = 0; z < 16; ++z)
+      for (int x = 0; x < 16; ++x)
+        if (!(x == 8 && z == 8 && y < -8)) Put(x, y, z);
+  Put(4, -24, 4);
+  renderer.Focus = {8, 8, 8};
+  renderer.Refresh();
+  ASSERT_TRUE(renderer.IsRendered({0, -2, 0}));
+  FrameView down = ViewFrom({8, 8, 8});
+  down.ViewProjection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 1000.0f) *
+                        Matrix4x4::View({8, 8, 8}, Quaternion::Euler(90.0f, 0.0f, 0.0f));
+  renderer.SelectVisible(down);
+  EXPECT_FALSE(renderer.IsSelected({0, -2, 0}));
+  // The shaft reaches the top of the chunk: the cave can be seen through it.
+  for (int y = -8; y < 0; ++y) world.VoxelDestroy(VoxelWorld::CenterOf({8, y, 8}));
+  renderer.Refresh();
+  renderer.SelectVisible(down);
+  EXPECT_TRUE(renderer.IsSelected({0, -2, 0}));
+}
+
+TEST_F(ChunkRendererTest, FarChunksGetTheCoarseMeshAndTheFullOneWhenTheCameraComesNear) {
+  renderer.CoarseDistance = 20.0f;
+  Put(41, 9, 9);  // one cube in chunk (2, 0, 0), 32 blocks away
+  renderer.Focus = {8, 8, 8};
+  renderer.Refresh();
+  auto cubeSize = [&](Vector3Int chunk) {
+    // The extent along x of the faces above the slab, in voxels.
+    int low = 9999, high = 0;
+    for (const ChunkVertex& v : renderer.KeptMesh(chunk)->Of(MeshPass::Opaque))
+      if (v.Y() > 16) {
+        low = std::min(low, v.X());
+        high = std::max(high, v.X());
+      }
+    return (high - low) / 16;
+  };
+  EXPECT_EQ(cubeSize({2, 0, 0}), 2);  // widened to its 2 × 2 × 2 block
+  EXPECT_EQ(Quads({1, 0, 0}), 2 * 16 * 16 + 16 * 3);  // 16 away: in full, slab and rim
+  renderer.Focus = {40, 8, 8};
+  renderer.Refresh();
+  EXPECT_EQ(cubeSize({2, 0, 0}), 1);
+}
+
 }  // namespace
 }  // namespace Stonemere

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/BlockVisualTable.h"
+
 namespace Stonemere {
 
 namespace {
@@ -54,6 +56,33 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
               for (int x = 0; x < countX; ++x) to[x] = from[z * Chunk::Size + x].Type;
           }
         }
+      }
+}
+
+void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals) {
+  if (CentreEmpty) return;
+  for (int y = 0; y < Chunk::Size; y += 2)
+    for (int z = 0; z < Chunk::Size; z += 2)
+      for (int x = 0; x < Chunk::Size; x += 2) {
+        // Upper cells first, so a grass top stays grass.
+        const Voxel* solid = nullptr;
+        const Voxel* seeThrough = nullptr;
+        for (int dy = 1; dy >= 0 && !solid; --dy)
+          for (int dz = 0; dz < 2; ++dz)
+            for (int dx = 0; dx < 2; ++dx) {
+              const Voxel& v = Centre(x + dx, y + dy, z + dz);
+              const std::uint8_t flags = visuals.Flags(v.Type);
+              if (flags & BlockVisualTable::Occluder) {
+                if (!solid) solid = &v;
+              } else if ((flags & BlockVisualTable::Visible) && !seeThrough &&
+                         visuals.At(v.Type).Kind != BlockVisual::Shape::Cross) {
+                seeThrough = &v;
+              }
+            }
+        const Voxel chosen = solid ? *solid : seeThrough ? *seeThrough : Voxel{};
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dz = 0; dz < 2; ++dz)
+            for (int dx = 0; dx < 2; ++dx) _centre[std::size_t(Chunk::Index(x + dx, y + dy, z + dz))] = chosen;
       }
 }
 

@@ -7,6 +7,8 @@
 
 namespace Stonemere {
 
+class BlockVisualTable;
+
 // A chunk and a one-voxel shell of its 26 neighbours, copied out of the world so a worker can
 // mesh it while the world keeps changing. The centre keeps whole voxels; the shell only the
 // type, all the mesher needs of a neighbour. Local coordinates run from -1 to 16.
@@ -28,6 +30,12 @@ class ChunkNeighbourhood {
     return Chunk::InBounds(x, y, z) ? Centre(x, y, z).Type : _shell[std::size_t(ShellIndex(x, y, z))];
   }
   const std::uint16_t* ShellRow(int y, int z) const { return &_shell[std::size_t(ShellIndex(-1, y, z))]; }
+
+  // Replaces every 2 × 2 × 2 block of centre cells with one of them, for a far chunk's
+  // coarser mesh: an opaque cube when the block holds any (so the coarse shape encloses the
+  // fine one and no gap opens towards a finer neighbour), otherwise its top see-through cube
+  // or water; crossed plants are left out.
+  void Coarsen(const BlockVisualTable& visuals);
 
   Vector3Int Coord;            // chunk coordinates of the centre
   bool CentreEmpty = false;    // the centre holds nothing (the world never gave it content)

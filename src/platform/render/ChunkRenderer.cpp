@@ -157,8 +157,12 @@ Vector3Int ChunkRenderer::FocusChunk() const {
   Vector3 focus = Focus;
   if (Engine::Exists())
     if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
+  return ChunkOfScene(focus);
+}
+
+Vector3Int ChunkRenderer::ChunkOfScene(Vector3 position) {
   const Vector3d pivot = FloatingOrigin::Pivot();
-  const double wx = double(focus.x) - pivot.x, wy = double(focus.y), wz = double(focus.z) - pivot.z;
+  const double wx = double(position.x) - pivot.x, wy = double(position.y), wz = double(position.z) - pivot.z;
   return {FloorDiv(int(std::floor(wx)), Chunk::Size), FloorDiv(int(std::floor(wy)), Chunk::Size),
           FloorDiv(int(std::floor(wz)), Chunk::Size)};
 }
@@ -166,6 +170,16 @@ Vector3Int ChunkRenderer::FocusChunk() const {
 bool ChunkRenderer::InRange(Vector3Int c, Vector3Int focus, int margin) const {
   return std::abs(c.x - focus.x) <= ViewDistance + margin && std::abs(c.z - focus.z) <= ViewDistance + margin &&
          std::abs(c.y - focus.y) <= VerticalDistance + margin;
+}
+
+bool ChunkRenderer::WantsCoarse(Vector3Int chunk, Vector3Int focus, bool coarseNow) const {
+  if (CoarseDistance <= 0.0f) return false;
+  const Vector3Int d = chunk - focus;
+  const float distance = std::sqrt(float(d.x * d.x + d.y * d.y + d.z * d.z)) * float(Chunk::Size);
+  // Half a chunk either side keeps the mesh it has, so walking to and fro over a chunk
+  // border does not re-mesh a ring of chunks each time.
+  const float margin = float(Chunk::Size) * 0.5f;
+  return coarseNow ? distance > CoarseDistance - margin : distance > CoarseDistance + margin;
 }
 
 std::array<const Chunk*, 27> ChunkRenderer::Neighbours(Vector3Int chunk) const {
@@ -225,6 +239,8 @@ void ChunkRenderer::Scan(Vector3Int focus) {
           it->second.SeenRevision = chunk->Revision;
           it->second.Dirty = true;
         }
+        // Crossing the coarse distance either way needs the other mesh.
+        if (WantsCoarse(coord, focus, it->second.Coarse) != it->second.Coarse) it->second.Dirty = true;
       }
 }
 
@@ -269,15 +285,19 @@ void ChunkRenderer::StartMeshing(Vector3Int focus) {
     input->Coord = coord;
     entry.Dirty = false;
     entry.InFlight = true;
+    entry.Coarse = WantsCoarse(coord, focus, entry.Coarse);
     ++_inFlight;
     ++_stats.MeshesStarted;
-    Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation]() -> std::function<void()> {
+    Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation,
+               coarse = entry.Coarse]() -> std::function<void()> {
       // One mesher per thread keeps its scratch space from job to job.
       thread_local ChunkMesher mesher;
       auto mesh = std::make_shared<ChunkMesh>();
+      if (coarse) input->Coarsen(*visuals);
       mesher.Mesh(*input, *visuals, *mesh);
-      return [inbox, mesh, coord = input->Coord, revision = input->Revision, generation] {
-        inbox->push_back({coord, revision, mesh, generation});
+      const ChunkPassages::Mask passages = ChunkPassages::Find(*input, *visuals);
+      return [inbox, mesh, passages, coord = input->Coord, revision = input->Revision, generation] {
+        inbox->push_back({coord, revision, mesh, passages, generation});
       };
     };
     _runner(std::move(job), double(todo[i].first));
@@ -299,6 +319,7 @@ void ChunkRenderer::UploadFinished() {
     entry.InFlight = false;
     for (int p = 0; p < MeshPassCount; ++p) entry.Quads[std::size_t(p)] = f.Mesh->QuadCount(MeshPass(p));
     entry.OpaqueSides = f.Mesh->OpaqueSides;
+    entry.Passages = f.Passages;
     if (gpu) {
       if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>();
       entry.Gpu->Upload(*f.Mesh, _shader->QuadIndices());
@@ -348,15 +369,58 @@ void ChunkRenderer::SelectVisible(const FrameView& view) {
   const float fogEnd = std::sqrt(std::max(0.0f, view.Fog.StartSquared + view.Fog.Range)) + 14.0f;
   // Waves lift water above its chunk's box.
   const Vector3 wave{0.0f, std::max(0.0f, WaveAmplitude), 0.0f};
-  for (const auto& [coord, entry] : _entries) {
-    if (!entry.Gpu && !entry.Kept) continue;
-    const Vector3 low = SceneCorner(coord);
-    if (!frustum.Touches(low - wave, low + Vector3{16, 16, 16} + wave)) continue;
-    if ((low + Vector3{8, 8, 8} - view.CameraPosition).Magnitude() > fogEnd) continue;
-    if (ClosedIn(coord, low, view.CameraPosition)) continue;
-    _visible.push_back({coord, &entry});
-    ++_stats.ChunksDrawn;
-    _stats.QuadsDrawn += entry.Quads[0] + entry.Quads[1] + entry.Quads[2];
+
+  // The grid covers every chunk kept (the range plus the margin Scan keeps).
+  const Vector3Int eye = ChunkOfScene(view.CameraPosition);
+  const int across = ViewDistance + 2, up = VerticalDistance + 2;
+  const int width = 2 * across + 1, height = 2 * up + 1;
+  _cells.assign(std::size_t(width * width * height), Cell{});
+  auto cellAt = [&](Vector3Int c) -> Cell* {
+    const Vector3Int d = c - eye;
+    if (std::abs(d.x) > across || std::abs(d.z) > across || std::abs(d.y) > up) return nullptr;
+    return &_cells[std::size_t(((d.y + up) * width + (d.z + across)) * width + (d.x + across))];
+  };
+  for (const auto& [coord, entry] : _entries)
+    if (Cell* cell = cellAt(coord)) cell->Chunk = &entry;
+
+  // Walk out from the camera's chunk. A straight line of sight only ever moves away from the
+  // camera's chunk along each axis, and crosses a chunk between two joined sides; chunks
+  // not meshed yet (or without content) let every view through.
+  static constexpr Vector3Int steps[CubeFaceCount] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+  _walk.clear();
+  _walk.push_back({eye, -1});
+  if (Cell* start = cellAt(eye)) start->Entered = 0x3F;
+  for (std::size_t next = 0; next < _walk.size(); ++next) {
+    const auto [coord, entered] = _walk[next];
+    Cell* cell = cellAt(coord);
+    const Entry* entry = cell ? cell->Chunk : nullptr;
+    const bool meshed = entry && (entry->Gpu || entry->Kept);
+    if (meshed && !cell->Reached) {
+      cell->Reached = true;
+      const Vector3 low = SceneCorner(coord);
+      if ((low + Vector3{8, 8, 8} - view.CameraPosition).Magnitude() <= fogEnd && !ClosedIn(coord, low, view.CameraPosition)) {
+        _visible.push_back({coord, entry});
+        ++_stats.ChunksDrawn;
+        _stats.QuadsDrawn += entry->Quads[0] + entry->Quads[1] + entry->Quads[2];
+      }
+    }
+    const ChunkPassages::Mask passages = meshed ? entry->Passages : ChunkPassages::All;
+    const Vector3Int away = coord - eye;
+    for (int face = 0; face < CubeFaceCount; ++face) {
+      const Vector3Int step = steps[face];
+      if (away.x * step.x < 0 || away.y * step.y < 0 || away.z * step.z < 0) continue;
+      if (entered >= 0 && !ChunkPassages::Joins(passages, entered, face)) continue;
+      const Vector3Int to = coord + step;
+      Cell* target = cellAt(to);
+      const int side = face ^ 1;  // the side of `to` this walk comes in through
+      if (!target || (target->Entered >> side & 1u)) continue;
+      target->Entered |= std::uint8_t(1u << side);
+      const Vector3 low = SceneCorner(to);
+      if (!frustum.Touches(low - wave, low + Vector3{16, 16, 16} + wave)) continue;
+      // Each step moves further from the camera: past the fog nothing more can be seen.
+      if ((low + Vector3{8, 8, 8} - view.CameraPosition).Magnitude() > fogEnd) continue;
+      _walk.push_back({to, side});
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/BlockVisualTable.h"
 #include "platform/render/ChunkMesh.h"
 #include "platform/render/ChunkNeighbourhood.h"
+#include "platform/render/ChunkPassages.h"
 #include "platform/render/FrameView.h"
 
 namespace Stonemere {
@@ -70,6 +71,9 @@ class ChunkRenderer : public Component, public SceneDrawer {
   // merged surface quads, so it is off unless a world asks for it.
   float WaveAmplitude = 0.0f;
   float PlantDistance = 56.0f;  // grass tufts and flowers further away are left out
+  // Chunks further away (centre to the camera's chunk) are meshed from 2 × 2 × 2 blocks of
+  // cells, with far fewer faces; 0 meshes every chunk in full.
+  float CoarseDistance = 88.0f;
   Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
   int MeshThreads = 2;       // workers UseWorld starts for meshing
 
@@ -87,9 +91,11 @@ class ChunkRenderer : public Component, public SceneDrawer {
   void OnEnable() override;
   void OnDisable() override;
   void Draw(const FrameView& view, ScenePass pass) override;
-  // Picks the chunks a frame draws: those touching the view frustum, not wholly beyond the
-  // fog and not walled off by opaque neighbour layers on every side that faces the camera.
-  // Draw does it in the opaque pass, for all passes; tests call it directly.
+  // Picks the chunks a frame draws: those a line of sight from the camera can reach through
+  // the chunks' passages (moving away from the camera, inside the view frustum and the fog),
+  // unless walled off by opaque neighbour layers on every side that faces the camera. They
+  // come roughly nearest first. Draw does it in the opaque pass, for all passes; tests call
+  // it directly.
   void SelectVisible(const FrameView& view);
   // A chunk picked by the last SelectVisible.
   bool IsSelected(Vector3Int chunk) const;
@@ -131,16 +137,27 @@ class ChunkRenderer : public Component, public SceneDrawer {
     bool Rendered = false;
     std::array<int, MeshPassCount> Quads{};
     std::uint8_t OpaqueSides = 0;  // of the mesh drawn
+    ChunkPassages::Mask Passages = ChunkPassages::All;
+    bool Coarse = false;  // the last mesh started was the coarse one
   };
   struct Finished {
     Vector3Int Coord;
     std::uint32_t Revision;
     std::shared_ptr<ChunkMesh> Mesh;
+    ChunkPassages::Mask Passages;
     std::uint64_t Generation;
+  };
+  // A chunk of the grid around the camera SelectVisible walks.
+  struct Cell {
+    const Entry* Chunk = nullptr;
+    std::uint8_t Entered = 0;  // bit per side a walk came in through
+    bool Reached = false;
   };
 
   Vector3Int FocusChunk() const;
+  static Vector3Int ChunkOfScene(Vector3 position);
   bool InRange(Vector3Int chunk, Vector3Int focus, int margin) const;
+  bool WantsCoarse(Vector3Int chunk, Vector3Int focus, bool coarseNow) const;
   void Scan(Vector3Int focus);
   void TakeWorldChanges(Vector3Int focus);
   void NoteArrived(Vector3Int coord, const Chunk& chunk);
@@ -170,6 +187,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
   std::unique_ptr<ChunkShader> _shader;
   std::unique_ptr<GlTextureArray> _texture;
   std::vector<std::pair<Vector3Int, const Entry*>> _visible;
+  std::vector<Cell> _cells;
+  std::vector<std::pair<Vector3Int, int>> _walk;  // chunk and the side it was entered through
 };
 
 }  // namespace Stonemere

@@ -12,38 +12,49 @@ namespace Stonemere {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// Chunks sit at a uniform offset from the camera; voxel models (MODEL) are also rotated and
+// scaled; WAVES moves water surfaces up and down. Everything the software rasteriser does per
+// vertex runs on the thread that draws, so the chunk variant keeps to a few operations.
+const char* kVertex = R"(
 layout(location = 0) in uint aPosition;
 layout(location = 1) in uint aSurface;
 layout(location = 2) in vec4 aTint;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
 uniform vec3 uOffset;
-uniform vec3 uWorldCorner;
 uniform float uTime;
+#ifdef MODEL
+uniform mat4 uModel;
+#endif
+#ifdef WAVES
+uniform vec3 uWorldCorner;
 uniform float uWaveAmplitude;
-out vec3 vTexCoord;
-out vec4 vTint;
-out float vLight;
+#endif
+out vec2 vTexCoord;
+flat out float vLayer;
+out vec4 vTint;  // rgb darkened by the face's shading
 out vec3 vRelative;
-// Top, bottom, north, south, east, west, crossed plants.
-const float kFaceLight[7] = float[7](1.0, 0.5, 0.8, 0.8, 0.65, 0.65, 0.9);
-const float kOcclusion[4] = float[4](0.42, 0.62, 0.82, 1.0);
 void main() {
-  vec3 p = vec3(float(aPosition & 511u), float((aPosition >> 9) & 511u), float((aPosition >> 18) & 511u)) / 16.0;
-  uint occlusion = (aPosition >> 27) & 3u;
-  uint face = aPosition >> 29;
-  vec2 uv = vec2(float((aSurface >> 12) & 31u), 1.0 - float((aSurface >> 17) & 31u));
-  if ((aSurface & 4194304u) != 0u) {
-    vec3 w = p + uWorldCorner;
-    p.y += uWaveAmplitude * (0.5 * sin(uTime * 1.7 + w.x * 0.9 + w.z * 0.6) - 0.5);
-    uv += vec2(uTime * 0.04, uTime * 0.025);
-  }
+  vec3 p = vec3(uvec3(aPosition, aPosition >> 9, aPosition >> 18) & 511u) * 0.0625;
+  float wave = float((aSurface >> 22) & 1u);
+#ifdef WAVES
+  vec3 w = p + uWorldCorner;
+  p.y += wave * uWaveAmplitude * (0.5 * sin(uTime * 1.7 + w.x * 0.9 + w.z * 0.6) - 0.5);
+#endif
+#ifdef MODEL
   vRelative = (uModel * vec4(p, 1.0)).xyz + uOffset;
+#else
+  vRelative = p + uOffset;
+#endif
   gl_Position = uViewProjection * vec4(vRelative, 1.0);
-  vTexCoord = vec3(uv, float(aSurface & 4095u));
-  vTint = aTint;
-  vLight = kFaceLight[face] * kOcclusion[occlusion];
+  vTexCoord = vec2(float((aSurface >> 12) & 31u), 1.0 - float((aSurface >> 17) & 31u)) +
+              wave * uTime * vec2(0.04, 0.025);
+  vLayer = float(aSurface & 4095u);
+  // By direction: top 1, bottom 0.5, north and south 0.8, east and west 0.65, crossed 0.9;
+  // ambient occlusion 0..3 gives 0.42, 0.62, 0.82, 1.
+  uint face = aPosition >> 29;
+  float light = face == 0u ? 1.0 : face == 1u ? 0.5 : face < 4u ? 0.8 : face < 6u ? 0.65 : 0.9;
+  light *= min(0.42 + 0.2 * float((aPosition >> 27) & 3u), 1.0);
+  vTint = vec4(aTint.rgb * light, aTint.a);
 }
 )";
 
@@ -55,15 +66,14 @@ uniform vec3 uSkyHorizon;
 uniform vec4 uFogColour;  // alpha 1: fog into this colour instead of the sky (under water)
 uniform vec4 uTint;
 uniform int uAlphaTest;
-in vec3 vTexCoord;
+in vec2 vTexCoord;
+flat in float vLayer;
 in vec4 vTint;
-in float vLight;
 in vec3 vRelative;
 out vec4 fragColor;
 void main() {
-  vec4 colour = texture(uAtlas, vTexCoord) * vTint * uTint;
+  vec4 colour = texture(uAtlas, vec3(vTexCoord, vLayer)) * vTint * uTint;
   if (uAlphaTest == 1 && colour.a < 0.5) discard;
-  colour.rgb *= vLight;
   float fog = clamp((dot(vRelative, vRelative) - uFog.x) / max(uFog.y, 1.0), 0.0, 1.0);
   vec3 sky = mix(SkyGradient(normalize(vRelative), uSkyTop, uSkyHorizon), uFogColour.rgb, uFogColour.a);
   fragColor = vec4(mix(colour.rgb, sky, fog), uAlphaTest == 1 ? 1.0 : colour.a);
@@ -79,11 +89,15 @@ ChunkShader::~ChunkShader() {
 bool ChunkShader::Init(std::string& error) {
   const std::string fragment =
       std::string("#version 330 core\nprecision mediump float;\n") + SkyRenderer::GradientFunction() + kFragment;
-  if (!_program.Build(kVertex, fragment, error)) return false;
-  _offsetUniform = _program.Uniform("uOffset");
-  _modelUniform = _program.Uniform("uModel");
-  _tintUniform = _program.Uniform("uTint");
-  _worldUniform = _program.Uniform("uWorldCorner");
+  static constexpr const char* defines[VariantCount] = {"", "#define WAVES\n", "#define MODEL\n#define WAVES\n"};
+  for (int v = 0; v < VariantCount; ++v) {
+    Variant& variant = _variants[std::size_t(v)];
+    if (!variant.Program.Build(std::string("#version 330 core\n") + defines[v] + kVertex, fragment, error)) return false;
+    variant.Offset = variant.Program.Uniform("uOffset");
+    variant.Model = variant.Program.Uniform("uModel");
+    variant.Tint = variant.Program.Uniform("uTint");
+    variant.World = variant.Program.Uniform("uWorldCorner");
+  }
   std::vector<std::uint32_t> indices;
   indices.reserve(std::size_t(MaxQuadsPerChunk) * 6);
   for (std::uint32_t q = 0; q < std::uint32_t(MaxQuadsPerChunk); ++q)
@@ -95,19 +109,21 @@ bool ChunkShader::Init(std::string& error) {
   return true;
 }
 
-void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude) {
-  _program.Use();
-  glUniformMatrix4fv(_program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
-  glUniform1f(_program.Uniform("uTime"), view.Time);
-  glUniform1f(_program.Uniform("uWaveAmplitude"), waveAmplitude);
+void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude, bool models) {
   _waves = waveAmplitude != 0.0f;
-  glUniform2f(_program.Uniform("uFog"), view.Fog.StartSquared, view.Fog.Range);
-  glUniform3f(_program.Uniform("uSkyTop"), view.SkyTop.r, view.SkyTop.g, view.SkyTop.b);
-  glUniform3f(_program.Uniform("uSkyHorizon"), view.SkyHorizon.r, view.SkyHorizon.g, view.SkyHorizon.b);
-  glUniform1i(_program.Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
-  glUniform4f(_program.Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
+  _current = &_variants[std::size_t(models ? ModelVariant : _waves ? WavingChunks : Chunks)];
+  const GlProgram& program = _current->Program;
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
+  glUniform1f(program.Uniform("uTime"), view.Time);
+  glUniform1f(program.Uniform("uWaveAmplitude"), waveAmplitude);
+  glUniform2f(program.Uniform("uFog"), view.Fog.StartSquared, view.Fog.Range);
+  glUniform3f(program.Uniform("uSkyTop"), view.SkyTop.r, view.SkyTop.g, view.SkyTop.b);
+  glUniform3f(program.Uniform("uSkyHorizon"), view.SkyHorizon.r, view.SkyHorizon.g, view.SkyHorizon.b);
+  glUniform1i(program.Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
+  glUniform4f(program.Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
   SetModel(Matrix4x4::Identity(), Color::White());
-  glUniform1i(_program.Uniform("uAtlas"), 0);
+  glUniform1i(program.Uniform("uAtlas"), 0);
   atlas.Bind(0);
   // The world is left-handed and the view mirrors it into GL's eye space, so outward faces
   // (counter-clockwise in world coordinates) arrive clockwise.
@@ -122,14 +138,14 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
 }
 
 void ChunkShader::SetModel(const Matrix4x4& rotationAndScale, Color tint) {
-  glUniformMatrix4fv(_modelUniform, 1, GL_FALSE, rotationAndScale.m);
-  glUniform4f(_tintUniform, tint.r, tint.g, tint.b, tint.a);
+  if (_current->Model >= 0) glUniformMatrix4fv(_current->Model, 1, GL_FALSE, rotationAndScale.m);
+  glUniform4f(_current->Tint, tint.r, tint.g, tint.b, tint.a);
 }
 
 void ChunkShader::SetChunk(Vector3 relativeCorner, Vector3 worldCorner) {
-  glUniform3f(_offsetUniform, relativeCorner.x, relativeCorner.y, relativeCorner.z);
+  glUniform3f(_current->Offset, relativeCorner.x, relativeCorner.y, relativeCorner.z);
   // Only the wave reads the world position: without waves it need not change per chunk.
-  if (_waves) glUniform3f(_worldUniform, worldCorner.x, worldCorner.y, worldCorner.z);
+  if (_waves && _current->World >= 0) glUniform3f(_current->World, worldCorner.x, worldCorner.y, worldCorner.z);
 }
 
 }  // namespace Stonemere

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/math/Vector3.h"
@@ -25,22 +26,25 @@ class ChunkShader {
 
   bool Init(std::string& error);
   unsigned QuadIndices() const { return _quadIndices; }
-  // Sets the program and GL state of one pass of the frame.
-  void Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude);
+  // Sets the program and GL state of one pass of the frame; `models` picks the program that
+  // also rotates and scales (SetModel).
+  void Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude, bool models = false);
   // `relativeCorner`: the chunk's lowest corner minus the camera position; `worldCorner` feeds
   // the wave phase so neighbouring chunks' waves join.
   void SetChunk(Vector3 relativeCorner, Vector3 worldCorner);
-  // For voxel models: their rotation and scale (no translation: that goes to SetChunk) and a
-  // colour every face is multiplied with. Begin resets both for chunks.
+  // A colour every face is multiplied with and, after Begin for models, their rotation and
+  // scale (no translation: that goes to SetChunk). Begin resets both.
   void SetModel(const Matrix4x4& rotationAndScale, Color tint);
 
  private:
-  GlProgram _program;
+  struct Variant {
+    GlProgram Program;
+    int Offset = -1, World = -1, Model = -1, Tint = -1;
+  };
+  enum { Chunks, WavingChunks, ModelVariant, VariantCount };
+  std::array<Variant, VariantCount> _variants;
+  const Variant* _current = &_variants[0];
   unsigned _quadIndices = 0;
-  int _offsetUniform = -1;
-  int _worldUniform = -1;
-  int _modelUniform = -1;
-  int _tintUniform = -1;
   bool _waves = false;
 };
 

@@ -126,7 +126,7 @@ void VoxelModelRenderer::Draw(const FrameView& view, ScenePass pass) {
   Matrix4x4 rotationAndScale = model;
   rotationAndScale.At(0, 3) = rotationAndScale.At(1, 3) = rotationAndScale.At(2, 3) = 0.0f;
   auto drawPass = [&](MeshPass meshPass, MeshPass state) {
-    shader->Begin(view, state, *world->Texture(), world->WaveAmplitude);
+    shader->Begin(view, state, *world->Texture(), world->WaveAmplitude, true);
     shader->SetModel(rotationAndScale, Tint);
     for (const Block& block : _gpu) {
       if (block.Gpu->QuadCount(meshPass) == 0) continue;
