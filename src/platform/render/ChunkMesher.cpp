@@ -1,5 +1,6 @@
 #include "platform/render/ChunkMesher.h"
 
+#include <algorithm>
 #include <bit>
 #include <type_traits>
 #include <utility>
@@ -94,12 +95,30 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
   if (input.CentreEmpty) return;
   BuildMasks(input, visuals);
   out.OpaqueSides = OpaqueSides();
-  MeshOpaque(input, visuals, out);
   _plants.clear();
-  MeshSpecial(input, visuals, out);
+  _sinks[OpaqueSink].Begin(out.Of(MeshPass::Opaque));
+  _sinks[CutoutSink].Begin(out.Of(MeshPass::Cutout));
+  _sinks[TransparentSink].Begin(out.Of(MeshPass::Transparent));
+  _sinks[PlantSink].Begin(_plants);
+  MeshOpaque(input, visuals, out);
+  MeshSpecial(input, visuals);
+  for (VertexSink& sink : _sinks) sink.Finish();
   auto& cutout = out.Of(MeshPass::Cutout);
   out.CutoutPlantStart = int(cutout.size() / 4);
   cutout.insert(cutout.end(), _plants.begin(), _plants.end());
+}
+
+void ChunkMesher::VertexSink::Begin(std::vector<ChunkVertex>& target) {
+  Target = &target;
+  Cursor = End = target.data() + target.size();
+}
+
+void ChunkMesher::VertexSink::Grow(int quads) {
+  // Some slack beyond the row keeps the calls few; Finish cuts it off again.
+  const std::size_t used = std::size_t(Cursor - Target->data());
+  Target->resize(used + 4 * std::size_t(quads) + 256);
+  Cursor = Target->data() + used;
+  End = Target->data() + Target->size();
 }
 
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
@@ -149,44 +168,45 @@ std::uint8_t ChunkMesher::OpaqueSides() const {
 
 void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
   auto row = [&](int y, int z) { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; };
+  // Only rows with faces are listed, so the emitting loops skip the rest.
+  std::array<int, CubeFaceCount> counts{};
   for (int y = 0; y < Chunk::Size; ++y)
     for (int z = 0; z < Chunk::Size; ++z) {
       const std::size_t r = std::size_t(y * Chunk::Size + z);
       const std::uint32_t full = _occluders[std::size_t((y + 1) * P + (z + 1))];
       const std::uint32_t cells = (full >> 1) & 0xFFFFu;
-      if (!cells) {
-        for (auto& faces : _faces) faces[r] = 0;
-        continue;
-      }
-      _faces[0][r] = std::uint16_t(cells & ~row(y + 1, z));
-      _faces[1][r] = std::uint16_t(cells & ~row(y - 1, z));
-      _faces[2][r] = std::uint16_t(cells & ~row(y, z + 1));
-      _faces[3][r] = std::uint16_t(cells & ~row(y, z - 1));
-      _faces[4][r] = std::uint16_t(cells & ~((full >> 2) & 0xFFFFu));
-      _faces[5][r] = std::uint16_t(cells & ~(full & 0xFFFFu));
+      if (!cells) continue;
+      auto keep = [&](int face, std::uint32_t faces) {
+        _faces[std::size_t(face)][r] = std::uint16_t(faces);
+        _faceRows[std::size_t(face)][std::size_t(counts[std::size_t(face)])] = std::uint8_t(r);
+        counts[std::size_t(face)] += faces != 0;
+      };
+      keep(0, cells & ~row(y + 1, z));
+      keep(1, cells & ~row(y - 1, z));
+      keep(2, cells & ~row(y, z + 1));
+      keep(3, cells & ~row(y, z - 1));
+      keep(4, cells & ~((full >> 2) & 0xFFFFu));
+      keep(5, cells & ~(full & 0xFFFFu));
     }
-  auto& target = out.Of(MeshPass::Opaque);
-  // Enough for a typical surface chunk, so a fresh mesh rarely grows while filling.
-  target.reserve(target.size() + 4 * 1024);
-  auto start = [&](int face) { out.OpaqueFaceStart[std::size_t(face)] = int(target.size() / 4); };
+  const VertexSink& sink = _sinks[OpaqueSink];
+  auto start = [&](int face) { out.OpaqueFaceStart[std::size_t(face)] = sink.Quads(); };
   start(0);
-  EmitOpaqueFaces<0>(input, visuals, target);
+  EmitOpaqueFaces<0>(input, visuals, counts[0]);
   start(1);
-  EmitOpaqueFaces<1>(input, visuals, target);
+  EmitOpaqueFaces<1>(input, visuals, counts[1]);
   start(2);
-  EmitOpaqueFaces<2>(input, visuals, target);
+  EmitOpaqueFaces<2>(input, visuals, counts[2]);
   start(3);
-  EmitOpaqueFaces<3>(input, visuals, target);
+  EmitOpaqueFaces<3>(input, visuals, counts[3]);
   start(4);
-  EmitOpaqueFaces<4>(input, visuals, target);
+  EmitOpaqueFaces<4>(input, visuals, counts[4]);
   start(5);
-  EmitOpaqueFaces<5>(input, visuals, target);
+  EmitOpaqueFaces<5>(input, visuals, counts[5]);
   start(6);
 }
 
 template <int Face>
-void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals,
-                                  std::vector<ChunkVertex>& out) const {
+void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount) {
   // Faces that lie along x merge with their lit neighbours of the same look; tops also merge
   // equal runs of neighbouring rows, so open ground and water become a few large quads.
   constexpr bool mergesAlongX = Face <= 3;
@@ -197,17 +217,34 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
   };
   Run open[Chunk::Size];
   int openCount = 0;
+  VertexSink& sink = _sinks[OpaqueSink];
+  ChunkVertex* out = sink.Cursor;
+  auto room = [&](int quads) {
+    if (sink.End - out >= 4 * quads) return;
+    sink.Cursor = out;
+    sink.Grow(quads);
+    out = sink.Cursor;
+  };
   auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, Lit, *r.Cell, visuals.At(r.Cell->Type), out, r.Depth); };
-  for (int y = 0; y < Chunk::Size; ++y) {
-    for (int z = 0; z < Chunk::Size; ++z) {
-      Run rowRuns[Chunk::Size];
-      int rowCount = 0;
-      std::uint32_t mask = _faces[Face][std::size_t(y * Chunk::Size + z)];
-      std::conditional_t<(Face <= 3), AlongXShade, RowShade> shade{};
-      if (mask) {
-        if constexpr (Face <= 3) shade = ShadeAlongX<Face>(y, z);
-        else shade = Shade<Face>(y, z);
+  int previous = -2;  // the row before, y * 16 + z
+  for (int i = 0; i < rowCount; ++i) {
+    const int r = _faceRows[Face][std::size_t(i)];
+    const int y = r / Chunk::Size, z = r % Chunk::Size;
+    if constexpr (mergesRows) {
+      // Runs end where the next row with faces is not the neighbour in the same layer.
+      if (openCount > 0 && (r != previous + 1 || z == 0)) {
+        room(Chunk::Size);
+        for (int k = 0; k < openCount; ++k) emitRun(open[k], previous / Chunk::Size);
+        openCount = 0;
       }
+      previous = r;
+    }
+    {
+      Run rowRuns[Chunk::Size];
+      int runCount = 0;
+      std::uint32_t mask = _faces[Face][std::size_t(r)];
+      room(2 * Chunk::Size);  // this row's faces and the runs it ends
+      const ShadeOf<Face> shade = ShadeRow<Face>(y, z);
       const Voxel* row = input.CentreRow(y, z);
       while (mask) {
         const int x = Bit(mask);
@@ -225,7 +262,7 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
           }
         }
         if (mergesRows && allLit) {
-          rowRuns[rowCount++] = {x, length, z, 1, &voxel};
+          rowRuns[runCount++] = {x, length, z, 1, &voxel};
         } else {
           EmitQuad<Face>(x, y, z, length, allLit ? Lit : shade.At(x), voxel, visuals.At(voxel.Type), out);
         }
@@ -237,7 +274,7 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
         for (int i = 0; i < openCount; ++i) {
           Run& r = open[i];
           bool continued = false;
-          for (int j = 0; j < rowCount; ++j) {
+          for (int j = 0; j < runCount; ++j) {
             Run& n = rowRuns[j];
             if (n.Cell && n.X == r.X && n.Length == r.Length && n.Cell->Type == r.Cell->Type && n.Cell->Tint == r.Cell->Tint) {
               ++r.Depth;
@@ -250,47 +287,80 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
           else emitRun(r, y);
         }
         openCount = kept;
-        for (int j = 0; j < rowCount; ++j)
+        for (int j = 0; j < runCount; ++j)
           if (rowRuns[j].Cell) open[openCount++] = rowRuns[j];
       }
     }
-    for (int i = 0; i < openCount; ++i) emitRun(open[i], y);
-    openCount = 0;
   }
+  room(Chunk::Size);
+  for (int k = 0; k < openCount; ++k) emitRun(open[k], previous / Chunk::Size);
+  sink.Cursor = out;
 }
 
-void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
+void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
   // A water surface being stretched along the current row.
   struct Surface {
     int X = 0, Length = 0, Top16 = 0;
     const Voxel* Cell = nullptr;
     const BlockVisual* Visual = nullptr;
+    VertexSink* Out = nullptr;
   } run;
   auto flush = [&](int y, int z) {
-    if (run.Length > 0)
-      EmitWaterFace(0, run.X, y, z, run.Top16, *run.Cell, *run.Visual, out.Of(run.Visual->Pass), run.Length);
+    if (run.Length == 0) return;
+    run.Out->Reserve(1);
+    EmitWaterFace(0, run.X, y, z, run.Top16, *run.Cell, *run.Visual, run.Out->Cursor, run.Length);
     run.Length = 0;
   };
+  auto row = [&](int y, int z) { return (Row(y, z) >> 1) & 0xFFFFu; };
   for (int y = 0; y < Chunk::Size; ++y)
     for (int z = 0; z < Chunk::Size; ++z) {
-      for (std::uint32_t mask = (_special[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; mask; mask &= mask - 1) {
+      std::uint32_t mask = (_special[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu;
+      if (!mask) continue;
+      // The faces of the row that no opaque cube hides, one mask per direction.
+      const std::uint32_t full = Row(y, z);
+      const std::uint32_t open[CubeFaceCount] = {mask & ~row(y + 1, z), mask & ~row(y - 1, z), mask & ~row(y, z + 1),
+                                                 mask & ~row(y, z - 1), mask & ~(full >> 2),   mask & ~full};
+      // See-through cubes take their shading from the rows around, read once per row.
+      bool shaded = false;
+      ShadeOf<0> top;
+      ShadeOf<1> bottom;
+      ShadeOf<2> north;
+      ShadeOf<3> south;
+      ShadeOf<4> east;
+      ShadeOf<5> west;
+      const Voxel* cells = input.CentreRow(y, z);
+      for (; mask; mask &= mask - 1) {
         const int x = Bit(mask);
-        const Voxel& voxel = input.Centre(x, y, z);
+        const Voxel& voxel = cells[x];
         const BlockVisual& visual = visuals.At(voxel.Type);
         // The opaque pass keeps only cubes, grouped by direction.
-        auto& target = out.Of(visual.Pass == MeshPass::Opaque ? MeshPass::Cutout : visual.Pass);
+        VertexSink& sink = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
+        ChunkVertex*& target = sink.Cursor;
         if (visual.Kind == BlockVisual::Shape::Cross) {
-          EmitCross(x, y, z, voxel, visual, visual.Pass == MeshPass::Transparent ? target : _plants);
+          VertexSink& plants = visual.Pass == MeshPass::Transparent ? sink : _sinks[PlantSink];
+          plants.Reserve(2);
+          EmitCross(x, y, z, voxel, visual, plants.Cursor);
           continue;
         }
+        // Six faces at most, and a water surface the cell ends.
+        sink.Reserve(CubeFaceCount + 1);
         const bool water = visual.Kind == BlockVisual::Shape::Water;
         if (!water) {
-          EmitSpecialCubeFace<0>(input, x, y, z, voxel, visual, target);
-          EmitSpecialCubeFace<1>(input, x, y, z, voxel, visual, target);
-          EmitSpecialCubeFace<2>(input, x, y, z, voxel, visual, target);
-          EmitSpecialCubeFace<3>(input, x, y, z, voxel, visual, target);
-          EmitSpecialCubeFace<4>(input, x, y, z, voxel, visual, target);
-          EmitSpecialCubeFace<5>(input, x, y, z, voxel, visual, target);
+          if (!shaded) {
+            top = ShadeRow<0>(y, z);
+            bottom = ShadeRow<1>(y, z);
+            north = ShadeRow<2>(y, z);
+            south = ShadeRow<3>(y, z);
+            east = ShadeRow<4>(y, z);
+            west = ShadeRow<5>(y, z);
+            shaded = true;
+          }
+          EmitSpecialCubeFace<0>(input, x, y, z, open[0], top, voxel, visual, target);
+          EmitSpecialCubeFace<1>(input, x, y, z, open[1], bottom, voxel, visual, target);
+          EmitSpecialCubeFace<2>(input, x, y, z, open[2], north, voxel, visual, target);
+          EmitSpecialCubeFace<3>(input, x, y, z, open[3], south, voxel, visual, target);
+          EmitSpecialCubeFace<4>(input, x, y, z, open[4], east, voxel, visual, target);
+          EmitSpecialCubeFace<5>(input, x, y, z, open[5], west, voxel, visual, target);
           continue;
         }
         int top16 = 16;
@@ -299,7 +369,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         for (int face = 0; face < CubeFaceCount; ++face) {
           const FaceAxes& f = kFaces[face];
           const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-          if (Occludes(nx, ny, nz) && !(face == 0 && top16 < 16)) continue;
+          if (!((open[face] >> x) & 1u) && !(face == 0 && top16 < 16)) continue;
           const std::uint16_t next = input.TypeAt(nx, ny, nz);
           // Water against water shows no face; a lowered surface always shows its top.
           if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
@@ -310,7 +380,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
               ++run.Length;
             } else {
               flush(y, z);
-              run = {x, 1, top16, &voxel, &visual};
+              run = {x, 1, top16, &voxel, &visual, &sink};
             }
             continue;
           }
@@ -322,16 +392,23 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
 }
 
 template <int Face>
-void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, const Voxel& voxel,
-                                      const BlockVisual& visual, std::vector<ChunkVertex>& out) const {
+void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible,
+                                      const ShadeOf<Face>& shade, const Voxel& voxel, const BlockVisual& visual,
+                                      ChunkVertex*& out) const {
+  if (!((visible >> x) & 1u)) return;
   constexpr FaceAxes f = kFaces[Face];
   const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-  if (Occludes(nx, ny, nz)) return;
   // Only the coordinate along the normal can leave the centre chunk.
   const int along = f.N[0] != 0 ? nx : (f.N[1] != 0 ? ny : nz);
   const std::uint16_t next = along >= 0 && along < Chunk::Size ? input.Centre(nx, ny, nz).Type : input.TypeAt(nx, ny, nz);
   if (next == voxel.Type) return;  // leaves in a crown, panes of one window
-  EmitQuad<Face>(x, y, z, 1, Occlusion<Face>(x, y, z), voxel, visual, out);
+  EmitQuad<Face>(x, y, z, 1, shade.At(x), voxel, visual, out);
+}
+
+template <int Face>
+ChunkMesher::ShadeOf<Face> ChunkMesher::ShadeRow(int y, int z) const {
+  if constexpr (Face <= 3) return ShadeAlongX<Face>(y, z);
+  else return Shade<Face>(y, z);
 }
 
 template <int Face>
@@ -373,20 +450,8 @@ ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
 }
 
 template <int Face>
-ChunkMesher::Shading ChunkMesher::Occlusion(int x, int y, int z) const {
-  constexpr FaceAxes f = kFaces[Face];
-  const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-  // The eight cells around the face in the layer in front of it.
-  auto occ = [&](int su, int sv, int i) {
-    return unsigned(Occludes(nx + su * f.U[0] + sv * f.V[0], ny + su * f.U[1] + sv * f.V[1], nz + su * f.U[2] + sv * f.V[2])) << i;
-  };
-  return kShading[occ(-1, 0, 0) | occ(1, 0, 1) | occ(0, -1, 2) | occ(0, 1, 3) | occ(-1, -1, 4) | occ(1, -1, 5) | occ(1, 1, 6) |
-                  occ(-1, 1, 7)];
-}
-
-template <int Face>
 void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
-                           std::vector<ChunkVertex>& out, int depth) const {
+                           ChunkVertex*& out, int depth) {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
@@ -406,19 +471,21 @@ void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, con
   const ChunkVertex v0 = corner(0, 0, 0), v1 = corner(1, uStep, uTexture);
   const ChunkVertex v2 = corner(2, uStep + vStep, uTexture + vTexture), v3 = corner(3, vStep, vTexture);
   if (shading & 0x100u) {
-    out.push_back(v1);
-    out.push_back(v2);
-    out.push_back(v3);
-    out.push_back(v0);
+    out[0] = v1;
+    out[1] = v2;
+    out[2] = v3;
+    out[3] = v0;
   } else {
-    out.push_back(v0);
-    out.push_back(v1);
-    out.push_back(v2);
-    out.push_back(v3);
+    out[0] = v0;
+    out[1] = v1;
+    out[2] = v2;
+    out[3] = v3;
   }
+  out += 4;
 }
-void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel,
-                                const BlockVisual& visual, std::vector<ChunkVertex>& out, int length) const {
+
+void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
+                                ChunkVertex*& out, int length) {
   const FaceAxes& f = kFaces[face];
   const int uScale = f.U[0] != 0 ? length : 1, vScale = f.V[0] != 0 ? length : 1;
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
@@ -433,12 +500,11 @@ void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const 
     const int y16 = surface ? y * 16 + top16 : cy * 16;
     std::uint32_t surfaceBits = layer | TextureBits(face, cx - x, cy - y, cz - z);
     if (surface) surfaceBits |= ChunkVertex::WaveFlag;
-    out.push_back({PackPosition(cx * 16, y16, cz * 16, 3, face), surfaceBits, tint});
+    *out++ = {PackPosition(cx * 16, y16, cz * 16, 3, face), surfaceBits, tint};
   }
 }
 
-void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual,
-                            std::vector<ChunkVertex>& out) const {
+void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, ChunkVertex*& out) {
   // Two quads through the cell's diagonals; the cutout pass draws them from both sides.
   static constexpr int kCorners[2][4][3] = {
       {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}},
@@ -450,8 +516,8 @@ void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const Block
   for (const auto& quad : kCorners)
     for (int k = 0; k < 4; ++k) {
       const int cx = x + quad[k][0], cy = y + quad[k][1], cz = z + quad[k][2];
-      out.push_back({PackPosition(cx * 16, cy * 16, cz * 16, 3, ChunkVertex::CrossFace),
-                     layer | ChunkVertex::TexCoord(kU[k], quad[k][1]), tint});
+      *out++ = {PackPosition(cx * 16, cy * 16, cz * 16, 3, ChunkVertex::CrossFace), layer | ChunkVertex::TexCoord(kU[k], quad[k][1]),
+                tint};
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "platform/render/BlockVisualTable.h"
 #include "platform/render/ChunkMesh.h"
@@ -24,18 +26,33 @@ class ChunkMesher {
 
  private:
   static constexpr int P = ChunkNeighbourhood::Padded;
-  bool Occludes(int x, int y, int z) const { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> (x + 1)) & 1u; }
+  // Vertices of one pass, written through a cursor: the pass grows a row's worth of quads at a
+  // time (callers make room before writing a row) and is cut to what was written at the end.
+  struct VertexSink {
+    std::vector<ChunkVertex>* Target = nullptr;
+    ChunkVertex* Cursor = nullptr;
+    ChunkVertex* End = nullptr;
+    void Begin(std::vector<ChunkVertex>& target);
+    void Reserve(int quads) {
+      if (End - Cursor < 4 * quads) Grow(quads);
+    }
+    void Grow(int quads);
+    int Quads() const { return int(Cursor - Target->data()) / 4; }
+    void Finish() { Target->resize(std::size_t(Cursor - Target->data())); }
+  };
+  enum Sink { OpaqueSink, CutoutSink, TransparentSink, PlantSink, SinkCount };
+
+  std::uint32_t Row(int y, int z) const { return _occluders[std::size_t((y + 1) * P + (z + 1))]; }
+  bool Occludes(int x, int y, int z) const { return (Row(y, z) >> (x + 1)) & 1u; }
   void BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
   // Which of the six outer layers are all opaque cubes (ChunkMesh::OpaqueSides).
   std::uint8_t OpaqueSides() const;
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
-  void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+  void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
   // A face's shading: the occlusion of corners 0..3 in two bits each, and bit 8 set when the
   // quad is split along its other diagonal.
   using Shading = std::uint32_t;
   static constexpr Shading Lit = 0xFF;
-  template <int Face>
-  Shading Occlusion(int x, int y, int z) const;
   // The eight cells around the faces of a row in the layer in front of them, as masks whose
   // bit x belongs to the face of cell x: sides along the face's tangents, then the diagonals.
   struct RowShade {
@@ -55,27 +72,35 @@ class ChunkMesher {
   };
   template <int Face>
   AlongXShade ShadeAlongX(int y, int z) const;
+  template <int Face>
+  using ShadeOf = std::conditional_t<(Face <= 3), AlongXShade, RowShade>;
+  template <int Face>
+  ShadeOf<Face> ShadeRow(int y, int z) const;
   // A face, or `length` equal faces along x (times `depth` along the face's other tangent)
   // merged into one quad.
   template <int Face>
-  void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
-                std::vector<ChunkVertex>& out, int depth = 1) const;
-  // A face of a see-through cube (leaves, glass) unless an opaque cube or its own kind hides it.
+  static void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
+                       ChunkVertex*& out, int depth = 1);
   template <int Face>
-  void EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, const Voxel& voxel,
-                           const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
+  void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount);
+  // The faces of the see-through cubes (leaves, glass) of a row that neither an opaque cube
+  // nor a cube of their own kind hides.
   template <int Face>
-  void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, std::vector<ChunkVertex>& out) const;
+  void EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible, const ShadeOf<Face>& shade,
+                           const Voxel& voxel, const BlockVisual& visual, ChunkVertex*& out) const;
   // `length` > 1 only for tops: a run of equal water surface along x in one quad.
-  void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
-                     std::vector<ChunkVertex>& out, int length = 1) const;
-  void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, std::vector<ChunkVertex>& out) const;
+  static void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
+                            ChunkVertex*& out, int length = 1);
+  static void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, ChunkVertex*& out);
 
   // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.
   std::array<std::uint32_t, P * P> _occluders{};
   std::array<std::uint32_t, P * P> _special{};
   // Faces to draw per centre row (y * 16 + z) and face, one bit per x.
   std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faces{};
+  // Per face, the centre rows whose mask above is not empty, in order.
+  std::array<std::array<std::uint8_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faceRows{};
+  std::array<VertexSink, SinkCount> _sinks;
   std::vector<ChunkVertex> _plants;  // crossed quads, put at the end of the cutout pass
 };
 
