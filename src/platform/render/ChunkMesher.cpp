@@ -34,9 +34,10 @@ constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face
 }
 
 inline Color32 Multiply(Color32 a, Color32 b) {
-  // White changes nothing: (255 q + 127) / 255 is q.
-  if (b == Color32{255, 255, 255, 255}) return a;
-  if (a == Color32{255, 255, 255, 255}) return b;
+  // White changes nothing: (255 q + 127) / 255 is q. Compared as words, not byte by byte.
+  constexpr std::uint32_t white = std::bit_cast<std::uint32_t>(Color32{255, 255, 255, 255});
+  if (std::bit_cast<std::uint32_t>(b) == white) return a;
+  if (std::bit_cast<std::uint32_t>(a) == white) return b;
   auto m = [](std::uint8_t p, std::uint8_t q) { return std::uint8_t((unsigned(p) * unsigned(q) + 127u) / 255u); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
@@ -91,11 +92,12 @@ constexpr std::uint32_t GatherBits(std::uint64_t bytes, int bit) {
 }  // namespace
 
 void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
-  out.Clear();
-  if (input.CentreEmpty) return;
+  if (input.CentreEmpty) {
+    out.Clear();
+    return;
+  }
   BuildMasks(input, visuals);
   out.OpaqueSides = OpaqueSides();
-  _plants.clear();
   _sinks[OpaqueSink].Begin(out.Of(MeshPass::Opaque));
   _sinks[CutoutSink].Begin(out.Of(MeshPass::Cutout));
   _sinks[TransparentSink].Begin(out.Of(MeshPass::Transparent));
@@ -109,8 +111,10 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
 }
 
 void ChunkMesher::VertexSink::Begin(std::vector<ChunkVertex>& target) {
+  // A mesh being reused is written over in place: its vertices need no fresh construction.
   Target = &target;
-  Cursor = End = target.data() + target.size();
+  Cursor = target.data();
+  End = Cursor + target.size();
 }
 
 void ChunkMesher::VertexSink::Grow(int quads) {
@@ -465,21 +469,26 @@ void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, con
   const std::uint32_t surface = visual.Layers[std::size_t(Face)] | TextureBits(Face, bx - x, by - y, bz - z);
   const std::uint32_t uTexture = TextureBits(Face, f.U[0] * uScale, f.U[1] * uScale, f.U[2] * uScale);
   const std::uint32_t vTexture = TextureBits(Face, f.V[0] * vScale, f.V[1] * vScale, f.V[2] * vScale);
-  auto corner = [&](int k, std::uint32_t steps, std::uint32_t textureSteps) {
-    return ChunkVertex{position + steps + (((shading >> (2 * k)) & 3u) << 27), surface + textureSteps, tint};
+  const std::uint32_t p0 = position + ((shading & 0x03u) << 27), p1 = position + uStep + ((shading & 0x0Cu) << 25);
+  const std::uint32_t p2 = position + uStep + vStep + ((shading & 0x30u) << 23), p3 = position + vStep + ((shading & 0xC0u) << 21);
+  const std::uint32_t s0 = surface, s1 = surface + uTexture, s2 = surface + uTexture + vTexture, s3 = surface + vTexture;
+  // Field by field, so the corners go straight from registers to the buffer.
+  ChunkVertex* v = out;
+  auto put = [&](int i, std::uint32_t position, std::uint32_t surface) {
+    v[i].Position = position;
+    v[i].Surface = surface;
+    v[i].Tint = tint;
   };
-  const ChunkVertex v0 = corner(0, 0, 0), v1 = corner(1, uStep, uTexture);
-  const ChunkVertex v2 = corner(2, uStep + vStep, uTexture + vTexture), v3 = corner(3, vStep, vTexture);
   if (shading & 0x100u) {
-    out[0] = v1;
-    out[1] = v2;
-    out[2] = v3;
-    out[3] = v0;
+    put(0, p1, s1);
+    put(1, p2, s2);
+    put(2, p3, s3);
+    put(3, p0, s0);
   } else {
-    out[0] = v0;
-    out[1] = v1;
-    out[2] = v2;
-    out[3] = v3;
+    put(0, p0, s0);
+    put(1, p1, s1);
+    put(2, p2, s2);
+    put(3, p3, s3);
   }
   out += 4;
 }
