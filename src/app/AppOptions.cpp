@@ -24,6 +24,8 @@ const char* AppOptions::HelpText() {
          "  --headless         run without a window (tests, benchmarks)\n"
          "  --soak SECONDS     play SECONDS of game time with random input, checking the game's\n"
          "                     state every second; fails when something is broken\n"
+         "  --wall-clock       count the --soak SECONDS on the wall clock (headless play runs\n"
+         "                     faster than real time)\n"
          "  --help             show this text\n";
 }
 
@@ -64,6 +66,8 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       out.Headless = true;
     } else if (arg == "--touch") {
       out.Touch = true;
+    } else if (arg == "--wall-clock") {
+      out.SoakWallClock = true;
     } else if (arg == "--data-dir") {
       if (!value(v)) return "--data-dir needs a folder";
       out.DataDir = std::string(v);

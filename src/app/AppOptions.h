@@ -15,6 +15,7 @@ struct AppOptions {
   bool Touch = false;
   long Frames = -1;  // run this many frames, then quit; -1 runs until the window closes
   long SoakSeconds = 0;  // play this many seconds with random input, checking the game's state
+  bool SoakWallClock = false;  // count the soak's seconds on the wall clock, not in game time
   std::filesystem::path Screenshot;
   std::filesystem::path FrameReport;  // per-frame CPU times, written when the game ends
   std::string StartScene = "World";

@@ -112,7 +112,8 @@ bool Application::Start() {
   });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   if (_options.SoakSeconds > 0)
-    _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}());
+    _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
+                                      _options.SoakWallClock);
   _renderer = std::make_unique<Renderer>(_window.get());
   _renderer->Settings = display;
   std::string error;

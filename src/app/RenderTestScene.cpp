@@ -127,6 +127,7 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
   renderer.UseWorld(world);
   renderer.MeshesPerFrame = 200;
   renderer.UploadsPerFrame = 200;
+  renderer.MaxMeshesInFlight = 400;
 
   // Building models: one solid, one as the see-through preview copy of a building.
   auto addModel = [&](const char* file, Vector3 position, float yaw, Color tint) {

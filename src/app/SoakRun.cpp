@@ -15,6 +15,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/ChunkRenderer.h"
+#include "platform/voxel/VoxelBlockPool.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "ui/UIManager.h"
 
@@ -26,23 +28,32 @@ constexpr std::array<const char*, 22> Keys = {"w", "a", "s", "d", "space", "left
                                               "escape", "c", "f", "m", "p", "q", "r", "f5", "1",
                                               "2", "3", "4", "5"};
 constexpr std::array<const char*, 2> Buttons = {"leftButton", "rightButton"};
-constexpr int StartMemoryCheck = 60;
+constexpr double MemoryLogSeconds = 60.0;
+constexpr double Megabyte = 1024.0 * 1024.0;
 }  // namespace
 
-SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed)
-    : _input(input), _seconds(seconds), _random(seed) {
+SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock)
+    : _input(input), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
   // Queued before the input system takes its events in the same frame.
   engine.AddStageHandler(FrameStage::PlatformEvents, [this] { Frame(); });
-  Log::Info("Soak: " + std::to_string(int(seconds)) + " s of random input, seed " + std::to_string(seed));
+  Log::Info("Soak: " + std::to_string(int(seconds)) + " s " + (wallClock ? "on the wall clock" : "of game time") +
+            " of random input, seed " + std::to_string(seed));
 }
 
-bool SoakRun::Finished() const { return Time::UnscaledTimeSinceStart() >= _seconds; }
+double SoakRun::Elapsed() const {
+  if (!_wallClock) return Time::UnscaledTimeSinceStart();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+}
 
 void SoakRun::Frame() {
   RandomInput();
   if (Time::UnscaledTimeSinceStart() >= _nextCheck) {
     _nextCheck += 1.0;
     Check();
+  }
+  if (Elapsed() >= _nextMemoryLog) {
+    _nextMemoryLog += MemoryLogSeconds;
+    NoteMemory(Engine::Current().Scenes().ActiveScene());
   }
 }
 
@@ -65,19 +76,38 @@ void SoakRun::RandomInput() {
   if (percent(_random) < 3) _input.QueueMouseScroll({0.0f, percent(_random) < 50 ? 1.0f : -1.0f});
 }
 
+void SoakRun::NoteMemory(Scene& scene) {
+  _endMegabytes = ResidentMegabytes();
+  const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>();
+  // mallinfo2 adds up every thread's heap.
+  char line[192];
+  std::snprintf(line, sizeof line,
+                "Soak: %.0f s, %.1f MB resident, %.1f MB in use on the heap, %zu chunks loaded (%zu with voxel storage of their own)",
+                Elapsed(), _endMegabytes, double(mallinfo2().uordblks) / Megabyte,
+                world ? world->ChunkCount() : std::size_t(0), VoxelBlockPool::BlocksInUse());
+  Log::Info(line);
+}
+
 void SoakRun::Check() {
   ++_checks;
   _endMegabytes = ResidentMegabytes();
-  // The first minute loads the world around the start; growth is measured from there on.
-  if (_checks == StartMemoryCheck) _startMegabytes = _endMegabytes;
   Scene& scene = Engine::Current().Scenes().ActiveScene();
-  if (_checks % 60 == 0) {
+  if (const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) _endChunks = world->ChunkCount();
+  if (!_startTaken) {
     const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>();
-    char line[128];
-    std::snprintf(line, sizeof line, "Soak: %d s, %.1f MB resident, %.1f MB on the main heap, %zu chunks loaded",
-                  _checks, _endMegabytes, double(mallinfo2().uordblks) / (1024.0 * 1024.0),
-                  world ? world->ChunkCount() : std::size_t(0));
-    Log::Info(line);
+    const ChunkRenderer* renderer = ChunkRenderer::Active();
+    if (world && world->initialized && world->StreamingComplete() && (!renderer || renderer->Idle())) {
+      _startTaken = true;
+      _startMegabytes = _endMegabytes;
+      _startChunks = world->ChunkCount();
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, once the world's first "
+                    "fill was done (%zu chunks loaded and meshed, %zu with voxel storage of their own)",
+                    _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), world->ChunkCount(),
+                    VoxelBlockPool::BlocksInUse());
+      Log::Info(line);
+    }
   }
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
     if (!screens->Stack().empty()) _screensStarted = true;
@@ -112,12 +142,24 @@ double SoakRun::ResidentMegabytes() {
 }
 
 std::string SoakRun::Summary() const {
-  char text[256];
-  const double growth = _startMegabytes > 0.0 ? (_endMegabytes / _startMegabytes - 1.0) * 100.0 : 0.0;
-  std::snprintf(text, sizeof text,
-                "Soak: %.0f s played, %d checks, %d broken invariants; memory %.1f MB at start, %.1f MB at end (%+.1f%%)",
-                Time::UnscaledTimeSinceStart(), _checks, _violations, _startMegabytes, _endMegabytes, growth);
-  return text;
+  char text[320];
+  const int used = std::snprintf(text, sizeof text, "Soak: %.0f s played", Time::UnscaledTimeSinceStart());
+  std::string out(text, std::size_t(std::max(0, used)));
+  if (_wallClock) out += " in " + std::to_string(int(Elapsed())) + " s on the wall clock";
+  std::snprintf(text, sizeof text, ", %d checks, %d broken invariants; ", _checks, _violations);
+  out += text;
+  if (!_startTaken) {
+    std::snprintf(text, sizeof text,
+                  "memory %.1f MB at end, %zu chunks loaded (the world's first fill never finished: no start figure)",
+                  _endMegabytes, _endChunks);
+  } else {
+    // The chunk counts show how much of a change is the world kept around the player.
+    std::snprintf(text, sizeof text,
+                  "memory %.1f MB at start (after the first fill, %zu chunks loaded), %.1f MB at end (%zu chunks loaded), "
+                  "growth %+.1f%%",
+                  _startMegabytes, _startChunks, _endMegabytes, _endChunks, (_endMegabytes / _startMegabytes - 1.0) * 100.0);
+  }
+  return out + text;
 }
 
 }  // namespace Stonemere

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -7,35 +9,47 @@ namespace Stonemere {
 
 class Engine;
 class InputSystem;
+class Scene;
 
 // The soak run (--soak SECONDS): plays the scene with random keyboard and mouse input (walk,
 // fly, look, place, mine, open and close screens) and checks the invariants of the game's state
 // once a second of game time. Each broken invariant is logged as an error and counted.
+// Memory is logged once a minute; the start figure is taken once the world has finished its
+// first fill (every chunk in view loaded and meshed), so the growth measures play, not loading.
 class SoakRun {
  public:
-  SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed);
+  // wallClock: the seconds count on the wall clock instead of in game time.
+  SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock = false);
 
-  bool Finished() const;
+  bool Finished() const { return Elapsed() >= _seconds; }
   int Violations() const { return _violations; }
-  // Seconds played, checks made, broken invariants, and memory at start and end.
+  // Seconds played, checks made, broken invariants, and memory at start and end with the growth.
   std::string Summary() const;
 
  private:
   void Frame();
   void RandomInput();
   void Check();
+  void NoteMemory(Scene& scene);
   void Violation(const std::string& what);
+  double Elapsed() const;
   static double ResidentMegabytes();
 
   InputSystem& _input;
   double _seconds;
+  bool _wallClock;
+  std::chrono::steady_clock::time_point _wallStart;
   std::mt19937 _random;
   double _nextCheck = 1.0;
+  double _nextMemoryLog = 60.0;
   int _checks = 0;
   int _violations = 0;
   bool _screensStarted = false;
+  bool _startTaken = false;
   double _startMegabytes = 0.0;
   double _endMegabytes = 0.0;
+  std::size_t _startChunks = 0;
+  std::size_t _endChunks = 0;
 };
 
 }  // namespace Stonemere

@@ -16,9 +16,10 @@ std::optional<std::string> Parse(std::vector<const char*> args, AppOptions& out)
 TEST(AppOptions, ReadsEveryFlag) {
   AppOptions o;
   ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
-                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60"},
+                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60", "--wall-clock"},
                      o));
   EXPECT_EQ(o.SoakSeconds, 60);
+  EXPECT_TRUE(o.SoakWallClock);
   EXPECT_EQ(o.DataDir, "/tmp/d");
   EXPECT_EQ(o.Width, 800);
   EXPECT_EQ(o.Height, 600);

@@ -52,6 +52,41 @@ TEST_F(ChunkRendererTest, ChunksAreMeshedAndReportedRenderedHeadlessly) {
   EXPECT_EQ(Quads({0, 0, 0}) + Quads({1, 0, 0}), 2 * 32 * 16 + 2 * (32 + 16));
 }
 
+TEST_F(ChunkRendererTest, ABurstOfChangesStartsNoMoreJobsThanMayBeInFlight) {
+  // Two slabs more make four chunks with faces; only two jobs may be out at a time.
+  for (int x = 0; x < 32; ++x)
+    for (int z = 16; z < 32; ++z) Put(x, 0, z);
+  renderer.MaxMeshesInFlight = 2;
+  std::deque<ChunkRenderer::Job> queued;
+  renderer.SetJobRunner([&](ChunkRenderer::Job job, double) { queued.push_back(std::move(job)); });
+  int rendered = 0;
+  for (int frame = 0; frame < 4 && rendered < 4; ++frame) {
+    renderer.Refresh();
+    EXPECT_LE(renderer.PendingJobs(), 2);
+    EXPECT_LE(queued.size(), 2u);
+    std::vector<std::function<void()>> completions;
+    for (auto& job : queued) completions.push_back(job());
+    queued.clear();
+    for (auto& done : completions) done();
+    rendered = 0;
+    for (Vector3Int c : {Vector3Int{0, 0, 0}, Vector3Int{1, 0, 0}, Vector3Int{0, 0, 1}, Vector3Int{1, 0, 1}})
+      rendered += renderer.IsRendered(c);
+  }
+  renderer.Refresh();
+  EXPECT_EQ(rendered, 4);
+  EXPECT_EQ(Quads({0, 0, 1}) + Quads({1, 0, 1}), Quads({0, 0, 0}) + Quads({1, 0, 0}));
+}
+
+TEST_F(ChunkRendererTest, KeptMeshesHoldNoSpareCapacity) {
+  renderer.Refresh();
+  for (Vector3Int c : {Vector3Int{0, 0, 0}, Vector3Int{1, 0, 0}}) {
+    const ChunkMesh* mesh = renderer.KeptMesh(c);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_GT(mesh->QuadCount(), 0);
+    for (const auto& pass : mesh->Passes) EXPECT_EQ(pass.capacity(), pass.size());
+  }
+}
+
 TEST_F(ChunkRendererTest, AChangeReMeshesItsChunkAndOnlyTheTouchedNeighbours) {
   renderer.Refresh();
   const int before = Quads({0, 0, 0});

@@ -119,6 +119,14 @@ TEST_F(WorldTest, StreamingFillsTheViewNearestFirstAndInitialisesOnce) {
   EXPECT_TRUE(world->ChunkExists({0, 1, 0}));  // changed and not saved: kept
 }
 
+TEST_F(WorldTest, GeneratedSkyNeedsNoVoxelStorageOfItsOwn) {
+  const GeneratedChunk sky = world->Generation().GenerateNow({0, 6, 0});
+  EXPECT_TRUE(sky.Result->IsUniform());
+  EXPECT_TRUE(sky.Result->At(0).IsEmpty());
+  const GeneratedChunk ground = world->Generation().GenerateNow({0, 0, 0});
+  EXPECT_FALSE(ground.Result->IsUniform());
+}
+
 TEST_F(WorldTest, TreesAcrossChunkBordersArriveWithTheNeighbour) {
   // High in the air: both chunks are empty sky.
   world->GetOrCreateChunk({0, 4, 0});

@@ -24,8 +24,9 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
   const Chunk* centre = chunks[13];
   // Air has no faces whatever its neighbours hold: nothing more to copy. The world's content
   // flag is only trusted after a look at the voxels.
-  CentreEmpty = !centre || (!centre->HasContent &&
-                            std::all_of(centre->Voxels().begin(), centre->Voxels().end(), [](const Voxel& v) { return v.IsEmpty(); }));
+  CentreEmpty = !centre || (centre->IsUniform() ? centre->At(0).IsEmpty()
+                                                : !centre->HasContent && std::all_of(centre->Voxels().begin(), centre->Voxels().end(),
+                                                                                     [](const Voxel& v) { return v.IsEmpty(); }));
   if (centre) {
     Coord = centre->Coord();
     Revision = centre->Revision;

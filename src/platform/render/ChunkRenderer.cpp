@@ -274,7 +274,8 @@ void ChunkRenderer::StartMeshing(Vector3Int focus) {
       const Vector3Int d = coord - focus;
       todo.push_back({d.x * d.x + d.y * d.y * 2 + d.z * d.z, coord});
     }
-  const std::size_t count = std::min(todo.size(), std::size_t(std::max(0, MeshesPerFrame)));
+  const int room = std::min(MeshesPerFrame, MaxMeshesInFlight - _inFlight);
+  const std::size_t count = std::min(todo.size(), std::size_t(std::max(0, room)));
   std::partial_sort(todo.begin(), todo.begin() + std::ptrdiff_t(count), todo.end(),
                     [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < count; ++i) {
@@ -290,11 +291,13 @@ void ChunkRenderer::StartMeshing(Vector3Int focus) {
     ++_stats.MeshesStarted;
     Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation,
                coarse = entry.Coarse]() -> std::function<void()> {
-      // One mesher per thread keeps its scratch space from job to job.
+      // One mesher and one mesh per thread keep their scratch space from job to job; the
+      // result is a copy, its vectors no larger than their content, for it may be kept long.
       thread_local ChunkMesher mesher;
-      auto mesh = std::make_shared<ChunkMesh>();
+      thread_local ChunkMesh scratch;
       if (coarse) input->Coarsen(*visuals);
-      mesher.Mesh(*input, *visuals, *mesh);
+      mesher.Mesh(*input, *visuals, scratch);
+      auto mesh = std::make_shared<ChunkMesh>(scratch);
       const ChunkPassages::Mask passages = ChunkPassages::Find(*input, *visuals);
       return [inbox, mesh, passages, coord = input->Coord, revision = input->Revision, generation] {
         inbox->push_back({coord, revision, mesh, passages, generation});
@@ -502,6 +505,13 @@ bool ChunkRenderer::IsRendered(Vector3Int chunk) const {
 const ChunkMesh* ChunkRenderer::KeptMesh(Vector3Int chunk) const {
   auto it = _entries.find(chunk);
   return it == _entries.end() ? nullptr : it->second.Kept.get();
+}
+
+bool ChunkRenderer::Idle() const {
+  if (_inFlight > 0) return false;
+  for (const auto& [coord, entry] : _entries)
+    if (entry.Dirty) return false;
+  return true;
 }
 
 int ChunkRenderer::RenderedChunkCount() const {

@@ -67,6 +67,10 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int VerticalDistance = 5;  // chunks above and below the camera's
   int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
   int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
+  // Meshing jobs queued, running or finished and not yet uploaded, at most: each holds a copy
+  // of its chunk's neighbourhood and then its mesh, so a burst (the camera jumps, a world
+  // arrives) would otherwise pile up hundreds of them faster than they are uploaded.
+  int MaxMeshesInFlight = 48;
   // Water surfaces ripple by scrolling their texture; a height wave would open cracks between
   // merged surface quads, so it is off unless a world asks for it.
   float WaveAmplitude = 0.0f;
@@ -106,6 +110,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
   const ChunkMesh* KeptMesh(Vector3Int chunk) const;
   int RenderedChunkCount() const;
   int PendingJobs() const { return _inFlight; }
+  // Every known chunk has its current mesh: nothing waits to be meshed or uploaded.
+  bool Idle() const;
   Event<Vector3Int> ChunkRendered;
 
   struct FrameStats {

@@ -5,18 +5,29 @@
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector3d.h"
 #include "platform/voxel/Voxel.h"
+#include "platform/voxel/VoxelBlockPool.h"
 
 namespace Stonemere {
 
 // A 16 × 16 × 16 block of voxels centred on Position; chunk coordinates k cover the world
 // cells [16k, 16k + 16) on each axis. Voxel index = y × 256 + z × 16 + x.
+//
+// Storage: a chunk whose voxels are all alike reads them from a shared block (VoxelBlockPool)
+// and takes a block of its own on the first non-const access (At, Voxels). Reading through a
+// const chunk never allocates; Compact gives the own block back once all voxels match again.
 class Chunk {
  public:
   static constexpr int Size = 16;
   static constexpr int Volume = Size * Size * Size;
   static constexpr int Layer = Size * Size;
+  using VoxelArray = VoxelBlockPool::Block;
+  static_assert(Volume == VoxelBlockPool::BlockVolume);
 
-  explicit Chunk(Vector3Int coord) : _coord(coord) {}
+  // All air, without storage of its own.
+  explicit Chunk(Vector3Int coord);
+  Chunk(const Chunk& other);
+  Chunk& operator=(const Chunk& other);
+  ~Chunk();
 
   static constexpr int Index(int x, int y, int z) { return y * Layer + z * Size + x; }
   static constexpr bool InBounds(int x, int y, int z) {
@@ -29,12 +40,20 @@ class Chunk {
   // World cell of local voxel (0,0,0).
   Vector3Int Origin() const { return {_coord.x * Size, _coord.y * Size, _coord.z * Size}; }
 
-  Voxel& At(int index) { return _voxels[std::size_t(index)]; }
-  const Voxel& At(int index) const { return _voxels[std::size_t(index)]; }
-  Voxel& At(int x, int y, int z) { return _voxels[std::size_t(Index(x, y, z))]; }
-  const Voxel& At(int x, int y, int z) const { return _voxels[std::size_t(Index(x, y, z))]; }
-  std::array<Voxel, Volume>& Voxels() { return _voxels; }
-  const std::array<Voxel, Volume>& Voxels() const { return _voxels; }
+  Voxel& At(int index) { return Own()[std::size_t(index)]; }
+  const Voxel& At(int index) const { return (*_voxels)[std::size_t(index)]; }
+  Voxel& At(int x, int y, int z) { return Own()[std::size_t(Index(x, y, z))]; }
+  const Voxel& At(int x, int y, int z) const { return (*_voxels)[std::size_t(Index(x, y, z))]; }
+  VoxelArray& Voxels() { return Own(); }
+  const VoxelArray& Voxels() const { return *_voxels; }
+
+  // Every voxel holds the same value, read from shared storage.
+  bool IsUniform() const { return _owned == nullptr; }
+  // Drops the chunk's own storage when all its voxels are alike (after generation, loading).
+  // Returns whether the chunk is uniform now.
+  bool Compact();
+  // Bytes of voxel storage this chunk holds by itself (0 while uniform).
+  std::size_t OwnedBytes() const { return _owned ? sizeof(VoxelArray) : 0; }
 
   bool AboveSurface = false;
   bool HasContent = false;
@@ -45,8 +64,17 @@ class Chunk {
   std::uint32_t SavedRevision = 0;  // Revision when it was last written to the world save
 
  private:
+  VoxelArray& Own() {
+    if (!_owned) TakeOwnStorage();
+    return *_owned;
+  }
+  void TakeOwnStorage();
+  void ReleaseOwnStorage();
+  void ShareUniform(const Voxel& value);
+
   Vector3Int _coord;
-  std::array<Voxel, Volume> _voxels{};
+  const VoxelArray* _voxels = nullptr;  // _owned, or a shared block of one value
+  VoxelArray* _owned = nullptr;
 };
 
 }  // namespace Stonemere

@@ -120,6 +120,7 @@ bool ChunkCodec::Decode(std::span<const std::uint8_t> blob, int formatVersion, c
     v.Tint = {t[0], t[1], t[2], t[3]};
   }
   chunk.Voxels() = voxels;
+  chunk.Compact();
   chunk.HasContent = false;
   for (const Voxel& v : voxels)
     if (!v.IsEmpty()) {

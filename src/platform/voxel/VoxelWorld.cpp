@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -37,6 +38,9 @@ VoxelWorld::VoxelWorld() {
 
 VoxelWorld::~VoxelWorld() {
   _generator.Shutdown();
+  _chunks.clear();
+  // What a closed world's chunks leave behind is not needed until another world streams.
+  VoxelBlockPool::ReleaseSpares();
   if (gInstance == this) gInstance = nullptr;
 }
 
@@ -165,7 +169,7 @@ void VoxelWorld::RefreshChunkAt(Vector3Int cell) {
 
 Voxel VoxelWorld::GetVoxel(Vector3d position, bool createChunk) {
   const Vector3Int cell = CellOf(position);
-  if (createChunk) return GetOrCreateChunk(ChunkCoordOfCell(cell)).At(VoxelIndexOfCell(cell));
+  if (createChunk) return std::as_const(GetOrCreateChunk(ChunkCoordOfCell(cell))).At(VoxelIndexOfCell(cell));
   return GetVoxel(cell);
 }
 
@@ -216,7 +220,7 @@ bool VoxelWorld::VoxelDestroy(Vector3d position, bool playSound, bool refresh) {
   const Vector3Int cell = CellOf(position);
   Chunk* chunk = GetChunk(ChunkCoordOfCell(cell));
   if (!chunk) return false;
-  const Voxel old = chunk->At(VoxelIndexOfCell(cell));
+  const Voxel old = std::as_const(*chunk).At(VoxelIndexOfCell(cell));
   if (old.IsEmpty()) return false;
   SetVoxel(cell, Voxel{}, refresh);
   chunk->Modified = true;
@@ -287,7 +291,7 @@ bool VoxelWorld::VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, doub
     if (!(here == chunkCoord)) c = createChunks ? &GetOrCreateChunk(here) : GetChunk(here);
     if (!c) return false;
     const int index = Chunk::Index(cx & 15, cy & 15, cz & 15);
-    const Voxel& v = c->At(index);
+    const Voxel& v = std::as_const(*c).At(index);
     if (v.Type == Voxel::Empty || v.Type == Voxel::Hole || v.Opacity < minOpacity) return false;
     const BlockType& type = _blockTypes.At(v.Type);
     if (!(layerMask & (1 << type.Layer))) return false;
@@ -359,7 +363,7 @@ bool VoxelWorld::VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, doub
       chunk = createChunks ? &GetOrCreateChunk(chunkCoord) : GetChunk(chunkCoord);
     }
     if (!chunk) continue;
-    const Voxel& v = chunk->At(index);
+    const Voxel& v = std::as_const(*chunk).At(index);
     if (v.Type != Voxel::Empty && v.Type != Voxel::Hole && v.Opacity >= minOpacity &&
         stopsAt(cell[0], cell[1], cell[2], a, t))
       return true;
@@ -407,6 +411,7 @@ void VoxelWorld::Configure(const WorldDefinition& definition) {
   realisticWater = definition.RealisticWater;
   Player.hitRange = definition.PlayerHitRange;
   Player.hitDamageRadius = definition.PlayerHitDamageRadius;
+  VoxelBlockPool::SetSpareLimit(std::size_t(definition.SpareChunkStorage));
   SetFogDistance(AutomaticFogDistance());
 }
 
@@ -465,11 +470,12 @@ void VoxelWorld::PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSof
     _pendingDecorations[Key(ChunkCoordOfCell(cell))].push_back({cell, voxel, overwriteSoft});
     return;
   }
-  Voxel& target = chunk->At(VoxelIndexOfCell(cell));
+  // Read before writing: writing gives a uniform chunk storage of its own.
+  const Voxel& target = std::as_const(*chunk).At(VoxelIndexOfCell(cell));
   const bool soft = !target.IsEmpty() && _blockTypes[target.Type].IsCross();
   if (!target.IsEmpty() && !(overwriteSoft && soft)) return;
   if (chunk->Modified) return;
-  target = voxel;
+  chunk->At(VoxelIndexOfCell(cell)) = voxel;
   chunk->HasContent = true;
   NoteChanged(*chunk);
   TouchNeighbours(cell);

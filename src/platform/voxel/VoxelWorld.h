@@ -205,6 +205,8 @@ class VoxelWorld : public Component {
   void UpdateStreaming(Vector3d center);
   // Chunks still missing within the start radius, and how many there are in all.
   float InitializationProgress() const { return _initProgress; }
+  // Every chunk within the view distance of the last streaming centre is loaded.
+  bool StreamingComplete() const { return _streamComplete; }
   Event<> OnInitialized;
 
   // ---- Hooks ----

@@ -207,8 +207,10 @@ bool WorldDefinition::LoadText(std::string_view text, const std::string& fileNam
     d.MaxJobsInFlight = Read<int>(streaming, "MaxJobsInFlight", 64);
     d.WorkerThreads = Read<int>(streaming, "WorkerThreads", 0);
     d.InitialRadius = Read<int>(streaming, "InitialRadius", 2);
+    d.SpareChunkStorage = Read<int>(streaming, "SpareChunkStorage", 512);
     if (d.ViewDistance < 1 || d.ViewDistance > 32) Fail("Streaming.ViewDistance must be 1..32");
     if (d.ChunksPerFrame < 1 || d.MaxJobsInFlight < 1) Fail("Streaming counts must be at least 1");
+    if (d.SpareChunkStorage < 0) Fail("Streaming.SpareChunkStorage must not be negative");
     const Json origin = root.value("Origin", Json::object());
     d.OriginShiftDistance = Read<double>(origin, "ShiftDistance", 1024.0);
     const Json fog = root.value("Fog", Json::object());

@@ -72,6 +72,7 @@ class WorldDefinition {
   int MaxJobsInFlight = 64;
   int WorkerThreads = 0;          // 0: one less than the hardware threads
   int InitialRadius = 2;          // chunks around the start that must exist before the world is initialised
+  int SpareChunkStorage = 512;    // voxel blocks of unloaded chunks kept for new ones (32 KB each)
   double OriginShiftDistance = 1024.0;
   float FogFallOff = 0.2f;        // share of the fog distance over which fog rises
   Color UnderwaterFogColor{0.1f, 0.25f, 0.45f, 1.0f};

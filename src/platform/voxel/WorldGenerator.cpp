@@ -60,6 +60,8 @@ void WorldGenerator::Generate(Vector3Int coord, TerrainGeneratorBase* generator,
   // Cave space the terrain left open above the ground or in the air is plain air from now on.
   for (Voxel& v : out.Result->Voxels())
     if (v.IsHole()) v = Voxel{};
+  // Open air and solid rock need no storage of their own.
+  out.Result->Compact();
   out.Trees = std::move(context.TreeRequests);
   out.Plants = std::move(context.PlantRequests);
   out.CreatedVegetation = context.CreatedVegetation;
