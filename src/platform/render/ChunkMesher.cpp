@@ -5,6 +5,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Stonemere {
 
 namespace {
@@ -143,11 +147,18 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       const std::uint64_t low = centre ? flagsOf([row](int i) { return row[i].Type; }) : flagsOf([shell](int i) { return shell[1 + i]; });
       const std::uint64_t high = centre ? flagsOf([row](int i) { return row[8 + i].Type; }) : flagsOf([shell](int i) { return shell[9 + i]; });
       const std::uint32_t first = visuals.Flags(shell[0]), last = visuals.Flags(shell[P - 1]);
-      auto mask = [&](int bit) {
-        return (GatherBits(low, bit) | GatherBits(high, bit) << 8) << 1 | ((first >> bit) & 1u) | ((last >> bit) & 1u) << (P - 1);
+#if defined(__SSE2__)
+      // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
+      const __m128i bytes = _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
+      auto cellBits = [&](auto bit) { return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(bytes, 7 - bit.value))); };
+#else
+      auto cellBits = [&](auto bit) { return GatherBits(low, bit.value) | GatherBits(high, bit.value) << 8; };
+#endif
+      auto mask = [&](auto bit) {
+        return cellBits(bit) << 1 | ((first >> bit.value) & 1u) | ((last >> bit.value) & 1u) << (P - 1);
       };
-      _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(occluderBit);
-      _special[std::size_t((y + 1) * P + (z + 1))] = mask(specialBit);
+      _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, occluderBit>());
+      _special[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, specialBit>());
     }
 }
 
@@ -179,16 +190,18 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
       const std::size_t r = std::size_t(y * Chunk::Size + z);
       const std::uint32_t full = _occluders[std::size_t((y + 1) * P + (z + 1))];
       const std::uint32_t cells = (full >> 1) & 0xFFFFu;
-      if (!cells) continue;
+      const std::uint32_t up = row(y + 1, z), down = row(y - 1, z), north = row(y, z + 1), south = row(y, z - 1);
+      // Cells walled in on all six sides, as deep underground, have nothing to show.
+      if (!(cells & ~(up & down & north & south & (full >> 2) & full))) continue;
       auto keep = [&](int face, std::uint32_t faces) {
         _faces[std::size_t(face)][r] = std::uint16_t(faces);
         _faceRows[std::size_t(face)][std::size_t(counts[std::size_t(face)])] = std::uint8_t(r);
         counts[std::size_t(face)] += faces != 0;
       };
-      keep(0, cells & ~row(y + 1, z));
-      keep(1, cells & ~row(y - 1, z));
-      keep(2, cells & ~row(y, z + 1));
-      keep(3, cells & ~row(y, z - 1));
+      keep(0, cells & ~up);
+      keep(1, cells & ~down);
+      keep(2, cells & ~north);
+      keep(3, cells & ~south);
       keep(4, cells & ~((full >> 2) & 0xFFFFu));
       keep(5, cells & ~(full & 0xFFFFu));
     }
