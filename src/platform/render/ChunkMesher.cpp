@@ -37,13 +37,18 @@ constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face
          std::uint32_t(face) << 29;
 }
 
+// Out of line: tinted blocks are rare, and the inlined product would crowd every face's code.
+[[gnu::noinline, gnu::cold]] Color32 Product(Color32 a, Color32 b) {
+  auto m = [](std::uint8_t p, std::uint8_t q) { return std::uint8_t((unsigned(p) * unsigned(q) + 127u) / 255u); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
 inline Color32 Multiply(Color32 a, Color32 b) {
   // White changes nothing: (255 q + 127) / 255 is q. Compared as words, not byte by byte.
   constexpr std::uint32_t white = std::bit_cast<std::uint32_t>(Color32{255, 255, 255, 255});
   if (std::bit_cast<std::uint32_t>(b) == white) return a;
   if (std::bit_cast<std::uint32_t>(a) == white) return b;
-  auto m = [](std::uint8_t p, std::uint8_t q) { return std::uint8_t((unsigned(p) * unsigned(q) + 127u) / 255u); };
-  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+  return Product(a, b);
 }
 
 constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
