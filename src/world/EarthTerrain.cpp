@@ -18,6 +18,12 @@ using Json = nlohmann::json;
 
 constexpr int TopLayerStart = 15 * 256;
 
+// Where the shaping curves' erosion and peaks terms apply, and the spans they blend in over.
+constexpr float ErosionFrom = 0.5096074f, ErosionTo = 0.9f, ErosionSpan = 0.3903926f;
+constexpr float PeaksFrom = 0.4104085f, PeaksTo = 0.6255807f, PeaksSpan = 0.21517223f;
+// The three fields' wavelengths relative to the octave's frequency.
+constexpr float FieldScale[3] = {500.0f, 60.0f, 40.0f};
+
 struct TerrainFileError {
   std::string Text;
 };
@@ -219,15 +225,91 @@ void EarthTerrain::GetHeightAndMoisture(double x, double z, float& altitude, flo
   altitude = float(ShapeHeight(SampleNoise(x, z))) / maxHeight;
 }
 
+void EarthTerrain::GetChunkHeightsAndMoisture(double x0, double z0, float* altitude, float* moisture) {
+  if (!CacheDraws) {
+    TerrainGeneratorBase::GetChunkHeightsAndMoisture(x0, z0, altitude, moisture);
+    return;
+  }
+  constexpr int Side = 16, Columns = Side * Side;
+  const OctaveTable& t = Octave();
+  const int n = int(t.Amplitude.size());
+  // The same arithmetic as SampleNoise, column by column, in the same octave order.
+  alignas(16) float sums[3][Columns] = {};
+  alignas(16) float noise[Columns];
+  for (int k = 0; k < n; ++k) {
+    const float c = t.C[std::size_t(k)], d = t.D[std::size_t(k)], frequency = t.Frequency[std::size_t(k)];
+    alignas(16) float xs[3][Side], zs[3][Side];
+    for (int i = 0; i < Side; ++i) {
+      const float a = float(x0 + i) / 32.0f, b = float(z0 + i) / 32.0f;
+      const float fu = frequency * (a + (a + c) / 32.0f), fv = frequency * (b + (d - b) / 32.0f);
+      for (int f = 0; f < 3; ++f) {
+        xs[f][i] = fu / FieldScale[f];
+        zs[f][i] = fv / FieldScale[f];
+      }
+    }
+    const float amplitude = t.Amplitude[std::size_t(k)];
+    for (int f = 0; f < 3; ++f) {
+      PerlinNoise::NoiseGrid<Side>(xs[f], zs[f], Side, noise);
+      for (int i = 0; i < Columns; ++i) sums[f][i] += amplitude * noise[i];
+    }
+  }
+  for (auto& field : sums) {
+    if (t.Total == 0.0f) {
+      std::fill(std::begin(field), std::end(field), 0.0f);
+      continue;
+    }
+    for (float& sum : field) sum /= t.Total;
+  }
+  alignas(16) int heights[Columns];
+  ShapeHeights(sums[0], sums[1], sums[2], heights, Columns);
+  for (int i = 0; i < Columns; ++i) {
+    altitude[i] = float(heights[i]) / maxHeight;
+    moisture[i] = 0.4f;
+  }
+}
+
 int EarthTerrain::ShapeHeight(const NoiseValues& n) const {
   const float cont = n.Continentalness, ero = n.Erosion;
   int h = int(Continentalness.Evaluate(cont));
-  if (0.5096074f < cont && cont < 0.9f)
-    h += int(Erosion.Evaluate(ero) * MergeTerrain.Evaluate(std::clamp((cont - 0.5096074f) / 0.3903926f, 0.0f, 1.0f)));
-  if (0.4104085f < ero && ero < 0.6255807f)
+  if (ErosionFrom < cont && cont < ErosionTo)
+    h += int(Erosion.Evaluate(ero) * MergeTerrain.Evaluate(std::clamp((cont - ErosionFrom) / ErosionSpan, 0.0f, 1.0f)));
+  if (PeaksFrom < ero && ero < PeaksTo)
     h += int(PeaksAndValleys.Evaluate(n.PeaksAndValleys) *
-             MergeTerrain.Evaluate(std::clamp((ero - 0.4104085f) / 0.21517223f, 0.0f, 1.0f)));
+             MergeTerrain.Evaluate(std::clamp((ero - PeaksFrom) / PeaksSpan, 0.0f, 1.0f)));
   return h;
+}
+
+void EarthTerrain::ShapeHeights(const float* cont, const float* ero, const float* peaks, int* heights,
+                                int count) const {
+  constexpr int Block = 256;
+  for (int start = 0; start < count; start += Block) {
+    const int m = std::min(Block, count - start);
+    const float *c = cont + start, *e = ero + start;
+    // Every curve is evaluated for every column; the terms are only added where they apply.
+    alignas(16) float base[Block], erosion[Block], peaksTerm[Block], mergeErosion[Block], mergePeaks[Block];
+    alignas(16) float blendErosion[Block], blendPeaks[Block];
+    for (int i = 0; i < m; ++i) {
+      blendErosion[i] = std::clamp((c[i] - ErosionFrom) / ErosionSpan, 0.0f, 1.0f);
+      blendPeaks[i] = std::clamp((e[i] - PeaksFrom) / PeaksSpan, 0.0f, 1.0f);
+    }
+    Continentalness.EvaluateBatch(c, base, m);
+    Erosion.EvaluateBatch(e, erosion, m);
+    PeaksAndValleys.EvaluateBatch(peaks + start, peaksTerm, m);
+    MergeTerrain.EvaluateBatch(blendErosion, mergeErosion, m);
+    MergeTerrain.EvaluateBatch(blendPeaks, mergePeaks, m);
+    for (int i = 0; i < m; ++i) {
+      erosion[i] *= mergeErosion[i];
+      peaksTerm[i] *= mergePeaks[i];
+    }
+    // A term that does not apply is 0 (int(0.0f) adds nothing); both comparisons always run.
+    for (int i = 0; i < m; ++i) {
+      const bool withErosion = (ErosionFrom < c[i]) & (c[i] < ErosionTo);
+      const bool withPeaks = (PeaksFrom < e[i]) & (e[i] < PeaksTo);
+      erosion[i] = withErosion ? erosion[i] : 0.0f;
+      peaksTerm[i] = withPeaks ? peaksTerm[i] : 0.0f;
+    }
+    for (int i = 0; i < m; ++i) heights[start + i] = int(base[i]) + int(erosion[i]) + int(peaksTerm[i]);
+  }
 }
 
 bool EarthTerrain::PaintChunk(Chunk& chunk) {

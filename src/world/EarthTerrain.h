@@ -47,6 +47,9 @@ class EarthTerrain : public TerrainGeneratorBase {
 
   void Init() override;
   void GetHeightAndMoisture(double x, double z, float& altitude, float& moisture) override;
+  // The chunk's columns together: each octave's noise inputs along x depend on the column's x
+  // only and those along z on its z only, so they are worked out once per row and column.
+  void GetChunkHeightsAndMoisture(double x0, double z0, float* altitude, float* moisture) override;
   bool PaintChunk(Chunk& chunk) override;
   void SpawnOre(Chunk& chunk, const OreRecord& oreDefinition, Vector3d veinPos, int px, int py, int pz, int veinSize,
                 int minDepth, int maxDepth);
@@ -59,6 +62,9 @@ class EarthTerrain : public TerrainGeneratorBase {
   NoiseValues SampleNoise(double x, double z);
   // The ground height (before dividing by maxHeight) the shaping curves give for noise values.
   int ShapeHeight(const NoiseValues& noise) const;
+  // ShapeHeight for count columns at once, the same values.
+  void ShapeHeights(const float* continentalness, const float* erosion, const float* peaksAndValleys, int* heights,
+                    int count) const;
 
  private:
   const std::vector<std::pair<int, int>>& Draws();

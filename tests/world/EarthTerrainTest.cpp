@@ -6,6 +6,7 @@
 #include "platform/math/KnuthRandom.h"
 #include "platform/math/PerlinNoise.h"
 #include "platform/voxel/Chunk.h"
+#include "platform/voxel/GenerationContext.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "world/EarthTerrain.h"
 #include "world/WorldContentLoader.h"
@@ -135,6 +136,55 @@ TEST(PerlinNoise, BatchGivesTheSameValuesAsSingleQueries) {
   }
   PerlinNoise::NoiseBatch<count>(xs, ys, out);
   for (int i = 0; i < count; ++i) ASSERT_EQ(out[i], PerlinNoise::Noise(xs[i], ys[i])) << xs[i] << "," << ys[i];
+}
+
+TEST(PerlinNoise, GridGivesTheSameValuesAsSingleQueries) {
+  constexpr int width = 16, rows = 21;
+  float xs[width], ys[rows], out[width * rows];
+  for (int i = 0; i < width; ++i) xs[i] = (i % 5 == 0) ? float(i - 8) : float(i) * -13.37f + 0.5f;
+  for (int j = 0; j < rows; ++j) ys[j] = (j % 3 == 0) ? -1.0f / 1024.0f * float(j) : float(j) * 7919.123f - 250000.0f;
+  PerlinNoise::NoiseGrid<width>(xs, ys, rows, out);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < width; ++i)
+      ASSERT_EQ(out[j * width + i], PerlinNoise::Noise(xs[i], ys[j])) << xs[i] << "," << ys[j];
+}
+
+TEST_F(TerrainFixture, ChunkColumnsTogetherMatchColumnByColumnQueries) {
+  EarthTerrain content;
+  std::string error;
+  ASSERT_TRUE(WorldContentLoader::Load(world, content, ContentFolder::Path(), error)) << error;
+  const struct {
+    int Seed, Octaves;
+    float Persistance, Lacunarity;
+  } settings[] = {{content.Seed, content.Octaves, content.Persistance, content.Lacunarity},
+                  {-7, 2, 0.5f, 2.0f}, {55, 3, 0.6f, 1.9f}, {123456, 9, 0.45f, 2.3f}, {3, 3, -1.0f, 2.0f}};
+  for (const auto& s : settings) {
+    EarthTerrain fast = content;
+    fast.Seed = s.Seed, fast.Octaves = s.Octaves, fast.Persistance = s.Persistance, fast.Lacunarity = s.Lacunarity;
+    GenerationContext context;
+    context.World = &world.Definition();
+    context.Generator = &fast;
+    for (int c = 0; c < 40; ++c) {
+      // Chunk corners on both sides of the origin, near it and far out.
+      const double x0 = 16.0 * ((c * 37) % 61 - 30) + (c % 4 == 0 ? 160000.0 : 0.0);
+      const double z0 = 16.0 * ((c * 53) % 47 - 23) - (c % 5 == 0 ? 96000.0 : 0.0);
+      float altitude[256], moisture[256];
+      fast.GetChunkHeightsAndMoisture(x0, z0, altitude, moisture);
+      HeightMapInfo columns[256];
+      context.ChunkColumnInfo(x0, z0, columns);
+      for (int i = 0; i < 256; ++i) {
+        const double x = x0 + (i & 15), z = z0 + (i >> 4);
+        float a, m;
+        fast.GetHeightAndMoisture(x, z, a, m);
+        ASSERT_EQ(altitude[i], a) << s.Seed << " " << x << "," << z;
+        ASSERT_EQ(moisture[i], m);
+        const HeightMapInfo one = context.ColumnInfo(x, z);
+        ASSERT_EQ(columns[i].groundLevel, one.groundLevel) << x << "," << z;
+        ASSERT_EQ(columns[i].biome, one.biome) << x << "," << z;
+        ASSERT_EQ(columns[i].moisture, one.moisture);
+      }
+    }
+  }
 }
 
 TEST_F(TerrainFixture, SummedNoiseMatchesTheOctaveByOctaveSums) {

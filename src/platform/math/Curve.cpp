@@ -7,12 +7,32 @@ namespace Stonemere {
 Curve::Curve(std::vector<Key> keys) : _keys(std::move(keys)) {
   std::sort(_keys.begin(), _keys.end(), [](const Key& a, const Key& b) { return a.Time < b.Time; });
   const std::size_t n = _keys.size();
-  _tangents.assign(n, 0.0f);
+  std::vector<float> tangents(n, 0.0f);
   for (std::size_t i = 0; i < n; ++i) {
     const Key& prev = _keys[i > 0 ? i - 1 : i];
     const Key& next = _keys[i + 1 < n ? i + 1 : i];
     const float dt = next.Time - prev.Time;
-    _tangents[i] = dt > 0.0f ? (next.Value - prev.Value) / dt : 0.0f;
+    tangents[i] = dt > 0.0f ? (next.Value - prev.Value) / dt : 0.0f;
+  }
+  Pieces& p = _pieces;
+  for (auto* field : {&p.Time, &p.Span, &p.From, &p.To, &p.TangentFrom, &p.TangentTo, &p.Fixed}) field->assign(n + 1, 0.0f);
+  p.IsFixed.assign(n + 1, 1);
+  for (std::size_t i = 0; i <= n; ++i) p.Span[i] = 1.0f;
+  if (n == 0) return;
+  p.Fixed[0] = _keys.front().Value;
+  p.Fixed[n] = _keys.back().Value;
+  for (std::size_t i = 1; i < n; ++i) {
+    const Key& a = _keys[i - 1];
+    const Key& b = _keys[i];
+    const float dt = b.Time - a.Time;
+    p.IsFixed[i] = dt <= 0.0f;
+    p.Fixed[i] = b.Value;
+    p.Time[i] = a.Time;
+    p.Span[i] = p.IsFixed[i] ? 1.0f : dt;
+    p.From[i] = a.Value;
+    p.To[i] = b.Value;
+    p.TangentFrom[i] = tangents[i - 1];
+    p.TangentTo[i] = tangents[i];
   }
 }
 
@@ -23,14 +43,46 @@ float Curve::Evaluate(float t) const {
   // Authored curves have a handful of keys: a straight scan beats a binary search.
   std::size_t i1 = 1;
   while (_keys[i1].Time <= t) ++i1;
-  const std::size_t i0 = i1 - 1;
-  const Key& a = _keys[i0];
-  const Key& b = _keys[i1];
-  const float dt = b.Time - a.Time;
-  if (dt <= 0.0f) return b.Value;
-  const float s = (t - a.Time) / dt, s2 = s * s, s3 = s2 * s;
-  return (2 * s3 - 3 * s2 + 1) * a.Value + (s3 - 2 * s2 + s) * dt * _tangents[i0] + (-2 * s3 + 3 * s2) * b.Value +
-         (s3 - s2) * dt * _tangents[i1];
+  const Pieces& p = _pieces;
+  if (p.IsFixed[i1]) return p.Fixed[i1];
+  return Cubic(t, p.Time[i1], p.Span[i1], p.From[i1], p.To[i1], p.TangentFrom[i1], p.TangentTo[i1]);
+}
+
+void Curve::EvaluateBatch(const float* t, float* out, int count) const {
+  const int n = int(_keys.size());
+  if (n < 2) {
+    for (int i = 0; i < count; ++i) out[i] = n == 0 ? 0.0f : _keys.front().Value;
+    return;
+  }
+  constexpr int Block = 64;
+  for (int start = 0; start < count; start += Block) {
+    const int m = std::min(Block, count - start);
+    alignas(16) float ts[Block];
+    std::copy(t + start, t + start + m, ts);
+    std::fill(ts + m, ts + Block, _keys.front().Time);
+    // Per value: the keys it lies beyond (not at or before them) and the keys at or before it;
+    // all of them beyond means at or before the first key, all at or before, at or after the last.
+    alignas(16) int beyond[Block] = {}, reached[Block] = {};
+    for (const Key& key : _keys)
+      for (int i = 0; i < Block; ++i) {
+        beyond[i] += int(!(ts[i] <= key.Time));
+        reached[i] += int(key.Time <= ts[i]);
+      }
+    alignas(16) int piece[Block];
+    for (int i = 0; i < Block; ++i)
+      piece[i] = beyond[i] == 0 ? 0 : reached[i] == n ? n : std::max(reached[i], 1);
+    const Pieces& p = _pieces;
+    alignas(16) float value[Block], fixed[Block];
+    alignas(16) int isFixed[Block];
+    for (int i = 0; i < Block; ++i) {
+      const int k = piece[i];
+      value[i] = Cubic(ts[i], p.Time[k], p.Span[k], p.From[k], p.To[k], p.TangentFrom[k], p.TangentTo[k]);
+      fixed[i] = p.Fixed[k];
+      isFixed[i] = p.IsFixed[k];
+    }
+    float* os = out + start;
+    for (int i = 0; i < m; ++i) os[i] = isFixed[i] ? fixed[i] : value[i];
+  }
 }
 
 }  // namespace Stonemere

@@ -52,6 +52,10 @@ class PerlinNoise {
   // runs in fixed-length loops the compiler turns into vector code.
   template <int Count>
   static void NoiseBatch(const float* x, const float* y, float* out);
+  // Noise(xs[i], ys[j]) into out[j * Width + i] for a grid of Width by rows points, bit for bit
+  // the same values; what depends on one coordinate only is worked out once per row or column.
+  template <int Width>
+  static void NoiseGrid(const float* xs, const float* ys, int rows, float* out);
   // Three-dimensional improved noise, about -1..1 around 0 (used for caves).
   static float Noise3(float x, float y, float z);
 };
@@ -106,6 +110,55 @@ inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out
     const float g11 = gx[3][i] * (x - 1) + gy[3][i] * (y - 1);
     const float n = Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
     out[i] = 0.5f * (n + 1.0f);
+  }
+}
+
+template <int Width>
+inline void PerlinNoise::NoiseGrid(const float* xs, const float* ys, int rows, float* out) {
+  using namespace PerlinDetail;
+  const auto& p = Perm.P;
+  // Per column: the cell's corner hashes along x, the offsets into the cell and the x fade.
+  alignas(16) int px0[Width], px1[Width];
+  alignas(16) float fx[Width], fx1[Width], fade[Width];
+  for (int i = 0; i < Width; ++i) {
+    int ix = int(xs[i]);  // FastFloor, written without a branch
+    ix -= int(xs[i] < float(ix));
+    fx[i] = xs[i] - float(ix);
+    fx1[i] = fx[i] - 1;
+    fade[i] = Fade(fx[i]);
+    px0[i] = p[std::size_t(ix & 255)];
+    px1[i] = p[std::size_t((ix & 255) + 1)];
+  }
+  for (int j = 0; j < rows; ++j) {
+    const int iy = FastFloor(ys[j]);
+    const int yi = iy & 255;
+    const float y = ys[j] - float(iy), y1 = y - 1, v = Fade(y);
+    alignas(16) int h[4][Width];
+    for (int i = 0; i < Width; ++i) {
+      const int a = px0[i] + yi, b = px1[i] + yi;
+      h[0][i] = p[std::size_t(a)];
+      h[1][i] = p[std::size_t(b)];
+      h[2][i] = p[std::size_t(a + 1)];
+      h[3][i] = p[std::size_t(b + 1)];
+    }
+    // The gradient tables' entries, worked out from the hash so that this runs in vector code.
+    alignas(16) float gx[4][Width], gy[4][Width];
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < Width; ++i) {
+        const int g = h[c][i] & 7, sign = 1 - 2 * (g & 1);
+        gx[c][i] = float(int(g < 6) * sign);
+        gy[c][i] = float(int(g < 4) * (1 - (g & 2)) + int(g >= 6) * sign);
+      }
+    float* row = out + std::size_t(j) * Width;
+    for (int i = 0; i < Width; ++i) {
+      const float x = fx[i], x1 = fx1[i], u = fade[i];
+      const float g00 = gx[0][i] * x + gy[0][i] * y;
+      const float g10 = gx[1][i] * x1 + gy[1][i] * y;
+      const float g01 = gx[2][i] * x + gy[2][i] * y1;
+      const float g11 = gx[3][i] * x1 + gy[3][i] * y1;
+      const float n = Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
+      row[i] = 0.5f * (n + 1.0f);
+    }
   }
 }
 

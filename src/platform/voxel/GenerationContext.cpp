@@ -37,7 +37,7 @@ void GenerationContext::FillHeightMap(double x0, double z0, HeightMapInfo* colum
   CachedHeightMap& slot = _heightMaps[std::size_t(Mix(std::uint64_t(cx) * 31 + std::uint64_t(cz)) % CachedHeightMaps)];
   if (!slot.Valid || slot.X0 != x0 || slot.Z0 != z0) {
     slot.Columns.resize(256);
-    for (int i = 0; i < 256; ++i) slot.Columns[std::size_t(i)] = ColumnInfo(x0 + (i & 15), z0 + (i >> 4));
+    ChunkColumnInfo(x0, z0, slot.Columns.data());
     slot.Valid = true;
     slot.X0 = x0;
     slot.Z0 = z0;
@@ -55,15 +55,48 @@ HeightMapInfo GenerationContext::ColumnInfo(double x, double z) {
   float altitude = 0.0f, moisture = 0.0f;
   Generator->GetHeightAndMoisture(x, z, altitude, moisture);
   info.moisture = moisture;
-  info.groundLevel = int(std::lround(double(altitude) * double(Generator->maxHeight)));
+  info.groundLevel = GroundLevel(altitude);
   info.biome = SelectBiome(x, z, info.groundLevel);
   return info;
+}
+
+void GenerationContext::ChunkColumnInfo(double x0, double z0, HeightMapInfo* columns) {
+  constexpr int Side = 16, Columns = Side * Side;
+  if (!Generator) {
+    std::fill(columns, columns + Columns, HeightMapInfo{});
+    return;
+  }
+  float altitude[Columns], moisture[Columns];
+  Generator->GetChunkHeightsAndMoisture(x0, z0, altitude, moisture);
+  alignas(16) float noise[Columns];
+  if (World) {
+    const float scale = World->BiomeNoiseScale > 0.0f ? World->BiomeNoiseScale : 1.0f;
+    alignas(16) float xs[Side], zs[Side];
+    for (int i = 0; i < Side; ++i) {
+      xs[i] = float((x0 + i) / scale) + 0.37f;
+      zs[i] = float((z0 + i) / scale) + 0.71f;
+    }
+    PerlinNoise::NoiseGrid<Side>(xs, zs, Side, noise);
+  }
+  for (int i = 0; i < Columns; ++i) {
+    HeightMapInfo& info = columns[i];
+    info.moisture = moisture[i];
+    info.groundLevel = GroundLevel(altitude[i]);
+    info.biome = World ? BiomeFor(noise[i], info.groundLevel) : -1;
+  }
+}
+
+int GenerationContext::GroundLevel(float altitude) const {
+  return int(std::lround(double(altitude) * double(Generator->maxHeight)));
 }
 
 int GenerationContext::SelectBiome(double x, double z, int groundLevel) const {
   if (!World) return -1;
   const float scale = World->BiomeNoiseScale > 0.0f ? World->BiomeNoiseScale : 1.0f;
-  const float noise = PerlinNoise::Noise(float(x / scale) + 0.37f, float(z / scale) + 0.71f);
+  return BiomeFor(PerlinNoise::Noise(float(x / scale) + 0.37f, float(z / scale) + 0.71f), groundLevel);
+}
+
+int GenerationContext::BiomeFor(float noise, int groundLevel) const {
   for (std::size_t b = 0; b < World->biomes.size(); ++b) {
     const BiomeDefinition& def = World->biomes[b];
     if (groundLevel >= def.AltitudeMin && groundLevel < def.AltitudeMax && noise >= def.MoistureMin &&

@@ -46,6 +46,8 @@ class GenerationContext {
   // Fills the 256 columns of a chunk whose voxel (0, *, 0) column is at world (x0, z0).
   void FillHeightMap(double x0, double z0, HeightMapInfo* columns);
   HeightMapInfo ColumnInfo(double x, double z);
+  // ColumnInfo for the 256 columns of a chunk at once (the same values), uncached.
+  void ChunkColumnInfo(double x0, double z0, HeightMapInfo* columns);
   int SelectBiome(double x, double z, int groundLevel) const;
 
   // Position-seeded values: the same position always gives the same value.
@@ -69,6 +71,8 @@ class GenerationContext {
   void ForgetHeightMaps();
 
  private:
+  int BiomeFor(float noise, int groundLevel) const;
+  int GroundLevel(float altitude) const;
   // The chunks of one column share their height map; the last few are remembered.
   struct CachedHeightMap {
     bool Valid = false;

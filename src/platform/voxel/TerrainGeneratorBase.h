@@ -22,6 +22,11 @@ class TerrainGeneratorBase {
   virtual void Init() {}
   // altitude is the ground height divided by maxHeight.
   virtual void GetHeightAndMoisture(double x, double z, float& altitude, float& moisture) = 0;
+  // The same for the 16 x 16 columns of a chunk: entry i is world column (x0 + i % 16, z0 + i / 16).
+  // Generators may share work between neighbouring columns; the values must not change.
+  virtual void GetChunkHeightsAndMoisture(double x0, double z0, float* altitude, float* moisture) {
+    for (int i = 0; i < 256; ++i) GetHeightAndMoisture(x0 + (i & 15), z0 + (i >> 4), altitude[i], moisture[i]);
+  }
   // Fills a new chunk; true when any column got content.
   virtual bool PaintChunk(Chunk& chunk) = 0;
   virtual std::unique_ptr<TerrainGeneratorBase> Clone() const = 0;
