@@ -14,25 +14,16 @@ Curve::Curve(std::vector<Key> keys) : _keys(std::move(keys)) {
     const float dt = next.Time - prev.Time;
     tangents[i] = dt > 0.0f ? (next.Value - prev.Value) / dt : 0.0f;
   }
-  Pieces& p = _pieces;
-  for (auto* field : {&p.Time, &p.Span, &p.From, &p.To, &p.TangentFrom, &p.TangentTo, &p.Fixed}) field->assign(n + 1, 0.0f);
-  p.IsFixed.assign(n + 1, 1);
-  for (std::size_t i = 0; i <= n; ++i) p.Span[i] = 1.0f;
+  _pieces.assign(n + 1, Piece{});
   if (n == 0) return;
-  p.Fixed[0] = _keys.front().Value;
-  p.Fixed[n] = _keys.back().Value;
+  _pieces[0].Fixed = _keys.front().Value;
+  _pieces[n].Fixed = _keys.back().Value;
   for (std::size_t i = 1; i < n; ++i) {
     const Key& a = _keys[i - 1];
     const Key& b = _keys[i];
     const float dt = b.Time - a.Time;
-    p.IsFixed[i] = dt <= 0.0f;
-    p.Fixed[i] = b.Value;
-    p.Time[i] = a.Time;
-    p.Span[i] = p.IsFixed[i] ? 1.0f : dt;
-    p.From[i] = a.Value;
-    p.To[i] = b.Value;
-    p.TangentFrom[i] = tangents[i - 1];
-    p.TangentTo[i] = tangents[i];
+    const bool empty = dt <= 0.0f;
+    _pieces[i] = {a.Time, empty ? 1.0f : dt, a.Value, b.Value, tangents[i - 1], tangents[i], b.Value, int(empty)};
   }
 }
 
@@ -43,9 +34,9 @@ float Curve::Evaluate(float t) const {
   // Authored curves have a handful of keys: a straight scan beats a binary search.
   std::size_t i1 = 1;
   while (_keys[i1].Time <= t) ++i1;
-  const Pieces& p = _pieces;
-  if (p.IsFixed[i1]) return p.Fixed[i1];
-  return Cubic(t, p.Time[i1], p.Span[i1], p.From[i1], p.To[i1], p.TangentFrom[i1], p.TangentTo[i1]);
+  const Piece& g = _pieces[i1];
+  if (g.IsFixed) return g.Fixed;
+  return Cubic(t, g.Time, g.Span, g.From, g.To, g.TangentFrom, g.TangentTo);
 }
 
 void Curve::EvaluateBatch(const float* t, float* out, int count) const {
@@ -71,14 +62,13 @@ void Curve::EvaluateBatch(const float* t, float* out, int count) const {
     alignas(16) int piece[Block];
     for (int i = 0; i < Block; ++i)
       piece[i] = beyond[i] == 0 ? 0 : reached[i] == n ? n : std::max(reached[i], 1);
-    const Pieces& p = _pieces;
     alignas(16) float value[Block], fixed[Block];
     alignas(16) int isFixed[Block];
     for (int i = 0; i < Block; ++i) {
-      const int k = piece[i];
-      value[i] = Cubic(ts[i], p.Time[k], p.Span[k], p.From[k], p.To[k], p.TangentFrom[k], p.TangentTo[k]);
-      fixed[i] = p.Fixed[k];
-      isFixed[i] = p.IsFixed[k];
+      const Piece& g = _pieces[std::size_t(piece[i])];
+      value[i] = Cubic(ts[i], g.Time, g.Span, g.From, g.To, g.TangentFrom, g.TangentTo);
+      fixed[i] = g.Fixed;
+      isFixed[i] = g.IsFixed;
     }
     float* os = out + start;
     for (int i = 0; i < m; ++i) os[i] = isFixed[i] ? fixed[i] : value[i];

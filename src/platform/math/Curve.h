@@ -21,12 +21,12 @@ class Curve {
   bool Empty() const { return _keys.empty(); }
 
  private:
-  // What the cubic needs on each piece of the curve, side by side: piece 0 lies at or before the
-  // first key, piece i (1 .. n - 1) between keys i - 1 and i, piece n at or after the last key.
-  // Pieces 0 and n, and those of zero length, have a fixed value.
-  struct Pieces {
-    std::vector<float> Time, Span, From, To, TangentFrom, TangentTo, Fixed;
-    std::vector<int> IsFixed;
+  // What the cubic needs on each piece of the curve: piece 0 lies at or before the first key,
+  // piece i (1 .. n - 1) between keys i - 1 and i, piece n at or after the last key. Pieces 0
+  // and n, and those of zero length, have a fixed value.
+  struct Piece {
+    float Time = 0.0f, Span = 1.0f, From = 0.0f, To = 0.0f, TangentFrom = 0.0f, TangentTo = 0.0f, Fixed = 0.0f;
+    int IsFixed = 1;
   };
   static float Cubic(float t, float time, float span, float from, float to, float tangentFrom, float tangentTo) {
     const float s = (t - time) / span, s2 = s * s, s3 = s2 * s;
@@ -34,7 +34,7 @@ class Curve {
            (s3 - s2) * span * tangentTo;
   }
   std::vector<Key> _keys;
-  Pieces _pieces;
+  std::vector<Piece> _pieces;
 };
 
 }  // namespace Stonemere

@@ -40,6 +40,17 @@ inline float Lerp(float t, float a, float b) { return a + t * (b - a); }
 inline constexpr float GradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
 inline constexpr float GradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
 inline float Grad(int hash, float x, float y) { return GradX[hash & 7] * x + GradY[hash & 7] * y; }
+// GradX and GradY of the four corner hashes of Count points, worked out from the hash bits
+// instead of looked up, so that the loop runs in vector code.
+template <int Count>
+inline void GradientsOf(const int (&hash)[4][Count], float (&gx)[4][Count], float (&gy)[4][Count]) {
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < Count; ++i) {
+      const int g = hash[c][i] & 7, sign = 1 - 2 * (g & 1);
+      gx[c][i] = float(int(g < 6) * sign);
+      gy[c][i] = float(int(g < 4) * (1 - (g & 2)) + int(g >= 6) * sign);
+    }
+}
 
 }  // namespace PerlinDetail
 
@@ -79,9 +90,10 @@ class PerlinNoise {
 template <int Count>
 inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out) {
   using namespace PerlinDetail;
-  // The same operations as Noise, split so that only the table look-ups stay scalar.
+  // The same operations as Noise, split so that the table look-ups and the corner gradients
+  // run one point at a time and the rest in vector code.
   alignas(16) int ix[Count], iy[Count];
-  alignas(16) float fx[Count], fy[Count];
+  alignas(16) float fx[Count], fy[Count], u[Count], v[Count];
   for (int i = 0; i < Count; ++i) {
     ix[i] = int(xs[i]);  // FastFloor, written without a branch
     ix[i] -= int(xs[i] < float(ix[i]));
@@ -89,26 +101,22 @@ inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out
     iy[i] -= int(ys[i] < float(iy[i]));
     fx[i] = xs[i] - float(ix[i]);
     fy[i] = ys[i] - float(iy[i]);
+    u[i] = Fade(fx[i]);
+    v[i] = Fade(fy[i]);
   }
-  alignas(16) float gx[4][Count], gy[4][Count];
+  alignas(16) float g[4][Count];
   const auto& p = Perm.P;
   for (int i = 0; i < Count; ++i) {
     const int xi = ix[i] & 255, yi = iy[i] & 255;
     const int a = p[std::size_t(xi)] + yi, b = p[std::size_t(xi + 1)] + yi;
-    const int h[4] = {p[std::size_t(a)] & 7, p[std::size_t(b)] & 7, p[std::size_t(a + 1)] & 7, p[std::size_t(b + 1)] & 7};
-    for (int c = 0; c < 4; ++c) {
-      gx[c][i] = GradX[h[c]];
-      gy[c][i] = GradY[h[c]];
-    }
+    const float x = fx[i], y = fy[i];
+    g[0][i] = Grad(p[std::size_t(a)], x, y);
+    g[1][i] = Grad(p[std::size_t(b)], x - 1, y);
+    g[2][i] = Grad(p[std::size_t(a + 1)], x, y - 1);
+    g[3][i] = Grad(p[std::size_t(b + 1)], x - 1, y - 1);
   }
   for (int i = 0; i < Count; ++i) {
-    const float x = fx[i], y = fy[i];
-    const float u = Fade(x), v = Fade(y);
-    const float g00 = gx[0][i] * x + gy[0][i] * y;
-    const float g10 = gx[1][i] * (x - 1) + gy[1][i] * y;
-    const float g01 = gx[2][i] * x + gy[2][i] * (y - 1);
-    const float g11 = gx[3][i] * (x - 1) + gy[3][i] * (y - 1);
-    const float n = Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
+    const float n = Lerp(v[i], Lerp(u[i], g[0][i], g[1][i]), Lerp(u[i], g[2][i], g[3][i]));
     out[i] = 0.5f * (n + 1.0f);
   }
 }
@@ -141,14 +149,8 @@ inline void PerlinNoise::NoiseGrid(const float* xs, const float* ys, int rows, f
       h[2][i] = p[std::size_t(a + 1)];
       h[3][i] = p[std::size_t(b + 1)];
     }
-    // The gradient tables' entries, worked out from the hash so that this runs in vector code.
     alignas(16) float gx[4][Width], gy[4][Width];
-    for (int c = 0; c < 4; ++c)
-      for (int i = 0; i < Width; ++i) {
-        const int g = h[c][i] & 7, sign = 1 - 2 * (g & 1);
-        gx[c][i] = float(int(g < 6) * sign);
-        gy[c][i] = float(int(g < 4) * (1 - (g & 2)) + int(g >= 6) * sign);
-      }
+    GradientsOf<Width>(h, gx, gy);
     float* row = out + std::size_t(j) * Width;
     for (int i = 0; i < Width; ++i) {
       const float x = fx[i], x1 = fx1[i], u = fade[i];
