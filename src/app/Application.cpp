@@ -159,7 +159,6 @@ int Application::Run() {
     const auto frameStart = std::chrono::steady_clock::now();
     _engine->RunFrame();
     ++frame;
-    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
     const bool last = _options.Frames > 0 && frame >= _options.Frames;
     if (_window) {
       if (last && !_options.Screenshot.empty() && !SaveScreenshot(_options.Screenshot)) return 1;
@@ -172,6 +171,8 @@ int Application::Run() {
       }
       _window->Present();
     }
+    // After presenting: a software rasteriser finishes the picture in the swap.
+    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
     if (last || (_soak && _soak->Finished())) break;
   }
   Log::Info("Stonemere closed after " + std::to_string(frame) + " frames");

@@ -50,6 +50,14 @@ TEST(ChunkNeighbourhoodTest, CoarsenKeepsTheTopOpaqueCellOfEachBlockElseItsTopSe
         EXPECT_EQ(input.Centre(6 + x, y, 6 + z).WaterLevel, 9);
       }
   EXPECT_EQ(input.Centre(8, 0, 0).Type, Voxel::Empty);
+  // In blocks of four the stone, dirt, leaves and plant above share one block.
+  input.Gather(around);
+  input.Coarsen(table, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int z = 0; z < 4; ++z)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(input.Centre(x, y, z).Type, Dirt);
+  EXPECT_EQ(input.Centre(5, 3, 1).Type, Voxel::Empty);  // only a plant
+  EXPECT_EQ(input.Centre(4, 0, 4).Type, Water);
 }
 
 }  // namespace

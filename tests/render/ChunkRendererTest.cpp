@@ -246,6 +246,7 @@ TEST_F(ChunkRendererTest, ACaveUnderSolidGroundIsDrawnOnlyOnceAShaftOpensIt) {
 
 TEST_F(ChunkRendererTest, FarChunksGetTheCoarseMeshAndTheFullOneWhenTheCameraComesNear) {
   renderer.CoarseDistance = 20.0f;
+  renderer.CoarserDistance = 0.0f;
   Put(41, 9, 9);  // one cube in chunk (2, 0, 0), 32 blocks away
   renderer.Focus = {8, 8, 8};
   renderer.Refresh();
@@ -264,6 +265,12 @@ TEST_F(ChunkRendererTest, FarChunksGetTheCoarseMeshAndTheFullOneWhenTheCameraCom
   renderer.Focus = {40, 8, 8};
   renderer.Refresh();
   EXPECT_EQ(cubeSize({2, 0, 0}), 1);
+  // Further still: 4 × 4 × 4 blocks.
+  renderer.CoarseDistance = 8.0f;
+  renderer.CoarserDistance = 20.0f;
+  renderer.Focus = {8, 8, 8};
+  renderer.Refresh();
+  EXPECT_EQ(cubeSize({2, 0, 0}), 4);
 }
 
 }  // namespace

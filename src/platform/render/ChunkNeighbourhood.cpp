@@ -60,17 +60,17 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
       }
 }
 
-void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals) {
-  if (CentreEmpty) return;
-  for (int y = 0; y < Chunk::Size; y += 2)
-    for (int z = 0; z < Chunk::Size; z += 2)
-      for (int x = 0; x < Chunk::Size; x += 2) {
+void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals, int size) {
+  if (CentreEmpty || size < 2) return;
+  for (int y = 0; y < Chunk::Size; y += size)
+    for (int z = 0; z < Chunk::Size; z += size)
+      for (int x = 0; x < Chunk::Size; x += size) {
         // Upper cells first, so a grass top stays grass.
         const Voxel* solid = nullptr;
         const Voxel* seeThrough = nullptr;
-        for (int dy = 1; dy >= 0 && !solid; --dy)
-          for (int dz = 0; dz < 2; ++dz)
-            for (int dx = 0; dx < 2; ++dx) {
+        for (int dy = size - 1; dy >= 0 && !solid; --dy)
+          for (int dz = 0; dz < size; ++dz)
+            for (int dx = 0; dx < size; ++dx) {
               const Voxel& v = Centre(x + dx, y + dy, z + dz);
               const std::uint8_t flags = visuals.Flags(v.Type);
               if (flags & BlockVisualTable::Occluder) {
@@ -81,9 +81,9 @@ void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals) {
               }
             }
         const Voxel chosen = solid ? *solid : seeThrough ? *seeThrough : Voxel{};
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dz = 0; dz < 2; ++dz)
-            for (int dx = 0; dx < 2; ++dx) _centre[std::size_t(Chunk::Index(x + dx, y + dy, z + dz))] = chosen;
+        for (int dy = 0; dy < size; ++dy)
+          for (int dz = 0; dz < size; ++dz)
+            for (int dx = 0; dx < size; ++dx) _centre[std::size_t(Chunk::Index(x + dx, y + dy, z + dz))] = chosen;
       }
 }
 

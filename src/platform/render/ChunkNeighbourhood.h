@@ -31,11 +31,11 @@ class ChunkNeighbourhood {
   }
   const std::uint16_t* ShellRow(int y, int z) const { return &_shell[std::size_t(ShellIndex(-1, y, z))]; }
 
-  // Replaces every 2 × 2 × 2 block of centre cells with one of them, for a far chunk's
-  // coarser mesh: an opaque cube when the block holds any (so the coarse shape encloses the
-  // fine one and no gap opens towards a finer neighbour), otherwise its top see-through cube
-  // or water; crossed plants are left out.
-  void Coarsen(const BlockVisualTable& visuals);
+  // Replaces every `size`³ block of centre cells (size 2 or 4) with one of them, for a far
+  // chunk's coarser mesh: an opaque cube when the block holds any (so the coarse shape
+  // encloses the fine one and no gap opens towards a finer neighbour), otherwise its top
+  // see-through cube or water; crossed plants are left out.
+  void Coarsen(const BlockVisualTable& visuals, int size = 2);
 
   Vector3Int Coord;            // chunk coordinates of the centre
   bool CentreEmpty = false;    // the centre holds nothing (the world never gave it content)

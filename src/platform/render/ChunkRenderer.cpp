@@ -1,5 +1,7 @@
 #include "platform/render/ChunkRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -172,14 +174,16 @@ bool ChunkRenderer::InRange(Vector3Int c, Vector3Int focus, int margin) const {
          std::abs(c.y - focus.y) <= VerticalDistance + margin;
 }
 
-bool ChunkRenderer::WantsCoarse(Vector3Int chunk, Vector3Int focus, bool coarseNow) const {
-  if (CoarseDistance <= 0.0f) return false;
+int ChunkRenderer::BlockSizeFor(Vector3Int chunk, Vector3Int focus, int blockSizeNow) const {
   const Vector3Int d = chunk - focus;
   const float distance = std::sqrt(float(d.x * d.x + d.y * d.y + d.z * d.z)) * float(Chunk::Size);
-  // Half a chunk either side keeps the mesh it has, so walking to and fro over a chunk
-  // border does not re-mesh a ring of chunks each time.
+  // Half a chunk either side of a boundary keeps the mesh a chunk has, so walking to and fro
+  // over a chunk border does not re-mesh a ring of chunks each time.
   const float margin = float(Chunk::Size) * 0.5f;
-  return coarseNow ? distance > CoarseDistance - margin : distance > CoarseDistance + margin;
+  auto beyond = [&](float boundary, int sizeThere) {
+    return boundary > 0.0f && distance > boundary + (blockSizeNow >= sizeThere ? -margin : margin);
+  };
+  return beyond(CoarserDistance, 4) ? 4 : beyond(CoarseDistance, 2) ? 2 : 1;
 }
 
 std::array<const Chunk*, 27> ChunkRenderer::Neighbours(Vector3Int chunk) const {
@@ -240,7 +244,7 @@ void ChunkRenderer::Scan(Vector3Int focus) {
           it->second.Dirty = true;
         }
         // Crossing the coarse distance either way needs the other mesh.
-        if (WantsCoarse(coord, focus, it->second.Coarse) != it->second.Coarse) it->second.Dirty = true;
+        if (BlockSizeFor(coord, focus, it->second.BlockSize) != it->second.BlockSize) it->second.Dirty = true;
       }
 }
 
@@ -286,16 +290,16 @@ void ChunkRenderer::StartMeshing(Vector3Int focus) {
     input->Coord = coord;
     entry.Dirty = false;
     entry.InFlight = true;
-    entry.Coarse = WantsCoarse(coord, focus, entry.Coarse);
+    entry.BlockSize = std::uint8_t(BlockSizeFor(coord, focus, entry.BlockSize));
     ++_inFlight;
     ++_stats.MeshesStarted;
     Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation,
-               coarse = entry.Coarse]() -> std::function<void()> {
+               blockSize = int(entry.BlockSize)]() -> std::function<void()> {
       // One mesher and one mesh per thread keep their scratch space from job to job; the
       // result is a copy, its vectors no larger than their content, for it may be kept long.
       thread_local ChunkMesher mesher;
       thread_local ChunkMesh scratch;
-      if (coarse) input->Coarsen(*visuals);
+      input->Coarsen(*visuals, blockSize);
       mesher.Mesh(*input, *visuals, scratch);
       auto mesh = std::make_shared<ChunkMesh>(scratch);
       const ChunkPassages::Mask passages = ChunkPassages::Find(*input, *visuals);
@@ -483,7 +487,17 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
   };
   if (meshPass != MeshPass::Transparent) {
     for (const auto& [coord, entry] : _visible)
-      if (entry->Quads[std::size_t(meshPass)] > 0) drawOne(coord, *entry);
+      if (entry->Quads[std::size_t(meshPass)] > 0) {
+        drawOne(coord, *entry);
+        // A software rasteriser only starts on a frame's triangles when they are flushed:
+        // handing them over in parts lets it paint the near chunks (drawn first) while the
+        // far ones are still being submitted.
+        _quadsSinceFlush += entry->Quads[std::size_t(meshPass)];
+        if (FlushQuads > 0 && _quadsSinceFlush >= FlushQuads) {
+          glFlush();
+          _quadsSinceFlush = 0;
+        }
+      }
   } else {
     // Back to front by chunk, so nearer water and glass blend over farther.
     std::vector<std::pair<float, std::size_t>> order;

@@ -76,8 +76,10 @@ class ChunkRenderer : public Component, public SceneDrawer {
   float WaveAmplitude = 0.0f;
   float PlantDistance = 56.0f;  // grass tufts and flowers further away are left out
   // Chunks further away (centre to the camera's chunk) are meshed from 2 × 2 × 2 blocks of
-  // cells, with far fewer faces; 0 meshes every chunk in full.
-  float CoarseDistance = 88.0f;
+  // cells, beyond CoarserDistance from 4 × 4 × 4, with far fewer faces; 0 turns a level off.
+  float CoarseDistance = 80.0f;
+  float CoarserDistance = 112.0f;
+  int FlushQuads = 4000;  // quads drawn between hand-overs to the rasteriser; 0 never flushes
   Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
   int MeshThreads = 2;       // workers UseWorld starts for meshing
 
@@ -144,7 +146,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
     std::array<int, MeshPassCount> Quads{};
     std::uint8_t OpaqueSides = 0;  // of the mesh drawn
     ChunkPassages::Mask Passages = ChunkPassages::All;
-    bool Coarse = false;  // the last mesh started was the coarse one
+    std::uint8_t BlockSize = 1;  // of the last mesh started: 1 in full, 2 or 4 coarse
   };
   struct Finished {
     Vector3Int Coord;
@@ -163,7 +165,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
   Vector3Int FocusChunk() const;
   static Vector3Int ChunkOfScene(Vector3 position);
   bool InRange(Vector3Int chunk, Vector3Int focus, int margin) const;
-  bool WantsCoarse(Vector3Int chunk, Vector3Int focus, bool coarseNow) const;
+  // The block size a chunk's mesh should have, given the one it has.
+  int BlockSizeFor(Vector3Int chunk, Vector3Int focus, int blockSizeNow) const;
   void Scan(Vector3Int focus);
   void TakeWorldChanges(Vector3Int focus);
   void NoteArrived(Vector3Int coord, const Chunk& chunk);
@@ -194,6 +197,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   std::unique_ptr<GlTextureArray> _texture;
   std::vector<std::pair<Vector3Int, const Entry*>> _visible;
   std::vector<Cell> _cells;
+  int _quadsSinceFlush = 0;
   std::vector<std::pair<Vector3Int, int>> _walk;  // chunk and the side it was entered through
 };
 

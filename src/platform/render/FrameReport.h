@@ -5,10 +5,10 @@
 
 namespace Stonemere {
 
-// Per-frame CPU times for the --frame-report flag: the whole frame on the main thread, the
-// part spent submitting the picture (wall clock, so it includes waits on the rasteriser when
-// its queue is full) and the main thread's own processor time in that part, with what the
-// chunk renderer drew.
+// Per-frame times for the --frame-report flag: the whole frame on the main thread up to and
+// including presenting it, the part spent submitting the picture (wall clock, so it includes
+// waits on the rasteriser when its queue is full) and the main thread's own processor time in
+// that part, with what the chunk renderer drew.
 class FrameReport {
  public:
   struct Frame {
