@@ -7,6 +7,7 @@
 
 #include "platform/render/ChunkMesher.h"
 #include "render/MeshCounting.h"
+#include "render/RandomNeighbourhood.h"
 
 namespace Stonemere {
 namespace {
@@ -293,6 +294,41 @@ TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {
   }
   // Water hides nothing: the stone under it keeps its top faces.
   EXPECT_EQ(FacesByDirection(mesh.Of(MeshPass::Opaque))[0], 2);
+}
+
+// Seeded random neighbourhoods of every block kind, some tinted, with missing neighbours and
+// unknown types: the mesh bytes must stay what they were when recorded (the mesher is tuned
+// for speed often; its output is not meant to change with it), and meshing into a mesh
+// that held another chunk must give the same bytes as meshing into a fresh one.
+TEST_F(ChunkMesherTest, SeededNeighbourhoodsMeshToTheirRecordedBytes) {
+  enum : std::uint16_t { Tinted = 8, Unknown = 9 };
+  BlockVisual tinted = table.At(Stone);
+  tinted.Tint = {90, 160, 60, 255};
+  table.Set(Tinted, tinted);
+  const std::vector<std::uint16_t> types = {Stone, Tinted, 0, 0, Stone, Tinted, Leaves, Glass, Water, Grass, Unknown};
+  const struct {
+    std::uint32_t Seed;
+    std::uint64_t Digest;
+    int Quads;
+  } recorded[] = {
+      {1u, 0x05e1f2f845724378ull, 516},   {2u, 0xa280eaa5a0678ce0ull, 10211}, {3u, 0x6f46c41c7a7d782eull, 9607},
+      {4u, 0x8f113be108542bf4ull, 542},   {5u, 0xf13bded2429c709dull, 10272}, {6u, 0xa6491d9d6f781fd6ull, 4430},
+      {7u, 0x41ef1307f993ec33ull, 116},   {8u, 0x8436d719bf84ff11ull, 10307}, {9u, 0x7cd8d75b8d5c60acull, 8274},
+      {10u, 0x77fdfed795dce207ull, 553},  {11u, 0x03e18d86b8f56ba7ull, 10448}, {12u, 0x310d497b679a48d8ull, 7877},
+  };
+  ChunkMesher mesher;
+  ChunkMesh reused;
+  for (const auto& r : recorded) {
+    const Testing::RandomNeighbourhood random(r.Seed, types);
+    ChunkNeighbourhood input;
+    input.Gather(random.Around());
+    ChunkMesh fresh;
+    mesher.Mesh(input, table, fresh);
+    EXPECT_EQ(fresh.QuadCount(), r.Quads) << "seed " << r.Seed;
+    EXPECT_EQ(Testing::MeshDigest(fresh), r.Digest) << "seed " << r.Seed;
+    mesher.Mesh(input, table, reused);
+    EXPECT_EQ(Testing::MeshDigest(reused), Testing::MeshDigest(fresh)) << "seed " << r.Seed;
+  }
 }
 
 }  // namespace
