@@ -126,10 +126,10 @@ void ChunkMesher::VertexSink::Begin(std::vector<ChunkVertex>& target) {
   End = Cursor + target.size();
 }
 
-void ChunkMesher::VertexSink::Grow(int quads) {
-  // Some slack beyond the row keeps the calls few; Finish cuts it off again.
+void ChunkMesher::VertexSink::Grow() {
+  // Some slack keeps the calls few; Finish cuts it off again.
   const std::size_t used = std::size_t(Cursor - Target->data());
-  Target->resize(used + 4 * std::size_t(quads) + 256);
+  Target->resize(used + 256);
   Cursor = Target->data() + used;
   End = Target->data() + Target->size();
 }
@@ -239,14 +239,8 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
   };
   Run open[Chunk::Size];
   int openCount = 0;
-  VertexSink& sink = _sinks[OpaqueSink];
-  ChunkVertex* out = sink.Cursor;
-  auto room = [&](int quads) {
-    if (sink.End - out >= 4 * quads) return;
-    sink.Cursor = out;
-    sink.Grow(quads);
-    out = sink.Cursor;
-  };
+  // A local copy keeps the cursor in a register; it goes back when the faces are done.
+  VertexSink out = _sinks[OpaqueSink];
   auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, Lit, *r.Cell, visuals.At(r.Cell->Type), out, r.Depth); };
   int previous = -2;  // the row before, y * 16 + z
   for (int i = 0; i < rowCount; ++i) {
@@ -255,7 +249,6 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
     if constexpr (mergesRows) {
       // Runs end where the next row with faces is not the neighbour in the same layer.
       if (openCount > 0 && (r != previous + 1 || z == 0)) {
-        room(Chunk::Size);
         for (int k = 0; k < openCount; ++k) emitRun(open[k], previous / Chunk::Size);
         openCount = 0;
       }
@@ -265,7 +258,6 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
       Run rowRuns[Chunk::Size];
       int runCount = 0;
       std::uint32_t mask = _faces[Face][std::size_t(r)];
-      room(2 * Chunk::Size);  // this row's faces and the runs it ends
       const ShadeOf<Face> shade = ShadeRow<Face>(y, z);
       const Voxel* row = input.CentreRow(y, z);
       while (mask) {
@@ -314,9 +306,8 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
       }
     }
   }
-  room(Chunk::Size);
   for (int k = 0; k < openCount; ++k) emitRun(open[k], previous / Chunk::Size);
-  sink.Cursor = out;
+  _sinks[OpaqueSink] = out;
 }
 
 void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
@@ -329,8 +320,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
   } run;
   auto flush = [&](int y, int z) {
     if (run.Length == 0) return;
-    run.Out->Reserve(1);
-    EmitWaterFace(0, run.X, y, z, run.Top16, *run.Cell, *run.Visual, run.Out->Cursor, run.Length);
+    EmitWaterFace(0, run.X, y, z, run.Top16, *run.Cell, *run.Visual, *run.Out, run.Length);
     run.Length = 0;
   };
   auto row = [&](int y, int z) { return (Row(y, z) >> 1) & 0xFFFFu; };
@@ -356,16 +346,11 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         const Voxel& voxel = cells[x];
         const BlockVisual& visual = visuals.At(voxel.Type);
         // The opaque pass keeps only cubes, grouped by direction.
-        VertexSink& sink = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
-        ChunkVertex*& target = sink.Cursor;
+        VertexSink& target = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
         if (visual.Kind == BlockVisual::Shape::Cross) {
-          VertexSink& plants = visual.Pass == MeshPass::Transparent ? sink : _sinks[PlantSink];
-          plants.Reserve(2);
-          EmitCross(x, y, z, voxel, visual, plants.Cursor);
+          EmitCross(x, y, z, voxel, visual, visual.Pass == MeshPass::Transparent ? target : _sinks[PlantSink]);
           continue;
         }
-        // Six faces at most, and a water surface the cell ends.
-        sink.Reserve(CubeFaceCount + 1);
         const bool water = visual.Kind == BlockVisual::Shape::Water;
         if (!water) {
           if (!shaded) {
@@ -402,7 +387,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
               ++run.Length;
             } else {
               flush(y, z);
-              run = {x, 1, top16, &voxel, &visual, &sink};
+              run = {x, 1, top16, &voxel, &visual, &target};
             }
             continue;
           }
@@ -416,7 +401,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
 template <int Face>
 void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible,
                                       const ShadeOf<Face>& shade, const Voxel& voxel, const BlockVisual& visual,
-                                      ChunkVertex*& out) const {
+                                      VertexSink& out) const {
   if (!((visible >> x) & 1u)) return;
   constexpr FaceAxes f = kFaces[Face];
   const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
@@ -473,7 +458,7 @@ ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
 
 template <int Face>
 void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
-                           ChunkVertex*& out, int depth) {
+                           VertexSink& out, int depth) {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
@@ -491,7 +476,7 @@ void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, con
   const std::uint32_t p2 = position + uStep + vStep + ((shading & 0x30u) << 23), p3 = position + vStep + ((shading & 0xC0u) << 21);
   const std::uint32_t s0 = surface, s1 = surface + uTexture, s2 = surface + uTexture + vTexture, s3 = surface + vTexture;
   // Field by field, so the corners go straight from registers to the buffer.
-  ChunkVertex* v = out;
+  ChunkVertex* v = out.Quad();
   auto put = [&](int i, std::uint32_t position, std::uint32_t surface) {
     v[i].Position = position;
     v[i].Surface = surface;
@@ -508,16 +493,16 @@ void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, con
     put(2, p2, s2);
     put(3, p3, s3);
   }
-  out += 4;
 }
 
 void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
-                                ChunkVertex*& out, int length) {
+                                VertexSink& out, int length) {
   const FaceAxes& f = kFaces[face];
   const int uScale = f.U[0] != 0 ? length : 1, vScale = f.V[0] != 0 ? length : 1;
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
   const std::uint32_t layer = visual.Layers[std::size_t(face)];
+  ChunkVertex* v = out.Quad();
   for (int k = 0; k < 4; ++k) {
     const int cu = kCornerU[k] * uScale, cv = kCornerV[k] * vScale;
     const int cx = bx + cu * f.U[0] + cv * f.V[0];
@@ -527,11 +512,11 @@ void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const 
     const int y16 = surface ? y * 16 + top16 : cy * 16;
     std::uint32_t surfaceBits = layer | TextureBits(face, cx - x, cy - y, cz - z);
     if (surface) surfaceBits |= ChunkVertex::WaveFlag;
-    *out++ = {PackPosition(cx * 16, y16, cz * 16, 3, face), surfaceBits, tint};
+    v[k] = {PackPosition(cx * 16, y16, cz * 16, 3, face), surfaceBits, tint};
   }
 }
 
-void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, ChunkVertex*& out) {
+void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, VertexSink& out) {
   // Two quads through the cell's diagonals; the cutout pass draws them from both sides.
   static constexpr int kCorners[2][4][3] = {
       {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}},
@@ -540,12 +525,14 @@ void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const Block
   static constexpr int kU[4] = {0, 1, 1, 0};
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
   const std::uint32_t layer = visual.Layers[0];
-  for (const auto& quad : kCorners)
+  for (const auto& quad : kCorners) {
+    ChunkVertex* v = out.Quad();
     for (int k = 0; k < 4; ++k) {
       const int cx = x + quad[k][0], cy = y + quad[k][1], cz = z + quad[k][2];
-      *out++ = {PackPosition(cx * 16, cy * 16, cz * 16, 3, ChunkVertex::CrossFace), layer | ChunkVertex::TexCoord(kU[k], quad[k][1]),
-                tint};
+      v[k] = {PackPosition(cx * 16, cy * 16, cz * 16, 3, ChunkVertex::CrossFace), layer | ChunkVertex::TexCoord(kU[k], quad[k][1]),
+              tint};
     }
+  }
 }
 
 }  // namespace Stonemere

@@ -26,17 +26,23 @@ class ChunkMesher {
 
  private:
   static constexpr int P = ChunkNeighbourhood::Padded;
-  // Vertices of one pass, written through a cursor: the pass grows a row's worth of quads at a
-  // time (callers make room before writing a row) and is cut to what was written at the end.
+  // Vertices of one pass, written in place through a cursor: a reused mesh is written over
+  // without constructing its vertices again, the pass only grows when a quad finds no room,
+  // and it is cut to what was written at the end.
   struct VertexSink {
     std::vector<ChunkVertex>* Target = nullptr;
     ChunkVertex* Cursor = nullptr;
     ChunkVertex* End = nullptr;
     void Begin(std::vector<ChunkVertex>& target);
-    void Reserve(int quads) {
-      if (End - Cursor < 4 * quads) Grow(quads);
+    // Room for the next quad's four vertices.
+    ChunkVertex* Quad() {
+      if (End - Cursor < 4) [[unlikely]]
+        Grow();
+      ChunkVertex* quad = Cursor;
+      Cursor += 4;
+      return quad;
     }
-    void Grow(int quads);
+    [[gnu::noinline]] void Grow();
     int Quads() const { return int(Cursor - Target->data()) / 4; }
     void Finish() { Target->resize(std::size_t(Cursor - Target->data())); }
   };
@@ -80,18 +86,18 @@ class ChunkMesher {
   // merged into one quad.
   template <int Face>
   static void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
-                       ChunkVertex*& out, int depth = 1);
+                       VertexSink& out, int depth = 1);
   template <int Face>
   void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount);
   // The faces of the see-through cubes (leaves, glass) of a row that neither an opaque cube
   // nor a cube of their own kind hides.
   template <int Face>
   void EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible, const ShadeOf<Face>& shade,
-                           const Voxel& voxel, const BlockVisual& visual, ChunkVertex*& out) const;
+                           const Voxel& voxel, const BlockVisual& visual, VertexSink& out) const;
   // `length` > 1 only for tops: a run of equal water surface along x in one quad.
   static void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
-                            ChunkVertex*& out, int length = 1);
-  static void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, ChunkVertex*& out);
+                            VertexSink& out, int length = 1);
+  static void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, VertexSink& out);
 
   // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.
   std::array<std::uint32_t, P * P> _occluders{};
