@@ -31,6 +31,8 @@ class BlockVisualTable {
     return type >= 0 && type < int(_visuals.size()) ? _visuals[std::size_t(type)] : _none;
   }
   std::uint8_t Flags(std::uint16_t type) const { return _flags[type]; }
+  // The visual of a type whose flags are not zero, without the range check of At.
+  const BlockVisual& Known(std::uint16_t type) const { return _visuals[type]; }
   int Count() const { return int(_visuals.size()); }
 
  private:

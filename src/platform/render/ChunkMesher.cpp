@@ -137,6 +137,7 @@ void ChunkMesher::VertexSink::Grow() {
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
   constexpr int occluderBit = std::countr_zero(BlockVisualTable::Occluder);
   constexpr int specialBit = std::countr_zero(BlockVisualTable::Special);
+  _specialRowCount = 0;
   // The flag bytes of eight cells side by side; their bits are then gathered in one go.
   auto flagsOf = [&](auto typeAt) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -163,7 +164,13 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
         return cellBits(bit) << 1 | ((first >> bit.value) & 1u) | ((last >> bit.value) & 1u) << (P - 1);
       };
       _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, occluderBit>());
-      _special[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, specialBit>());
+      const std::uint32_t special = mask(std::integral_constant<int, specialBit>());
+      _special[std::size_t((y + 1) * P + (z + 1))] = special;
+      // Centre rows with special cells are listed for MeshSpecial.
+      if (centre) {
+        _specialRows[std::size_t(_specialRowCount)] = std::uint8_t(y * Chunk::Size + z);
+        _specialRowCount += (special & 0x1FFFEu) != 0;
+      }
     }
 }
 
@@ -241,7 +248,7 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
   int openCount = 0;
   // A local copy keeps the cursor in a register; it goes back when the faces are done.
   VertexSink out = _sinks[OpaqueSink];
-  auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, Lit, *r.Cell, visuals.At(r.Cell->Type), out, r.Depth); };
+  auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, Lit, *r.Cell, visuals.Known(r.Cell->Type), out, r.Depth); };
   int previous = -2;  // the row before, y * 16 + z
   for (int i = 0; i < rowCount; ++i) {
     const int r = _faceRows[Face][std::size_t(i)];
@@ -278,7 +285,7 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
         if (mergesRows && allLit) {
           rowRuns[runCount++] = {x, length, z, 1, &voxel};
         } else {
-          EmitQuad<Face>(x, y, z, length, allLit ? Lit : shade.At(x), voxel, visuals.At(voxel.Type), out);
+          EmitQuad<Face>(x, y, z, length, allLit ? Lit : shade.At(x), voxel, visuals.Known(voxel.Type), out);
         }
         mask &= ~(((1u << length) - 1u) << x);
       }
@@ -324,78 +331,77 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
     run.Length = 0;
   };
   auto row = [&](int y, int z) { return (Row(y, z) >> 1) & 0xFFFFu; };
-  for (int y = 0; y < Chunk::Size; ++y)
-    for (int z = 0; z < Chunk::Size; ++z) {
-      std::uint32_t mask = (_special[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu;
-      if (!mask) continue;
-      // The faces of the row that no opaque cube hides, one mask per direction.
-      const std::uint32_t full = Row(y, z);
-      const std::uint32_t open[CubeFaceCount] = {mask & ~row(y + 1, z), mask & ~row(y - 1, z), mask & ~row(y, z + 1),
-                                                 mask & ~row(y, z - 1), mask & ~(full >> 2),   mask & ~full};
-      // See-through cubes take their shading from the rows around, read once per row.
-      bool shaded = false;
-      ShadeOf<0> top;
-      ShadeOf<1> bottom;
-      ShadeOf<2> north;
-      ShadeOf<3> south;
-      ShadeOf<4> east;
-      ShadeOf<5> west;
-      const Voxel* cells = input.CentreRow(y, z);
-      for (; mask; mask &= mask - 1) {
-        const int x = Bit(mask);
-        const Voxel& voxel = cells[x];
-        const BlockVisual& visual = visuals.At(voxel.Type);
-        // The opaque pass keeps only cubes, grouped by direction.
-        VertexSink& target = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
-        if (visual.Kind == BlockVisual::Shape::Cross) {
-          EmitCross(x, y, z, voxel, visual, visual.Pass == MeshPass::Transparent ? target : _sinks[PlantSink]);
-          continue;
-        }
-        const bool water = visual.Kind == BlockVisual::Shape::Water;
-        if (!water) {
-          if (!shaded) {
-            top = ShadeRow<0>(y, z);
-            bottom = ShadeRow<1>(y, z);
-            north = ShadeRow<2>(y, z);
-            south = ShadeRow<3>(y, z);
-            east = ShadeRow<4>(y, z);
-            west = ShadeRow<5>(y, z);
-            shaded = true;
-          }
-          EmitSpecialCubeFace<0>(input, x, y, z, open[0], top, voxel, visual, target);
-          EmitSpecialCubeFace<1>(input, x, y, z, open[1], bottom, voxel, visual, target);
-          EmitSpecialCubeFace<2>(input, x, y, z, open[2], north, voxel, visual, target);
-          EmitSpecialCubeFace<3>(input, x, y, z, open[3], south, voxel, visual, target);
-          EmitSpecialCubeFace<4>(input, x, y, z, open[4], east, voxel, visual, target);
-          EmitSpecialCubeFace<5>(input, x, y, z, open[5], west, voxel, visual, target);
-          continue;
-        }
-        int top16 = 16;
-        if (visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
-          top16 = voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
-        for (int face = 0; face < CubeFaceCount; ++face) {
-          const FaceAxes& f = kFaces[face];
-          const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-          if (!((open[face] >> x) & 1u) && !(face == 0 && top16 < 16)) continue;
-          const std::uint16_t next = input.TypeAt(nx, ny, nz);
-          // Water against water shows no face; a lowered surface always shows its top.
-          if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
-          if (face == 0) {
-            const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
-                                 run.Cell->Type == voxel.Type && run.Cell->Tint == voxel.Tint;
-            if (extends) {
-              ++run.Length;
-            } else {
-              flush(y, z);
-              run = {x, 1, top16, &voxel, &visual, &target};
-            }
-            continue;
-          }
-          EmitWaterFace(face, x, y, z, top16, voxel, visual, target);
-        }
+  for (int i = 0; i < _specialRowCount; ++i) {
+    const int y = _specialRows[std::size_t(i)] / Chunk::Size, z = _specialRows[std::size_t(i)] % Chunk::Size;
+    std::uint32_t mask = (_special[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu;
+    // The faces of the row that no opaque cube hides, one mask per direction.
+    const std::uint32_t full = Row(y, z);
+    const std::uint32_t open[CubeFaceCount] = {mask & ~row(y + 1, z), mask & ~row(y - 1, z), mask & ~row(y, z + 1),
+                                               mask & ~row(y, z - 1), mask & ~(full >> 2),   mask & ~full};
+    // See-through cubes take their shading from the rows around, read once per row.
+    bool shaded = false;
+    ShadeOf<0> top;
+    ShadeOf<1> bottom;
+    ShadeOf<2> north;
+    ShadeOf<3> south;
+    ShadeOf<4> east;
+    ShadeOf<5> west;
+    const Voxel* cells = input.CentreRow(y, z);
+    for (; mask; mask &= mask - 1) {
+      const int x = Bit(mask);
+      const Voxel& voxel = cells[x];
+      const BlockVisual& visual = visuals.Known(voxel.Type);
+      // The opaque pass keeps only cubes, grouped by direction.
+      VertexSink& target = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
+      if (visual.Kind == BlockVisual::Shape::Cross) {
+        EmitCross(x, y, z, voxel, visual, visual.Pass == MeshPass::Transparent ? target : _sinks[PlantSink]);
+        continue;
       }
-      flush(y, z);
+      const bool water = visual.Kind == BlockVisual::Shape::Water;
+      if (!water) {
+        if (!shaded) {
+          top = ShadeRow<0>(y, z);
+          bottom = ShadeRow<1>(y, z);
+          north = ShadeRow<2>(y, z);
+          south = ShadeRow<3>(y, z);
+          east = ShadeRow<4>(y, z);
+          west = ShadeRow<5>(y, z);
+          shaded = true;
+        }
+        EmitSpecialCubeFace<0>(input, x, y, z, open[0], top, voxel, visual, target);
+        EmitSpecialCubeFace<1>(input, x, y, z, open[1], bottom, voxel, visual, target);
+        EmitSpecialCubeFace<2>(input, x, y, z, open[2], north, voxel, visual, target);
+        EmitSpecialCubeFace<3>(input, x, y, z, open[3], south, voxel, visual, target);
+        EmitSpecialCubeFace<4>(input, x, y, z, open[4], east, voxel, visual, target);
+        EmitSpecialCubeFace<5>(input, x, y, z, open[5], west, voxel, visual, target);
+        continue;
+      }
+      int top16 = 16;
+      if (visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
+        top16 = voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
+      for (int face = 0; face < CubeFaceCount; ++face) {
+        const FaceAxes& f = kFaces[face];
+        const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
+        if (!((open[face] >> x) & 1u) && !(face == 0 && top16 < 16)) continue;
+        const std::uint16_t next = input.TypeAt(nx, ny, nz);
+        // Water against water shows no face; a lowered surface always shows its top.
+        if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
+        if (face == 0) {
+          const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
+                               run.Cell->Type == voxel.Type && run.Cell->Tint == voxel.Tint;
+          if (extends) {
+            ++run.Length;
+          } else {
+            flush(y, z);
+            run = {x, 1, top16, &voxel, &visual, &target};
+          }
+          continue;
+        }
+        EmitWaterFace(face, x, y, z, top16, voxel, visual, target);
+      }
     }
+    flush(y, z);
+  }
 }
 
 template <int Face>
