@@ -282,33 +282,35 @@ int EarthTerrain::ShapeHeight(const NoiseValues& n) const {
 void EarthTerrain::ShapeHeights(const float* cont, const float* ero, const float* peaks, int* heights,
                                 int count) const {
   constexpr int Block = 256;
+  // One term of ShapeHeight for a block: curve(input) times MergeTerrain of where blendBy lies
+  // in (from, to), 0 outside it (int(0.0f) adds nothing); not worked out when no column takes it.
+  const auto term = [&](const Curve& curve, const float* input, const float* blendBy, float from, float to,
+                        float span, int m, float* out) {
+    alignas(16) int with[Block];
+    alignas(16) float blend[Block], merge[Block];
+    int any = 0;
+    for (int i = 0; i < m; ++i) {
+      with[i] = int(from < blendBy[i]) & int(blendBy[i] < to);  // both comparisons, no branch
+      any |= with[i];
+      blend[i] = std::clamp((blendBy[i] - from) / span, 0.0f, 1.0f);
+    }
+    if (!any) {
+      std::fill(out, out + m, 0.0f);
+      return;
+    }
+    curve.EvaluateBatch(input, out, m);
+    MergeTerrain.EvaluateBatch(blend, merge, m);
+    for (int i = 0; i < m; ++i) out[i] *= merge[i];
+    for (int i = 0; i < m; ++i) out[i] = with[i] ? out[i] : 0.0f;
+  };
   for (int start = 0; start < count; start += Block) {
     const int m = std::min(Block, count - start);
     const float *c = cont + start, *e = ero + start;
-    // Every curve is evaluated for every column; the terms are only added where they apply.
-    alignas(16) float base[Block], erosion[Block], peaksTerm[Block], mergeErosion[Block], mergePeaks[Block];
-    alignas(16) float blendErosion[Block], blendPeaks[Block];
-    for (int i = 0; i < m; ++i) {
-      blendErosion[i] = std::clamp((c[i] - ErosionFrom) / ErosionSpan, 0.0f, 1.0f);
-      blendPeaks[i] = std::clamp((e[i] - PeaksFrom) / PeaksSpan, 0.0f, 1.0f);
-    }
+    alignas(16) float base[Block], erosionTerm[Block], peaksTerm[Block];
     Continentalness.EvaluateBatch(c, base, m);
-    Erosion.EvaluateBatch(e, erosion, m);
-    PeaksAndValleys.EvaluateBatch(peaks + start, peaksTerm, m);
-    MergeTerrain.EvaluateBatch(blendErosion, mergeErosion, m);
-    MergeTerrain.EvaluateBatch(blendPeaks, mergePeaks, m);
-    for (int i = 0; i < m; ++i) {
-      erosion[i] *= mergeErosion[i];
-      peaksTerm[i] *= mergePeaks[i];
-    }
-    // A term that does not apply is 0 (int(0.0f) adds nothing); both comparisons always run.
-    for (int i = 0; i < m; ++i) {
-      const bool withErosion = (ErosionFrom < c[i]) & (c[i] < ErosionTo);
-      const bool withPeaks = (PeaksFrom < e[i]) & (e[i] < PeaksTo);
-      erosion[i] = withErosion ? erosion[i] : 0.0f;
-      peaksTerm[i] = withPeaks ? peaksTerm[i] : 0.0f;
-    }
-    for (int i = 0; i < m; ++i) heights[start + i] = int(base[i]) + int(erosion[i]) + int(peaksTerm[i]);
+    term(Erosion, e, c, ErosionFrom, ErosionTo, ErosionSpan, m, erosionTerm);
+    term(PeaksAndValleys, peaks + start, e, PeaksFrom, PeaksTo, PeaksSpan, m, peaksTerm);
+    for (int i = 0; i < m; ++i) heights[start + i] = int(base[i]) + int(erosionTerm[i]) + int(peaksTerm[i]);
   }
 }
 

@@ -138,19 +138,6 @@ TEST(PerlinNoise, BatchGivesTheSameValuesAsSingleQueries) {
   for (int i = 0; i < count; ++i) ASSERT_EQ(out[i], PerlinNoise::Noise(xs[i], ys[i])) << xs[i] << "," << ys[i];
 }
 
-TEST(PerlinNoise, WorkedOutGradientsEqualTheTables) {
-  int hash[4][64];
-  float gx[4][64], gy[4][64];
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < 64; ++i) hash[c][i] = c * 64 + i;  // every table entry 0..255
-  PerlinDetail::GradientsOf<64>(hash, gx, gy);
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < 64; ++i) {
-      ASSERT_EQ(gx[c][i], PerlinDetail::GradX[hash[c][i] & 7]) << hash[c][i];
-      ASSERT_EQ(gy[c][i], PerlinDetail::GradY[hash[c][i] & 7]) << hash[c][i];
-    }
-}
-
 TEST(PerlinNoise, GridGivesTheSameValuesAsSingleQueries) {
   constexpr int width = 16, rows = 21;
   float xs[width], ys[rows], out[width * rows];

@@ -51,17 +51,16 @@ void Curve::EvaluateBatch(const float* t, float* out, int count) const {
     alignas(16) float ts[Block];
     std::copy(t + start, t + start + m, ts);
     std::fill(ts + m, ts + Block, _keys.front().Time);
-    // Per value: the keys it lies beyond (not at or before them) and the keys at or before it;
-    // all of them beyond means at or before the first key, all at or before, at or after the last.
-    alignas(16) int beyond[Block] = {}, reached[Block] = {};
+    // Per value: the keys at or before it, which give its segment as in Evaluate.
+    alignas(16) int reached[Block] = {};
     for (const Key& key : _keys)
-      for (int i = 0; i < Block; ++i) {
-        beyond[i] += int(!(ts[i] <= key.Time));
-        reached[i] += int(key.Time <= ts[i]);
-      }
+      for (int i = 0; i < Block; ++i) reached[i] += int(key.Time <= ts[i]);
+    const float firstTime = _keys.front().Time, lastTime = _keys.back().Time;
     alignas(16) int piece[Block];
-    for (int i = 0; i < Block; ++i)
-      piece[i] = beyond[i] == 0 ? 0 : reached[i] == n ? n : std::max(reached[i], 1);
+    for (int i = 0; i < Block; ++i) {
+      const int inside = std::max(reached[i], 1);
+      piece[i] = ts[i] <= firstTime ? 0 : (ts[i] >= lastTime ? n : inside);
+    }
     alignas(16) float value[Block], fixed[Block];
     alignas(16) int isFixed[Block];
     for (int i = 0; i < Block; ++i) {

@@ -40,17 +40,6 @@ inline float Lerp(float t, float a, float b) { return a + t * (b - a); }
 inline constexpr float GradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
 inline constexpr float GradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
 inline float Grad(int hash, float x, float y) { return GradX[hash & 7] * x + GradY[hash & 7] * y; }
-// GradX and GradY of the four corner hashes of Count points, worked out from the hash bits
-// instead of looked up, so that the loop runs in vector code.
-template <int Count>
-inline void GradientsOf(const int (&hash)[4][Count], float (&gx)[4][Count], float (&gy)[4][Count]) {
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i < Count; ++i) {
-      const int g = hash[c][i] & 7, sign = 1 - 2 * (g & 1);
-      gx[c][i] = float(int(g < 6) * sign);
-      gy[c][i] = float(int(g < 4) * (1 - (g & 2)) + int(g >= 6) * sign);
-    }
-}
 
 }  // namespace PerlinDetail
 
@@ -141,24 +130,18 @@ inline void PerlinNoise::NoiseGrid(const float* xs, const float* ys, int rows, f
     const int iy = FastFloor(ys[j]);
     const int yi = iy & 255;
     const float y = ys[j] - float(iy), y1 = y - 1, v = Fade(y);
-    alignas(16) int h[4][Width];
+    alignas(16) float g[4][Width];
     for (int i = 0; i < Width; ++i) {
       const int a = px0[i] + yi, b = px1[i] + yi;
-      h[0][i] = p[std::size_t(a)];
-      h[1][i] = p[std::size_t(b)];
-      h[2][i] = p[std::size_t(a + 1)];
-      h[3][i] = p[std::size_t(b + 1)];
+      g[0][i] = Grad(p[std::size_t(a)], fx[i], y);
+      g[1][i] = Grad(p[std::size_t(b)], fx1[i], y);
+      g[2][i] = Grad(p[std::size_t(a + 1)], fx[i], y1);
+      g[3][i] = Grad(p[std::size_t(b + 1)], fx1[i], y1);
     }
-    alignas(16) float gx[4][Width], gy[4][Width];
-    GradientsOf<Width>(h, gx, gy);
     float* row = out + std::size_t(j) * Width;
     for (int i = 0; i < Width; ++i) {
-      const float x = fx[i], x1 = fx1[i], u = fade[i];
-      const float g00 = gx[0][i] * x + gy[0][i] * y;
-      const float g10 = gx[1][i] * x1 + gy[1][i] * y;
-      const float g01 = gx[2][i] * x + gy[2][i] * y1;
-      const float g11 = gx[3][i] * x1 + gy[3][i] * y1;
-      const float n = Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
+      const float u = fade[i];
+      const float n = Lerp(v, Lerp(u, g[0][i], g[1][i]), Lerp(u, g[2][i], g[3][i]));
       row[i] = 0.5f * (n + 1.0f);
     }
   }
