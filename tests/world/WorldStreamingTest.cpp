@@ -140,6 +140,22 @@ TEST_F(WorldTest, TreesAcrossChunkBordersArriveWithTheNeighbour) {
   EXPECT_GT(leaves, 0);
 }
 
+TEST_F(WorldTest, WaitingTreeCellsAreForgottenOnceNothingAroundTheirChunkIsLoaded) {
+  world->GetOrCreateChunk({0, 4, 0});
+  world->RequestTree({15.5, 66.5, 5.5}, 0);  // leaves wait for the chunk east of it
+  const std::size_t waiting = world->PendingDecorationCount();
+  ASSERT_GT(waiting, 0u);
+  // Streaming nearby keeps them; once the player is far away, the chunk that asked is gone too.
+  StreamUntil({8, 20, 8}, [&] { return world->StreamingComplete(); });
+  StreamUntil({24, 20, 8}, [&] { return world->StreamingComplete(); });  // far chunks are dropped here
+  EXPECT_TRUE(world->ChunkExists({0, 4, 0}));
+  EXPECT_EQ(world->PendingDecorationCount(), waiting);
+  const Vector3d away{8 + 16 * 20, 20, 8};
+  StreamUntil(away, [&] { return !world->ChunkExists({0, 4, 0}); });
+  ASSERT_FALSE(world->ChunkExists({0, 4, 0}));
+  EXPECT_EQ(world->PendingDecorationCount(), 0u);
+}
+
 TEST_F(WorldTest, OriginShiftMovesObjectsKeepsWorldPositionsAndCanBeRefused) {
   GameObject& thing = Create("Thing");
   thing.GetTransform().SetPosition({1100.0f, 30.0f, -20.0f});

@@ -590,6 +590,33 @@ void VoxelWorld::UnloadFarChunks(Vector3Int centerChunk) {
   }
   for (Vector3Int c : far) RemoveChunk(c);
   _generator.CancelAll();
+  ForgetOrphanedDecorations();
+}
+
+// Trees and plants reach at most into the chunks beside the one that asked for them, and that
+// chunk asks again whenever it is generated again. Cells waiting for a chunk with no loaded or
+// saved chunk around it are therefore asked for anew if ever needed; kept, they would pile up
+// (one more copy each time the player passes by) for the whole session.
+void VoxelWorld::ForgetOrphanedDecorations() {
+  auto orphaned = [this](Vector3Int coord) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const Vector3Int near = coord + Vector3Int{dx, dy, dz};
+          if (ChunkExists(near) || _savedChunks.count(Key(near))) return false;
+        }
+    return true;
+  };
+  for (auto it = _pendingDecorations.begin(); it != _pendingDecorations.end();) {
+    const bool drop = it->second.empty() || orphaned(ChunkCoordOfCell(it->second.front().Cell));
+    it = drop ? _pendingDecorations.erase(it) : std::next(it);
+  }
+}
+
+std::size_t VoxelWorld::PendingDecorationCount() const {
+  std::size_t count = 0;
+  for (const auto& [key, cells] : _pendingDecorations) count += cells.size();
+  return count;
 }
 
 void VoxelWorld::FinishInitialization() {

@@ -197,6 +197,8 @@ class VoxelWorld : public Component {
   void RequestTree(Vector3d groundPosition, int treeIndex);
   void RequestVegetation(Vector3d position, int typeIndex);
   int CreatedVegetation() const { return _createdVegetation; }
+  // Tree and plant cells waiting for their chunk to arrive.
+  std::size_t PendingDecorationCount() const;
 
   // ---- Generation around the character ----
   // Asks for missing chunks around a world position, nearest first, takes finished ones under
@@ -275,6 +277,7 @@ class VoxelWorld : public Component {
   void ApplyPendingDecorations(Chunk& chunk);
   void FinishInitialization();
   void UnloadFarChunks(Vector3Int centerChunk);
+  void ForgetOrphanedDecorations();
 
   struct PendingDecoration {
     Vector3Int Cell;
