@@ -10,6 +10,8 @@
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/voxel/SqliteWorldStore.h"
+#include "platform/voxel/TerrainGeneratorBase.h"
+#include "platform/voxel/VoxelBlockPool.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "world/EarthTerrain.h"
 #include "world/WorldContentLoader.h"
@@ -244,5 +246,30 @@ void BM_ChunkMemory(benchmark::State& state) {
   state.counters["bytes_per_chunk"] = perChunk;
 }
 BENCHMARK(BM_ChunkMemory)->Iterations(3);
+
+// Heap bytes per loaded chunk of generated terrain: 16 x 16 columns from the lowest to the
+// highest chunk the terrain fills, as a player's surroundings hold them (sky, ground, rock).
+void BM_TerrainChunkMemory(benchmark::State& state) {
+  double perChunk = 0, ownStorage = 0;
+  for (auto _ : state) {
+    auto w = std::make_unique<LoadedWorld>();
+    TerrainGeneratorBase* terrain = w->World.TerrainGenerator();
+    const int lowest = int(std::floor(terrain->minHeight / 16.0f)), highest = int(std::floor(terrain->maxHeight / 16.0f));
+    VoxelBlockPool::ReleaseSpares();  // spare blocks of earlier benchmarks are not this world's
+    const std::size_t before = mallinfo2().uordblks;
+    for (int cy = lowest; cy <= highest; ++cy)
+      for (int cz = -8; cz < 8; ++cz)
+        for (int cx = -8; cx < 8; ++cx) w->World.GetOrCreateChunk({cx, cy, cz});
+    w->World.TakeChangedChunks();
+    const double chunks = double(w->World.ChunkCount());
+    perChunk = double(mallinfo2().uordblks - before) / chunks;
+    std::size_t owning = 0;
+    w->World.ForEachChunk([&](const Chunk& c) { owning += c.IsUniform() ? 0 : 1; });
+    ownStorage = double(owning) / chunks;
+  }
+  state.counters["bytes_per_chunk"] = perChunk;
+  state.counters["share_with_own_storage"] = ownStorage;
+}
+BENCHMARK(BM_TerrainChunkMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
