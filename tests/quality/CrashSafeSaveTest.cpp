@@ -83,7 +83,10 @@ class CrashSafeSave : public Testing::EngineTest {
     world = &Create("World").AddComponent<VoxelWorld>();
     std::string error;
     ASSERT_TRUE(WorldContentLoader::Load(*world, terrain, ContentFolder::Path(), error)) << error;
-    for (const Vector3Int coord : SavedChunks) world->GetOrCreateChunk(coord);
+    // Writing a cell gives each chunk of sky storage of its own now, as a player's first edit
+    // would; a child then spends its short life on saving (taking the storage costs most of a
+    // millisecond per chunk under ThreadSanitizer, and kills come within 20 ms).
+    for (const Vector3Int coord : SavedChunks) world->GetOrCreateChunk(coord).At(CellInChunk) = Voxel{};
     bricks = world->BlockTypes().Find("Bricks");
     ASSERT_GE(bricks, 0);
   }
