@@ -463,7 +463,7 @@ ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
 }
 
 template <int Face>
-void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
+inline void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
                            VertexSink& out, int depth) {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);

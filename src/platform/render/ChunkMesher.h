@@ -85,7 +85,7 @@ class ChunkMesher {
   // A face, or `length` equal faces along x (times `depth` along the face's other tangent)
   // merged into one quad.
   template <int Face>
-  static void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
+  [[gnu::always_inline]] static void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
                        VertexSink& out, int depth = 1);
   template <int Face>
   void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount);
