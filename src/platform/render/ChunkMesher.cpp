@@ -433,8 +433,10 @@ ChunkMesher::RowShade ChunkMesher::Shade(int y, int z) const {
     const int dz = f.N[2] + su * f.U[2] + sv * f.V[2];
     return (_occluders[std::size_t((y + dy + 1) * P + (z + dz + 1))] >> (1 + dx)) & 0xFFFFu;
   };
-  RowShade s{cells(-1, 0), cells(1, 0), cells(0, -1), cells(0, 1), cells(-1, -1), cells(1, -1), cells(1, 1), cells(-1, 1), 0};
-  s.Lit = ~(s.UMinus | s.UPlus | s.VMinus | s.VPlus | s.MinusMinus | s.PlusMinus | s.PlusPlus | s.MinusPlus) & 0xFFFFu;
+  auto word = [](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) { return a | b << 16 | c << 32 | d << 48; };
+  RowShade s{word(cells(-1, 0), cells(1, 0), cells(0, -1), cells(0, 1)), word(cells(-1, -1), cells(1, -1), cells(1, 1), cells(-1, 1)), 0};
+  const std::uint64_t any = s.Sides | s.Diagonals;
+  s.Lit = ~std::uint32_t(any | any >> 16 | any >> 32 | any >> 48) & 0xFFFFu;
   return s;
 }
 
@@ -457,9 +459,11 @@ ChunkMesher::Shading ChunkMesher::AlongXShade::At(int x) const {
 }
 
 ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
-  auto at = [x](std::uint32_t mask, int i) { return ((mask >> x) & 1u) << i; };
-  return kShading[at(UMinus, 0) | at(UPlus, 1) | at(VMinus, 2) | at(VPlus, 3) | at(MinusMinus, 4) | at(PlusMinus, 5) |
-                  at(PlusPlus, 6) | at(MinusPlus, 7)];
+  // Bits 0, 16, 32 and 48 land side by side at bit 48 of the product, without carries.
+  auto four = [x](std::uint64_t word) {
+    return unsigned((((word >> x) & 0x0001000100010001ull) * 0x0001000200040008ull) >> 48);
+  };
+  return kShading[four(Sides) | four(Diagonals) << 4];
 }
 
 template <int Face>

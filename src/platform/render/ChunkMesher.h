@@ -62,10 +62,13 @@ class ChunkMesher {
   // The eight cells around the faces of a row in the layer in front of them, as masks whose
   // bit x belongs to the face of cell x: sides along the face's tangents, then the diagonals.
   struct RowShade {
-    std::uint32_t UMinus, UPlus, VMinus, VPlus, MinusMinus, PlusMinus, PlusPlus, MinusPlus;
+    // Sides U-, U+, V-, V+ in bits 0, 16, 32 and 48 (plus x) of one word, the diagonals
+    // (-,-), (+,-), (+,+), (-,+) likewise in another.
+    std::uint64_t Sides, Diagonals;
     std::uint32_t Lit;  // faces none of the eight darken
     Shading At(int x) const;
   };
+
   template <int Face>
   RowShade Shade(int y, int z) const;
   // Faces along x (tops, bottoms, north, south) find their eight cells in three rows of the
