@@ -448,14 +448,16 @@ ChunkMesher::AlongXShade ChunkMesher::ShadeAlongX(int y, int z) const {
     const int dy = f.N[1] + (horizontal ? 0 : b), dz = f.N[2] + (horizontal ? b : 0);
     return _occluders[std::size_t((y + dy + 1) * P + (z + dz + 1))];
   };
-  AlongXShade s{row(-1), row(0), row(1), 0, kAlongX[std::size_t(Face)].data()};
-  const std::uint32_t any = s.Minus | s.Middle | s.Plus;
+  const std::uint32_t minus = row(-1), middle = row(0), plus = row(1);
+  AlongXShade s{minus | std::uint64_t(middle) << 20 | std::uint64_t(plus) << 40, 0, kAlongX[std::size_t(Face)].data()};
+  const std::uint32_t any = minus | middle | plus;
   s.Lit = ~(any | any >> 1 | any >> 2) & 0xFFFFu;
   return s;
 }
 
 ChunkMesher::Shading ChunkMesher::AlongXShade::At(int x) const {
-  return Table[((Minus >> x) & 7u) | ((Middle >> x) & 7u) << 3 | ((Plus >> x) & 7u) << 6];
+  // Bits x..x+2 of the three rows land side by side at bit 48 of the product, without carries.
+  return Table[(((Rows >> x) & 0x0000070000700007ull) * 0x0001000080004000ull) >> 48];
 }
 
 ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {

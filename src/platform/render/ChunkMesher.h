@@ -74,7 +74,8 @@ class ChunkMesher {
   // Faces along x (tops, bottoms, north, south) find their eight cells in three rows of the
   // layer in front: bits x-1, x, x+1 of each give a face's shading in one table lookup.
   struct AlongXShade {
-    std::uint32_t Minus, Middle, Plus;  // padded rows: bit x+1 is cell x
+    // The padded rows (bit x+1 is cell x) at bits 0, 20 and 40 of one word.
+    std::uint64_t Rows;
     std::uint32_t Lit;
     const std::uint16_t* Table;
     Shading At(int x) const;
