@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/engine/ContentFolder.h"
@@ -136,6 +137,28 @@ TEST(PerlinNoise, BatchGivesTheSameValuesAsSingleQueries) {
   }
   PerlinNoise::NoiseBatch<count>(xs, ys, out);
   for (int i = 0; i < count; ++i) ASSERT_EQ(out[i], PerlinNoise::Noise(xs[i], ys[i])) << xs[i] << "," << ys[i];
+}
+
+TEST(PerlinNoise, NoiseIsTheImprovedNoiseFormulaOnThePlane) {
+  // Written out the plain way: floor, fade, hash the four corners, gradient from the hash's
+  // low three bits, blend; the noise's precomputed tables must give the same bits.
+  const auto reference = [](float x, float y) {
+    using namespace PerlinDetail;
+    const int ix = int(std::floor(x)), iy = int(std::floor(y));
+    x -= float(ix);
+    y -= float(iy);
+    const auto perm = [](int i) { return int(Permutation[i & 255]); };
+    const auto grad = [](int h, float gx, float gy) { return GradX[h & 7] * gx + GradY[h & 7] * gy; };
+    const int a = perm(ix & 255) + (iy & 255), b = perm((ix & 255) + 1) + (iy & 255);
+    const float u = Fade(x), v = Fade(y);
+    const float n = Lerp(v, Lerp(u, grad(perm(a), x, y), grad(perm(b), x - 1, y)),
+                         Lerp(u, grad(perm(a + 1), x, y - 1), grad(perm(b + 1), x - 1, y - 1)));
+    return 0.5f * (n + 1.0f);
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const float x = float(i % 97) * 0.731f - 40.0f + float(i / 97) * 61.3f, y = float(i) * -0.377f + 700.5f;
+    ASSERT_EQ(PerlinNoise::Noise(x, y), reference(x, y)) << x << "," << y;
+  }
 }
 
 TEST(PerlinNoise, GridGivesTheSameValuesAsSingleQueries) {

@@ -20,10 +20,21 @@ inline constexpr std::uint8_t Permutation[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
+// Eight gradient directions on the plane.
+inline constexpr float GradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+inline constexpr float GradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+
 struct Table {
+  struct Gradient {
+    float X = 0.0f, Y = 0.0f;
+  };
   std::array<std::uint8_t, 512> P{};
+  std::array<Gradient, 512> G{};  // the gradient each entry of P selects
   constexpr Table() {
-    for (int i = 0; i < 512; ++i) P[std::size_t(i)] = Permutation[i & 255];
+    for (int i = 0; i < 512; ++i) {
+      P[std::size_t(i)] = Permutation[i & 255];
+      G[std::size_t(i)] = {GradX[P[std::size_t(i)] & 7], GradY[P[std::size_t(i)] & 7]};
+    }
   }
 };
 inline constexpr Table Perm;
@@ -36,10 +47,12 @@ inline int FastFloor(float v) {
 
 inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 inline float Lerp(float t, float a, float b) { return a + t * (b - a); }
-// Eight gradient directions on the plane.
-inline constexpr float GradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
-inline constexpr float GradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
-inline float Grad(int hash, float x, float y) { return GradX[hash & 7] * x + GradY[hash & 7] * y; }
+
+// The gradient of permutation entry i at (x, y): GradX and GradY of P[i], with one look-up less.
+inline float CornerGrad(int i, float x, float y) {
+  const Table::Gradient& g = Perm.G[std::size_t(i)];
+  return g.X * x + g.Y * y;
+}
 
 }  // namespace PerlinDetail
 
@@ -70,8 +83,8 @@ class PerlinNoise {
   const float u = Fade(x), v = Fade(y);
   const auto& p = Perm.P;
   const int a = p[std::size_t(xi)] + yi, b = p[std::size_t(xi + 1)] + yi;
-  const float n = Lerp(v, Lerp(u, Grad(p[std::size_t(a)], x, y), Grad(p[std::size_t(b)], x - 1, y)),
-                       Lerp(u, Grad(p[std::size_t(a + 1)], x, y - 1), Grad(p[std::size_t(b + 1)], x - 1, y - 1)));
+  const float n = Lerp(v, Lerp(u, CornerGrad(a, x, y), CornerGrad(b, x - 1, y)),
+                       Lerp(u, CornerGrad(a + 1, x, y - 1), CornerGrad(b + 1, x - 1, y - 1)));
   // The planar gradients above reach at most about ±1.
   return 0.5f * (n + 1.0f);
 }
@@ -99,10 +112,10 @@ inline void PerlinNoise::NoiseBatch(const float* xs, const float* ys, float* out
     const int xi = ix[i] & 255, yi = iy[i] & 255;
     const int a = p[std::size_t(xi)] + yi, b = p[std::size_t(xi + 1)] + yi;
     const float x = fx[i], y = fy[i];
-    g[0][i] = Grad(p[std::size_t(a)], x, y);
-    g[1][i] = Grad(p[std::size_t(b)], x - 1, y);
-    g[2][i] = Grad(p[std::size_t(a + 1)], x, y - 1);
-    g[3][i] = Grad(p[std::size_t(b + 1)], x - 1, y - 1);
+    g[0][i] = CornerGrad(a, x, y);
+    g[1][i] = CornerGrad(b, x - 1, y);
+    g[2][i] = CornerGrad(a + 1, x, y - 1);
+    g[3][i] = CornerGrad(b + 1, x - 1, y - 1);
   }
   for (int i = 0; i < Count; ++i) {
     const float n = Lerp(v[i], Lerp(u[i], g[0][i], g[1][i]), Lerp(u[i], g[2][i], g[3][i]));
@@ -133,10 +146,10 @@ inline void PerlinNoise::NoiseGrid(const float* xs, const float* ys, int rows, f
     alignas(16) float g[4][Width];
     for (int i = 0; i < Width; ++i) {
       const int a = px0[i] + yi, b = px1[i] + yi;
-      g[0][i] = Grad(p[std::size_t(a)], fx[i], y);
-      g[1][i] = Grad(p[std::size_t(b)], fx1[i], y);
-      g[2][i] = Grad(p[std::size_t(a + 1)], fx[i], y1);
-      g[3][i] = Grad(p[std::size_t(b + 1)], fx1[i], y1);
+      g[0][i] = CornerGrad(a, fx[i], y);
+      g[1][i] = CornerGrad(b, fx1[i], y);
+      g[2][i] = CornerGrad(a + 1, fx[i], y1);
+      g[3][i] = CornerGrad(b + 1, fx1[i], y1);
     }
     float* row = out + std::size_t(j) * Width;
     for (int i = 0; i < Width; ++i) {
