@@ -78,13 +78,17 @@ void Renderer::DrawFrame() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (MakeView(_view)) {
-    if (_view.FogColour.a > 0.0f)  // under water the distance is water, not sky
-      _sky.Draw(_view.ViewProjection.Inverse(), _view.FogColour, _view.FogColour);
-    else
-      _sky.Draw(_view.ViewProjection.Inverse(), _view.SkyTop, _view.SkyHorizon);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (ScenePass pass : {ScenePass::Opaque, ScenePass::Cutout, ScenePass::Transparent, ScenePass::Overlay}) {
+      // The sky goes behind what is solid, before what is seen through: painted last of the
+      // solid passes, it is only shaded where the world left the screen empty.
+      if (pass == ScenePass::Transparent) {
+        if (_view.FogColour.a > 0.0f)  // under water the distance is water, not sky
+          _sky.Draw(_view.ViewProjection.Inverse(), _view.FogColour, _view.FogColour);
+        else
+          _sky.Draw(_view.ViewProjection.Inverse(), _view.SkyTop, _view.SkyHorizon);
+      }
       const bool blended = pass == ScenePass::Transparent || pass == ScenePass::Overlay;
       if (blended) {
         glEnable(GL_BLEND);

@@ -50,7 +50,8 @@ SkyRenderer::~SkyRenderer() {
 }
 
 void SkyRenderer::Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: with the depth test on it fills only what the scene left empty.
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   _program.Use();
   glUniformMatrix4fv(_program.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverseViewProjection.m);
