@@ -13,8 +13,9 @@ namespace Stonemere {
 // Turns a chunk with its neighbour shell into quads: faces next to an opaque cube are culled
 // (across chunk borders too), each corner gets an ambient occlusion value from the three
 // cells beside it, and faces go to the opaque, cutout or transparent pass of their type.
-// Opaque cubes are culled 16 at a time with bit masks; everything else is meshed per voxel.
-// Keeps scratch space: use one mesher per thread.
+// Every face is culled 16 at a time with bit masks of the opaque cells, and shaded from those
+// masks; only the rows that have faces are visited. A mesh passed in again is written over in
+// place. Keeps scratch space: use one mesher per thread.
 class ChunkMesher {
  public:
   void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
@@ -49,7 +50,6 @@ class ChunkMesher {
   enum Sink { OpaqueSink, CutoutSink, TransparentSink, PlantSink, SinkCount };
 
   std::uint32_t Row(int y, int z) const { return _occluders[std::size_t((y + 1) * P + (z + 1))]; }
-  bool Occludes(int x, int y, int z) const { return (Row(y, z) >> (x + 1)) & 1u; }
   void BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
   // Which of the six outer layers are all opaque cubes (ChunkMesh::OpaqueSides).
   std::uint8_t OpaqueSides() const;
