@@ -51,6 +51,12 @@ inline Color32 Multiply(Color32 a, Color32 b) {
   return Product(a, b);
 }
 
+// Same type and tint, compared as one word without the opacity and water level between them.
+inline bool SameLook(const Voxel& a, const Voxel& b) {
+  constexpr std::uint64_t look = std::bit_cast<std::uint64_t>(Voxel{0xFFFF, 0, 0, {255, 255, 255, 255}});
+  return ((std::bit_cast<std::uint64_t>(a) ^ std::bit_cast<std::uint64_t>(b)) & look) == 0;
+}
+
 constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
 
 // Shading by the eight cells in front of a face, indexed by their occluder bits: sides U-, U+,
@@ -278,7 +284,7 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
           const int limit = Bit(~litRun);
           while (length < limit) {
             const Voxel& other = row[x + length];
-            if (other.Type != voxel.Type || !(other.Tint == voxel.Tint)) break;
+            if (!SameLook(other, voxel)) break;
             ++length;
           }
         }
@@ -297,7 +303,7 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
           bool continued = false;
           for (int j = 0; j < runCount; ++j) {
             Run& n = rowRuns[j];
-            if (n.Cell && n.X == r.X && n.Length == r.Length && n.Cell->Type == r.Cell->Type && n.Cell->Tint == r.Cell->Tint) {
+            if (n.Cell && n.X == r.X && n.Length == r.Length && SameLook(*n.Cell, *r.Cell)) {
               ++r.Depth;
               n.Cell = nullptr;
               continued = true;
@@ -388,7 +394,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
         if (face == 0) {
           const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
-                               run.Cell->Type == voxel.Type && run.Cell->Tint == voxel.Tint;
+                               SameLook(*run.Cell, voxel);
           if (extends) {
             ++run.Length;
           } else {
