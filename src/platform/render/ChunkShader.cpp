@@ -75,8 +75,12 @@ void main() {
   vec4 colour = texture(uAtlas, vec3(vTexCoord, vLayer)) * vTint * uTint;
   if (uAlphaTest == 1 && colour.a < 0.5) discard;
   float fog = clamp((dot(vRelative, vRelative) - uFog.x) / max(uFog.y, 1.0), 0.0, 1.0);
-  vec3 sky = mix(SkyGradient(normalize(vRelative), uSkyTop, uSkyHorizon), uFogColour.rgb, uFogColour.a);
-  fragColor = vec4(mix(colour.rgb, sky, fog), uAlphaTest == 1 ? 1.0 : colour.a);
+  // Near fragments have no fog: the sky behind them need not be worked out.
+  if (fog > 0.0) {
+    vec3 sky = mix(SkyGradient(normalize(vRelative), uSkyTop, uSkyHorizon), uFogColour.rgb, uFogColour.a);
+    colour.rgb = mix(colour.rgb, sky, fog);
+  }
+  fragColor = vec4(colour.rgb, uAlphaTest == 1 ? 1.0 : colour.a);
 }
 )";
 
