@@ -8,6 +8,7 @@
 #include "platform/render/BlockTextureAtlas.h"
 #include "platform/render/BlockVisualTable.h"
 #include "platform/render/ChunkMesher.h"
+#include "platform/render/ChunkPassages.h"
 #include "platform/voxel/BlockTypeList.h"
 
 using namespace Stonemere;
@@ -101,3 +102,28 @@ static void BM_MeshTerrainChunkMeshOnly(benchmark::State& state) {
   state.counters["quads"] = double(mesh.QuadCount());
 }
 BENCHMARK(BM_MeshTerrainChunkMeshOnly)->Unit(benchmark::kMicrosecond);
+
+// What the worker adds for the chunk walk: which sides of the chunk a view can pass between.
+static void BM_ChunkPassagesTerrainChunk(benchmark::State& state) {
+  TerrainFixture fixture;
+  ChunkNeighbourhood input;
+  input.Gather(fixture.Around);
+  for (auto _ : state) benchmark::DoNotOptimize(ChunkPassages::Find(input, fixture.Visuals));
+}
+BENCHMARK(BM_ChunkPassagesTerrainChunk)->Unit(benchmark::kMicrosecond);
+
+// A far chunk's coarse mesh: the copy, 2 × 2 × 2 (or 4 × 4 × 4) blocks, and meshing that.
+static void BM_MeshTerrainChunkCoarse(benchmark::State& state) {
+  TerrainFixture fixture;
+  ChunkNeighbourhood input;
+  ChunkMesher mesher;
+  ChunkMesh mesh;
+  for (auto _ : state) {
+    input.Gather(fixture.Around);
+    input.Coarsen(fixture.Visuals, int(state.range(0)));
+    mesher.Mesh(input, fixture.Visuals, mesh);
+    benchmark::DoNotOptimize(mesh.Passes[0].data());
+  }
+  state.counters["quads"] = double(mesh.QuadCount());
+}
+BENCHMARK(BM_MeshTerrainChunkCoarse)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
