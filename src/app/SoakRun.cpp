@@ -16,6 +16,8 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/voxel/CharacterControllerBase.h"
+#include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelBlockPool.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "ui/UIManager.h"
@@ -30,6 +32,13 @@ constexpr std::array<const char*, 22> Keys = {"w", "a", "s", "d", "space", "left
 constexpr std::array<const char*, 2> Buttons = {"leftButton", "rightButton"};
 constexpr double MemoryLogSeconds = 60.0;
 constexpr double Megabyte = 1024.0 * 1024.0;
+// How far the walker may stray from where the world's first fill left it: beyond this it is
+// brought back, so a long soak keeps playing one stretch of land and what memory it holds
+// is the game's, not that of ever new landscape.
+constexpr double HomeRadius = 24.0;
+// The first fill loads the chunks in view; walking about then adds the ring the world keeps
+// beyond them until it unloads. The start figure waits for that.
+constexpr double SettleSeconds = 60.0;
 }  // namespace
 
 SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock)
@@ -93,22 +102,11 @@ void SoakRun::Check() {
   _endMegabytes = ResidentMegabytes();
   Scene& scene = Engine::Current().Scenes().ActiveScene();
   if (const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) _endChunks = world->ChunkCount();
-  if (!_startTaken) {
-    const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>();
-    const ChunkRenderer* renderer = ChunkRenderer::Active();
-    if (world && world->initialized && world->StreamingComplete() && (!renderer || renderer->Idle())) {
-      _startTaken = true;
-      _startMegabytes = _endMegabytes;
-      _startChunks = world->ChunkCount();
-      char line[256];
-      std::snprintf(line, sizeof line,
-                    "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, once the world's first "
-                    "fill was done (%zu chunks loaded and meshed, %zu with voxel storage of their own)",
-                    _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), world->ChunkCount(),
-                    VoxelBlockPool::BlocksInUse());
-      Log::Info(line);
-    }
+  if (const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
+    if (_filledAt < 0.0) NoteFirstFill(*world);
+    else if (!_startTaken && Elapsed() >= _filledAt + SettleSeconds) NoteStart(*world);
   }
+  if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) KeepNearHome(*world);
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
     if (!screens->Stack().empty()) _screensStarted = true;
     if (_screensStarted && screens->Stack().empty()) Violation("the screen stack is empty");
@@ -129,6 +127,50 @@ void SoakRun::Check() {
   }
 }
 
+void SoakRun::NoteFirstFill(const VoxelWorld& world) {
+  const ChunkRenderer* renderer = ChunkRenderer::Active();
+  if (!world.initialized || !world.StreamingComplete() || (renderer && !renderer->Idle())) return;
+  _filledAt = Elapsed();
+  _firstFillMegabytes = _endMegabytes;
+  _firstFillChunks = world.ChunkCount();
+  if (const auto* character = dynamic_cast<const CharacterControllerBase*>(world.CharacterController())) {
+    _home = FloatingOrigin::SceneToWorld(character->GetTransform().Position());
+    _hasHome = true;
+  }
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "Soak: the world's first fill was done at %.0f s: %.1f MB resident, %.1f MB in use on the heap, %zu chunks "
+                "loaded and meshed, %zu with voxel storage of their own",
+                _filledAt, _firstFillMegabytes, double(mallinfo2().uordblks) / Megabyte, _firstFillChunks,
+                VoxelBlockPool::BlocksInUse());
+  Log::Info(line);
+}
+
+void SoakRun::NoteStart(const VoxelWorld& world) {
+  _startTaken = true;
+  _startMegabytes = _endMegabytes;
+  _startChunks = world.ChunkCount();
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, %.0f s after the first fill "
+                "once the land kept around the walker has reached its size (%zu chunks loaded, %zu with voxel storage "
+                "of their own)",
+                _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), SettleSeconds, _startChunks,
+                VoxelBlockPool::BlocksInUse());
+  Log::Info(line);
+}
+
+void SoakRun::KeepNearHome(VoxelWorld& world) {
+  auto* character = dynamic_cast<CharacterControllerBase*>(world.CharacterController());
+  if (!_hasHome || !character) return;
+  const Vector3d at = FloatingOrigin::SceneToWorld(character->GetTransform().Position());
+  const double dx = at.x - _home.x, dz = at.z - _home.z;
+  if (dx * dx + dz * dz <= HomeRadius * HomeRadius) return;
+  ++_homeReturns;
+  character->MoveTo(FloatingOrigin::WorldToScene(_home));
+  character->Unstuck(true);
+}
+
 void SoakRun::Violation(const std::string& what) {
   ++_violations;
   Log::Error("Soak: at " + std::to_string(int(Time::UnscaledTimeSinceStart())) + " s " + what);
@@ -142,22 +184,29 @@ double SoakRun::ResidentMegabytes() {
 }
 
 std::string SoakRun::Summary() const {
-  char text[320];
+  char text[480];
   const int used = std::snprintf(text, sizeof text, "Soak: %.0f s played", Time::UnscaledTimeSinceStart());
   std::string out(text, std::size_t(std::max(0, used)));
   if (_wallClock) out += " in " + std::to_string(int(Elapsed())) + " s on the wall clock";
-  std::snprintf(text, sizeof text, ", %d checks, %d broken invariants; ", _checks, _violations);
+  std::snprintf(text, sizeof text, ", %d checks, %d broken invariants, %d returns to the start; ", _checks, _violations,
+                _homeReturns);
   out += text;
-  if (!_startTaken) {
+  if (_filledAt < 0.0) {
     std::snprintf(text, sizeof text,
                   "memory %.1f MB at end, %zu chunks loaded (the world's first fill never finished: no start figure)",
                   _endMegabytes, _endChunks);
+  } else if (!_startTaken) {
+    std::snprintf(text, sizeof text,
+                  "memory %.1f MB after the first fill (%zu chunks loaded), %.1f MB at end (%zu chunks loaded); the run "
+                  "ended before the start figure, %.0f s after the fill",
+                  _firstFillMegabytes, _firstFillChunks, _endMegabytes, _endChunks, SettleSeconds);
   } else {
     // The chunk counts show how much of a change is the world kept around the player.
     std::snprintf(text, sizeof text,
-                  "memory %.1f MB at start (after the first fill, %zu chunks loaded), %.1f MB at end (%zu chunks loaded), "
-                  "growth %+.1f%%",
-                  _startMegabytes, _startChunks, _endMegabytes, _endChunks, (_endMegabytes / _startMegabytes - 1.0) * 100.0);
+                  "memory %.1f MB after the first fill (%zu chunks loaded), %.1f MB at start (%zu chunks loaded), "
+                  "%.1f MB at end (%zu chunks loaded), growth %+.1f%% from the start (%+.1f%% from the first fill)",
+                  _firstFillMegabytes, _firstFillChunks, _startMegabytes, _startChunks, _endMegabytes, _endChunks,
+                  (_endMegabytes / _startMegabytes - 1.0) * 100.0, (_endMegabytes / _firstFillMegabytes - 1.0) * 100.0);
   }
   return out + text;
 }

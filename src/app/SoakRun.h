@@ -5,17 +5,22 @@
 #include <random>
 #include <string>
 
+#include "platform/math/Vector3d.h"
+
 namespace Stonemere {
 
 class Engine;
 class InputSystem;
 class Scene;
+class VoxelWorld;
 
 // The soak run (--soak SECONDS): plays the scene with random keyboard and mouse input (walk,
 // fly, look, place, mine, open and close screens) and checks the invariants of the game's state
 // once a second of game time. Each broken invariant is logged as an error and counted.
-// Memory is logged once a minute; the start figure is taken once the world has finished its
-// first fill (every chunk in view loaded and meshed), so the growth measures play, not loading.
+// Memory is logged once a minute. The walker is kept within a short distance of where the
+// world's first fill (every chunk in view loaded and meshed) found it, and the start figure is
+// taken a minute after that fill, once the land kept around it has reached its size, so the
+// growth measures play, not loading.
 class SoakRun {
  public:
   // wallClock: the seconds count on the wall clock instead of in game time.
@@ -31,6 +36,10 @@ class SoakRun {
   void RandomInput();
   void Check();
   void NoteMemory(Scene& scene);
+  // Brings the character back to where the first fill found it when it has strayed too far.
+  void KeepNearHome(VoxelWorld& world);
+  void NoteFirstFill(const VoxelWorld& world);
+  void NoteStart(const VoxelWorld& world);
   void Violation(const std::string& what);
   double Elapsed() const;
   static double ResidentMegabytes();
@@ -45,11 +54,17 @@ class SoakRun {
   int _checks = 0;
   int _violations = 0;
   bool _screensStarted = false;
+  double _filledAt = -1.0;
+  double _firstFillMegabytes = 0.0;
+  std::size_t _firstFillChunks = 0;
   bool _startTaken = false;
   double _startMegabytes = 0.0;
   double _endMegabytes = 0.0;
   std::size_t _startChunks = 0;
   std::size_t _endChunks = 0;
+  bool _hasHome = false;
+  Vector3d _home{};
+  int _homeReturns = 0;
 };
 
 }  // namespace Stonemere
