@@ -1,8 +1,11 @@
 #include "platform/voxel/BlockTypeList.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNumberFits.h"
 
 namespace Stonemere {
 
@@ -26,7 +29,7 @@ Color32 ReadColor(const Json& value, const char* field) {
     Fail(std::string(field) + " must be an array of 3 or 4 numbers 0..255");
   std::uint8_t c[4] = {0, 0, 0, 255};
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_number_integer() || value[i].get<int>() < 0 || value[i].get<int>() > 255)
+    if (!value[i].is_number_integer() || value[i].get<std::int64_t>() < 0 || value[i].get<std::int64_t>() > 255)
       Fail(std::string(field) + " must be an array of 3 or 4 numbers 0..255");
     c[i] = std::uint8_t(value[i].get<int>());
   }
@@ -37,6 +40,8 @@ template <class T>
 T Read(const Json& entry, const char* field, T fallback) {
   const auto it = entry.find(field);
   if (it == entry.end()) return fallback;
+  // 1e10 for a whole number is refused: converting it would be undefined.
+  if (!JsonNumberFits<T>(*it)) Fail(std::string("field ") + field + " is out of range");
   try {
     return it->get<T>();
   } catch (const Json::exception&) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNumberFits.h"
 #include "platform/voxel/BlockTypeList.h"
 
 namespace Stonemere {
@@ -23,12 +24,7 @@ struct WorldFileError {
 // rather than converted, which would be undefined.
 template <class T>
 void CheckFits(const Json& value, const char* field) {
-  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-    if (!value.is_number_float()) return;
-    const double number = value.get<double>();
-    if (!(number >= double(std::numeric_limits<T>::min()) && number <= double(std::numeric_limits<T>::max())))
-      Fail(std::string(field) + " is out of range");
-  }
+  if (!JsonNumberFits<T>(value)) Fail(std::string(field) + " is out of range");
 }
 
 template <class T>
