@@ -232,8 +232,11 @@ TEST_F(WorldSceneTest, TheFirstAutoSaveFollowsTheChunkWaitAndTheNextComesTenSeco
     }
   }
   ASSERT_GE(enabledAt, 0);
-  EXPECT_EQ(savedAt, enabledAt) << "nothing is saved before the world and the chunk wait are done, and the "
-                                   "player's first frame step saves";
+  // The chunk wait lets the player go at once when its chunk is already drawn, before the
+  // player's Update in that frame, or else from its sequence, which runs after Update: then
+  // the first frame step, and with it the save, comes in the next frame.
+  EXPECT_GE(savedAt, enabledAt) << "nothing is saved before the world and the chunk wait are done";
+  EXPECT_LE(savedAt, enabledAt + 1) << "the player's first frame step saves";
   const auto first = written();
   RunFor(9.9 - (Time::TimeSinceStart() - savedTime));
   EXPECT_EQ(written(), first);
