@@ -101,12 +101,12 @@ void SoakRun::Check() {
   ++_checks;
   _endMegabytes = ResidentMegabytes();
   Scene& scene = Engine::Current().Scenes().ActiveScene();
-  if (const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) _endChunks = world->ChunkCount();
-  if (const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
+  if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
+    _endChunks = world->ChunkCount();
     if (_filledAt < 0.0) NoteFirstFill(*world);
     else if (!_startTaken && Elapsed() >= _filledAt + SettleSeconds) NoteStart(*world);
+    KeepNearHome(*world);
   }
-  if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) KeepNearHome(*world);
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
     if (!screens->Stack().empty()) _screensStarted = true;
     if (_screensStarted && screens->Stack().empty()) Violation("the screen stack is empty");
