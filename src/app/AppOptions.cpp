@@ -21,6 +21,7 @@ const char* AppOptions::HelpText() {
          "  --screenshot FILE  save the last frame as a PNG (use with --frames)\n"
          "  --frame-report FILE\n"
          "                     write per-frame CPU times (frame, render submission) as CSV\n"
+         "  --no-render-thread draw on the main thread instead of a render thread of its own\n"
          "  --headless         run without a window (tests, benchmarks)\n"
          "  --soak SECONDS     play SECONDS of game time with random input, checking the game's\n"
          "                     state every second; fails when something is broken\n"
@@ -68,6 +69,8 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       out.Touch = true;
     } else if (arg == "--wall-clock") {
       out.SoakWallClock = true;
+    } else if (arg == "--no-render-thread") {
+      out.RenderThread = false;
     } else if (arg == "--data-dir") {
       if (!value(v)) return "--data-dir needs a folder";
       out.DataDir = std::string(v);

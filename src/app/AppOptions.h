@@ -18,6 +18,7 @@ struct AppOptions {
   bool SoakWallClock = false;  // count the soak's seconds on the wall clock, not in game time
   std::filesystem::path Screenshot;
   std::filesystem::path FrameReport;  // per-frame CPU times, written when the game ends
+  bool RenderThread = true;  // draw on a thread of its own; off, the main thread draws
   std::string StartScene = "World";
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   bool ShowHelp = false;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <thread>
 #include <iomanip>
 #include <random>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/FrameReport.h"
+#include "platform/render/RenderThread.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/CanvasDrawer.h"
@@ -116,6 +119,7 @@ bool Application::Start() {
                                       _options.SoakWallClock);
   _renderer = std::make_unique<Renderer>(_window.get());
   _renderer->Settings = display;
+  _renderer->UseRenderThread = _options.RenderThread;
   std::string error;
   if (!_renderer->Init(error)) {
     Log::Error("Cannot start the renderer: " + error);
@@ -161,7 +165,7 @@ int Application::Run() {
     ++frame;
     const bool last = _options.Frames > 0 && frame >= _options.Frames;
     if (_window) {
-      if (last && !_options.Screenshot.empty() && !SaveScreenshot(_options.Screenshot)) return 1;
+      if (last && !_options.Screenshot.empty()) SaveScreenshot(_options.Screenshot);
       if (_screenshotRequested) {
         _screenshotRequested = false;
         const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -169,12 +173,16 @@ int Application::Run() {
         name << "stonemere-" << std::put_time(std::localtime(&stamp), "%Y%m%d-%H%M%S") << ".png";
         SaveScreenshot(_options.DataDir / "screenshots" / name.str());
       }
-      _window->Present();
+      _renderer->Present();
+      KeepPaceWithRenderThread(frameStart);
     }
     // After presenting: a software rasteriser finishes the picture in the swap.
     if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
     if (last || (_soak && _soak->Finished())) break;
   }
+  // The last frame's picture (and screenshot) is drawn before the figures are taken.
+  _renderer->Finish();
+  if (_screenshotFailed) return 1;
   Log::Info("Stonemere closed after " + std::to_string(frame) + " frames");
   if (!_options.FrameReport.empty()) {
     std::string error;
@@ -196,6 +204,11 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
   f.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
   f.RenderMs = _renderer->LastSubmitMs();
   f.RenderCpuMs = _renderer->LastSubmitCpuMs();
+  if (const RenderThread* thread = _renderer->Thread()) {
+    f.FramesDrawn = thread->FramesDrawn();
+    f.DrawMs = thread->LastFrameMs();
+    f.DrawCpuMs = thread->LastFrameCpuMs();
+  }
   if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
     f.Chunks = chunks->Stats().ChunksDrawn;
     f.Quads = chunks->Stats().QuadsDrawn;
@@ -208,14 +221,26 @@ void Application::HandleWindowKeys(int key) {
   if (key == SDLK_F2) _screenshotRequested = true;
 }
 
-bool Application::SaveScreenshot(const std::filesystem::path& file) {
-  std::string error;
-  if (!_window->SaveScreenshot(file, error)) {
+void Application::SaveScreenshot(const std::filesystem::path& file) {
+  _renderer->SaveScreenshot(file, [this, file](bool saved, const std::string& error) {
+    if (saved) {
+      Log::Info("Screenshot saved to " + file.string());
+      return;
+    }
     Log::Error("Cannot save the screenshot " + file.string() + ": " + error);
-    return false;
-  }
-  Log::Info("Screenshot saved to " + file.string());
-  return true;
+    _screenshotFailed = true;
+  });
+}
+
+void Application::KeepPaceWithRenderThread(std::chrono::steady_clock::time_point frameStart) const {
+  // Frames recorded faster than the render thread draws them would only replace each other:
+  // the main thread takes about as long per frame as the last one drawn, a little less so a
+  // fresh frame is waiting when the render thread comes for it. A pause, never a wait on it.
+  const RenderThread* thread = _renderer->Thread();
+  if (!thread) return;
+  const double ms = std::min(thread->LastFrameMs() * 0.9, 100.0);
+  std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double, std::milli>(ms)));
 }
 
 }  // namespace Stonemere

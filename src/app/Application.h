@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -28,7 +29,9 @@ class Application {
   bool Start();
   bool LoadCatalogs();
   void HandleWindowKeys(int key);
-  bool SaveScreenshot(const std::filesystem::path& file);
+  // Saved with the frame being drawn; a failure is logged and makes the run end with 1.
+  void SaveScreenshot(const std::filesystem::path& file);
+  void KeepPaceWithRenderThread(std::chrono::steady_clock::time_point frameStart) const;
   void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const;
 
   AppOptions _options;
@@ -41,6 +44,7 @@ class Application {
   std::unique_ptr<SdlPointerInput> _pointerInput;
   std::unique_ptr<SoakRun> _soak;
   bool _screenshotRequested = false;
+  std::atomic<bool> _screenshotFailed{false};  // set on the render thread
 };
 
 }  // namespace Stonemere

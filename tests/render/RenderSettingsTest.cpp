@@ -65,11 +65,22 @@ TEST(FrameReportTest, WritesOneLinePerFrameAndSummarises) {
   for (int i = 0; i < 20; ++i) report.Record({10.0, i == 19 ? 9.0 : 1.0, 40, 5000, i == 19 ? 5.0 : 1.0});
   const std::string csv = report.ToCsv();
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms");
-  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000\n"), std::string::npos);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms");
+  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000\n"), std::string::npos);
   EXPECT_EQ(report.Summary(),
             "20 frames: frame mean 10.00 ms (100.0 fps), render submission mean 1.40 ms, 95th percentile 9.00 ms, "
             "of it on the main thread's processor mean 1.20 ms, 95th percentile 5.00 ms");
+}
+
+TEST(FrameReportTest, CountsTheRenderThreadsFramesBetweenTheFirstLineAndTheLast) {
+  // The render thread drew 3 frames before the first line and then one every 20 ms while the
+  // main thread's frames took 10 ms.
+  FrameReport report;
+  for (int i = 0; i < 21; ++i) report.Record({10.0, 0.5, 40, 5000, 0.4, 3 + i / 2, 18.0, 12.0});
+  EXPECT_EQ(report.Summary(),
+            "21 frames: frame mean 10.00 ms (100.0 fps), render submission mean 0.50 ms, 95th percentile 0.50 ms, "
+            "of it on the main thread's processor mean 0.40 ms, 95th percentile 0.40 ms; "
+            "render thread: 10 frames drawn (50.0 fps), mean 18.00 ms, processor mean 12.00 ms");
 }
 
 }  // namespace

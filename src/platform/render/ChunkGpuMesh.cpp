@@ -7,81 +7,89 @@
 namespace Stonemere {
 
 ChunkGpuMesh::~ChunkGpuMesh() {
-  for (unsigned& vao : _vertexArrays)
-    if (vao) glDeleteVertexArrays(1, &vao);
-  if (_buffer) glDeleteBuffers(1, &_buffer);
+  GpuCommands::Release([gl = _gl] {
+    for (unsigned& vao : gl->VertexArrays)
+      if (vao) glDeleteVertexArrays(1, &vao);
+    if (gl->Buffer) glDeleteBuffers(1, &gl->Buffer);
+  });
 }
 
-void ChunkGpuMesh::Upload(const ChunkMesh& mesh, unsigned quadIndices) {
-  if (!_buffer) glGenBuffers(1, &_buffer);
-  std::size_t total = 0;
-  for (const auto& pass : mesh.Passes) total += pass.size();
-  glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(ChunkVertex)), nullptr, GL_STATIC_DRAW);
-  _faceStart = mesh.OpaqueFaceStart;
-  _plantStart = mesh.CutoutPlantStart;
-  std::size_t offset = 0;
-  for (int p = 0; p < MeshPassCount; ++p) {
-    const auto& vertices = mesh.Passes[std::size_t(p)];
-    _quads[std::size_t(p)] = int(vertices.size() / 4);
-    if (vertices.empty()) continue;
-    const std::size_t bytes = vertices.size() * sizeof(ChunkVertex);
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), vertices.data());
-    unsigned& vao = _vertexArrays[std::size_t(p)];
-    if (!vao) glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
-    const auto at = [&](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribIPointer(0, 1, GL_UNSIGNED_INT, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribIPointer(1, 1, GL_UNSIGNED_INT, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Surface)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Tint)));
-    glBindVertexArray(0);
-    offset += bytes;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName quadIndices) {
+  _faceStart = mesh->OpaqueFaceStart;
+  _plantStart = mesh->CutoutPlantStart;
+  for (int p = 0; p < MeshPassCount; ++p) _quads[std::size_t(p)] = mesh->QuadCount(MeshPass(p));
+  GpuCommands::Keep([gl = _gl, mesh = std::move(mesh), quadIndices = std::move(quadIndices)] {
+    if (!gl->Buffer) glGenBuffers(1, &gl->Buffer);
+    std::size_t total = 0;
+    for (const auto& pass : mesh->Passes) total += pass.size();
+    glBindBuffer(GL_ARRAY_BUFFER, gl->Buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(ChunkVertex)), nullptr, GL_STATIC_DRAW);
+    std::size_t offset = 0;
+    for (int p = 0; p < MeshPassCount; ++p) {
+      const auto& vertices = mesh->Passes[std::size_t(p)];
+      if (vertices.empty()) continue;
+      const std::size_t bytes = vertices.size() * sizeof(ChunkVertex);
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), vertices.data());
+      unsigned& vao = gl->VertexArrays[std::size_t(p)];
+      if (!vao) glGenVertexArrays(1, &vao);
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices->Id);
+      const auto at = [&](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
+      glEnableVertexAttribArray(0);
+      glVertexAttribIPointer(0, 1, GL_UNSIGNED_INT, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribIPointer(1, 1, GL_UNSIGNED_INT, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Surface)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Tint)));
+      glBindVertexArray(0);
+      offset += bytes;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  });
 }
 
-void ChunkGpuMesh::Draw(MeshPass pass) const {
-  const int quads = _quads[std::size_t(pass)];
-  if (quads == 0) return;
-  glBindVertexArray(_vertexArrays[std::size_t(pass)]);
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+void ChunkGpuMesh::DrawRange(MeshPass pass, int firstQuad, int quads) const {
+  if (quads <= 0) return;
+  GpuCommands::Run([gl = _gl, pass, firstQuad, quads] {
+    glBindVertexArray(gl->VertexArrays[std::size_t(pass)]);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::uintptr_t(firstQuad) * 6 * sizeof(std::uint32_t)));
+  });
 }
 
-void ChunkGpuMesh::DrawCutoutWithoutPlants() const {
-  if (_plantStart <= 0) return;
-  glBindVertexArray(_vertexArrays[std::size_t(MeshPass::Cutout)]);
-  glDrawElements(GL_TRIANGLES, _plantStart * 6, GL_UNSIGNED_INT, nullptr);
-}
+void ChunkGpuMesh::Draw(MeshPass pass) const { DrawRange(pass, 0, _quads[std::size_t(pass)]); }
+
+void ChunkGpuMesh::DrawCutoutWithoutPlants() const { DrawRange(MeshPass::Cutout, 0, _plantStart); }
 
 void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
   if (_quads[0] == 0) return;
-  glBindVertexArray(_vertexArrays[0]);
-  // The visible direction ranges go in one call.
-  GLsizei counts[CubeFaceCount];
-  const void* offsets[CubeFaceCount];
-  GLsizei ranges = 0;
+  // Neighbouring visible directions go in one range, and all ranges in one call.
+  struct Ranges {
+    GLsizei Counts[CubeFaceCount];
+    const void* Offsets[CubeFaceCount];
+    GLsizei Count = 0;
+  } ranges;
   for (int f = 0; f < CubeFaceCount;) {
     if (!(faces & (1u << f))) {
       ++f;
       continue;
     }
-    // Neighbouring visible directions go in one draw.
     int last = f;
     while (last + 1 < CubeFaceCount && (faces & (1u << (last + 1)))) ++last;
     const int first = _faceStart[std::size_t(f)], end = _faceStart[std::size_t(last) + 1];
     if (end > first) {
-      counts[ranges] = (end - first) * 6;
-      offsets[ranges] = reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t));
-      ++ranges;
+      ranges.Counts[ranges.Count] = (end - first) * 6;
+      ranges.Offsets[ranges.Count] = reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t));
+      ++ranges.Count;
     }
     f = last + 1;
   }
-  if (ranges == 1) glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
-  else if (ranges > 1) glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+  if (ranges.Count == 0) return;
+  GpuCommands::Run([gl = _gl, ranges] {
+    glBindVertexArray(gl->VertexArrays[0]);
+    if (ranges.Count == 1) glDrawElements(GL_TRIANGLES, ranges.Counts[0], GL_UNSIGNED_INT, ranges.Offsets[0]);
+    else glMultiDrawElements(GL_TRIANGLES, ranges.Counts, GL_UNSIGNED_INT, ranges.Offsets, ranges.Count);
+  });
 }
 
 }  // namespace Stonemere

@@ -1,12 +1,15 @@
 #pragma once
 #include <array>
+#include <memory>
 
 #include "platform/render/ChunkMesh.h"
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
 // One chunk's mesh on the GPU: a vertex buffer holding the three passes one after the other,
-// with a vertex array per pass over its part (GLES 3.0 has no base-vertex draws).
+// with a vertex array per pass over its part (GLES 3.0 has no base-vertex draws). The counts
+// stay here; the GL objects live with the commands (GpuCommands).
 class ChunkGpuMesh {
  public:
   ChunkGpuMesh() = default;
@@ -14,8 +17,9 @@ class ChunkGpuMesh {
   ChunkGpuMesh& operator=(const ChunkGpuMesh&) = delete;
   ~ChunkGpuMesh();
 
-  // `quadIndices` is the shared element buffer of ChunkShader.
-  void Upload(const ChunkMesh& mesh, unsigned quadIndices);
+  // `quadIndices` is the shared element buffer of ChunkShader. The mesh is read when the
+  // upload runs, so it must not change afterwards.
+  void Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName quadIndices);
   void Draw(MeshPass pass) const;
   // The opaque pass, only the directions whose bit (1 << face) is set in `faces`.
   void DrawOpaque(unsigned faces) const;
@@ -24,8 +28,13 @@ class ChunkGpuMesh {
   int QuadCount(MeshPass pass) const { return _quads[std::size_t(pass)]; }
 
  private:
-  unsigned _buffer = 0;
-  std::array<unsigned, MeshPassCount> _vertexArrays{};
+  struct Objects {
+    unsigned Buffer = 0;
+    std::array<unsigned, MeshPassCount> VertexArrays{};
+  };
+  void DrawRange(MeshPass pass, int firstQuad, int quads) const;
+
+  std::shared_ptr<Objects> _gl = std::make_shared<Objects>();
   std::array<int, MeshPassCount> _quads{};
   std::array<int, CubeFaceCount + 1> _faceStart{};
   int _plantStart = 0;

@@ -14,6 +14,7 @@
 #include "platform/render/ChunkMesher.h"
 #include "platform/render/ChunkShader.h"
 #include "platform/render/GlTextureArray.h"
+#include "platform/render/GpuCommands.h"
 #include "platform/render/HighlightRenderer.h"
 #include "platform/render/WorldParticles.h"
 #include "platform/render/Renderer.h"
@@ -81,7 +82,7 @@ void ChunkRenderer::SetAppearance(std::shared_ptr<const BlockVisualTable> visual
   _atlas = std::move(atlas);
   ++_generation;
   for (auto& [coord, entry] : _entries) entry.Dirty = true;
-  if (_texture && _atlas) _texture->Upload(*_atlas);
+  if (_texture && _atlas) _texture->Upload(_atlas);
 }
 
 void ChunkRenderer::SetWorld(VoxelWorld* world) {
@@ -329,7 +330,7 @@ void ChunkRenderer::UploadFinished() {
     entry.Passages = f.Passages;
     if (gpu) {
       if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>();
-      entry.Gpu->Upload(*f.Mesh, _shader->QuadIndices());
+      entry.Gpu->Upload(f.Mesh, _shader->QuadIndices());
     } else {
       entry.Kept = f.Mesh;
     }
@@ -357,7 +358,7 @@ bool ChunkRenderer::EnsureGpu() {
   }
   _shader = std::move(shader);
   _texture = std::make_unique<GlTextureArray>();
-  _texture->Upload(*_atlas);
+  _texture->Upload(_atlas);
   return true;
 }
 
@@ -494,7 +495,7 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
         // far ones are still being submitted.
         _quadsSinceFlush += entry->Quads[std::size_t(meshPass)];
         if (FlushQuads > 0 && _quadsSinceFlush >= FlushQuads) {
-          glFlush();
+          GpuCommands::Run([] { glFlush(); });
           _quadsSinceFlush = 0;
         }
       }

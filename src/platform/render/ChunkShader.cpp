@@ -87,69 +87,74 @@ void main() {
 }  // namespace
 
 ChunkShader::~ChunkShader() {
-  if (_quadIndices) glDeleteBuffers(1, &_quadIndices);
+  GpuCommands::Release([indices = _quadIndices] {
+    if (indices->Id) glDeleteBuffers(1, &indices->Id);
+  });
 }
 
 bool ChunkShader::Init(std::string& error) {
   const std::string fragment =
       std::string("#version 330 core\nprecision mediump float;\n") + SkyRenderer::GradientFunction() + kFragment;
   static constexpr const char* defines[VariantCount] = {"", "#define WAVES\n", "#define MODEL\n#define WAVES\n"};
-  for (int v = 0; v < VariantCount; ++v) {
-    Variant& variant = _variants[std::size_t(v)];
-    if (!variant.Program.Build(std::string("#version 330 core\n") + defines[v] + kVertex, fragment, error)) return false;
-    variant.Offset = variant.Program.Uniform("uOffset");
-    variant.Model = variant.Program.Uniform("uModel");
-    variant.Tint = variant.Program.Uniform("uTint");
-    variant.World = variant.Program.Uniform("uWorldCorner");
-  }
-  std::vector<std::uint32_t> indices;
-  indices.reserve(std::size_t(MaxQuadsPerChunk) * 6);
-  for (std::uint32_t q = 0; q < std::uint32_t(MaxQuadsPerChunk); ++q)
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
-  glGenBuffers(1, &_quadIndices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  for (int v = 0; v < VariantCount; ++v)
+    if (!_variants[std::size_t(v)].Build(std::string("#version 330 core\n") + defines[v] + kVertex, fragment, error, "chunk shader"))
+      return false;
+  GpuCommands::Keep([indices = _quadIndices] {
+    std::vector<std::uint32_t> quads;
+    quads.reserve(std::size_t(MaxQuadsPerChunk) * 6);
+    for (std::uint32_t q = 0; q < std::uint32_t(MaxQuadsPerChunk); ++q)
+      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(q * 4 + i);
+    glGenBuffers(1, &indices->Id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Id);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(std::uint32_t)), quads.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  });
   return true;
 }
 
 void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude, bool models) {
   _waves = waveAmplitude != 0.0f;
-  _current = &_variants[std::size_t(models ? ModelVariant : _waves ? WavingChunks : Chunks)];
-  const GlProgram& program = _current->Program;
-  program.Use();
-  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
-  glUniform1f(program.Uniform("uTime"), view.Time);
-  glUniform1f(program.Uniform("uWaveAmplitude"), waveAmplitude);
-  glUniform2f(program.Uniform("uFog"), view.Fog.StartSquared, view.Fog.Range);
-  glUniform3f(program.Uniform("uSkyTop"), view.SkyTop.r, view.SkyTop.g, view.SkyTop.b);
-  glUniform3f(program.Uniform("uSkyHorizon"), view.SkyHorizon.r, view.SkyHorizon.g, view.SkyHorizon.b);
-  glUniform1i(program.Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
-  glUniform4f(program.Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
+  _current = models ? ModelVariant : _waves ? WavingChunks : Chunks;
+  GpuCommands::Run([program = _variants[std::size_t(_current)].Linked(), view, pass, waveAmplitude] {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
+    glUniform1f(program->Uniform("uTime"), view.Time);
+    glUniform1f(program->Uniform("uWaveAmplitude"), waveAmplitude);
+    glUniform2f(program->Uniform("uFog"), view.Fog.StartSquared, view.Fog.Range);
+    glUniform3f(program->Uniform("uSkyTop"), view.SkyTop.r, view.SkyTop.g, view.SkyTop.b);
+    glUniform3f(program->Uniform("uSkyHorizon"), view.SkyHorizon.r, view.SkyHorizon.g, view.SkyHorizon.b);
+    glUniform1i(program->Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
+    glUniform4f(program->Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
+    glUniform1i(program->Uniform("uAtlas"), 0);
+    // The world is left-handed and the view mirrors it into GL's eye space, so outward faces
+    // (counter-clockwise in world coordinates) arrive clockwise.
+    glFrontFace(GL_CW);
+    if (pass == MeshPass::Opaque) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      // Plants are seen from both sides; water surfaces from below too.
+      glDisable(GL_CULL_FACE);
+    }
+  });
   SetModel(Matrix4x4::Identity(), Color::White());
-  glUniform1i(program.Uniform("uAtlas"), 0);
   atlas.Bind(0);
-  // The world is left-handed and the view mirrors it into GL's eye space, so outward faces
-  // (counter-clockwise in world coordinates) arrive clockwise.
-  glFrontFace(GL_CW);
-  if (pass == MeshPass::Opaque) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-  } else {
-    // Plants are seen from both sides; water surfaces from below too.
-    glDisable(GL_CULL_FACE);
-  }
 }
 
 void ChunkShader::SetModel(const Matrix4x4& rotationAndScale, Color tint) {
-  if (_current->Model >= 0) glUniformMatrix4fv(_current->Model, 1, GL_FALSE, rotationAndScale.m);
-  glUniform4f(_current->Tint, tint.r, tint.g, tint.b, tint.a);
+  GpuCommands::Run([program = _variants[std::size_t(_current)].Linked(), rotationAndScale, tint] {
+    // Only the model variant has the matrix; GL ignores location -1 elsewhere.
+    glUniformMatrix4fv(program->Uniform("uModel"), 1, GL_FALSE, rotationAndScale.m);
+    glUniform4f(program->Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
+  });
 }
 
 void ChunkShader::SetChunk(Vector3 relativeCorner, Vector3 worldCorner) {
-  glUniform3f(_current->Offset, relativeCorner.x, relativeCorner.y, relativeCorner.z);
   // Only the wave reads the world position: without waves it need not change per chunk.
-  if (_waves && _current->World >= 0) glUniform3f(_current->World, worldCorner.x, worldCorner.y, worldCorner.z);
+  GpuCommands::Run([program = _variants[std::size_t(_current)].Linked(), relativeCorner, worldCorner, waves = _waves] {
+    glUniform3f(program->Uniform("uOffset"), relativeCorner.x, relativeCorner.y, relativeCorner.z);
+    if (waves) glUniform3f(program->Uniform("uWorldCorner"), worldCorner.x, worldCorner.y, worldCorner.z);
+  });
 }
 
 }  // namespace Stonemere

@@ -6,6 +6,7 @@
 #include "platform/render/BlockVisual.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -25,7 +26,7 @@ class ChunkShader {
   ~ChunkShader();
 
   bool Init(std::string& error);
-  unsigned QuadIndices() const { return _quadIndices; }
+  const SharedGpuName& QuadIndices() const { return _quadIndices; }
   // Sets the program and GL state of one pass of the frame; `models` picks the program that
   // also rotates and scales (SetModel).
   void Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude, bool models = false);
@@ -37,14 +38,10 @@ class ChunkShader {
   void SetModel(const Matrix4x4& rotationAndScale, Color tint);
 
  private:
-  struct Variant {
-    GlProgram Program;
-    int Offset = -1, World = -1, Model = -1, Tint = -1;
-  };
   enum { Chunks, WavingChunks, ModelVariant, VariantCount };
-  std::array<Variant, VariantCount> _variants;
-  const Variant* _current = &_variants[0];
-  unsigned _quadIndices = 0;
+  std::array<GlProgram, VariantCount> _variants;
+  int _current = Chunks;
+  SharedGpuName _quadIndices = std::make_shared<GpuName>();
   bool _waves = false;
 };
 

@@ -8,11 +8,12 @@
 namespace Stonemere {
 
 std::string FrameReport::ToCsv() const {
-  std::string out = "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms\n";
-  char line[128];
+  std::string out = "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms\n";
+  char line[192];
   for (std::size_t i = 0; i < _frames.size(); ++i) {
     const Frame& f = _frames[i];
-    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f\n", i + 1, f.FrameMs, f.RenderMs, f.Chunks, f.Quads, f.RenderCpuMs);
+    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f\n", i + 1, f.FrameMs, f.RenderMs, f.Chunks, f.Quads,
+                  f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs);
     out += line;
   }
   return out;
@@ -34,13 +35,29 @@ std::string FrameReport::Summary() const {
     return values[std::min(values.size() - 1, std::size_t(double(values.size()) * 0.95))];
   };
   const double n = double(_frames.size());
-  char text[260];
+  char text[400];
   std::snprintf(text, sizeof text,
                 "%zu frames: frame mean %.2f ms (%.1f fps), render submission mean %.2f ms, 95th percentile %.2f ms, "
                 "of it on the main thread's processor mean %.2f ms, 95th percentile %.2f ms",
                 _frames.size(), frame / n, frame > 0.0 ? 1000.0 * n / frame : 0.0, render / n, percentile95(renders), cpu / n,
                 percentile95(cpus));
-  return text;
+  std::string summary = text;
+  // The render thread: frames drawn between the first and the last line, over that time.
+  const Frame& first = _frames.front();
+  const Frame& last = _frames.back();
+  if (last.FramesDrawn > 0 && _frames.size() > 1) {
+    double elapsed = 0.0, draw = 0.0, drawCpu = 0.0;
+    for (std::size_t i = 1; i < _frames.size(); ++i) {
+      elapsed += _frames[i].FrameMs;
+      draw += _frames[i].DrawMs;
+      drawCpu += _frames[i].DrawCpuMs;
+    }
+    const int drawn = last.FramesDrawn - std::max(0, first.FramesDrawn);
+    std::snprintf(text, sizeof text, "; render thread: %d frames drawn (%.1f fps), mean %.2f ms, processor mean %.2f ms", drawn,
+                  elapsed > 0.0 ? 1000.0 * drawn / elapsed : 0.0, draw / (n - 1.0), drawCpu / (n - 1.0));
+    summary += text;
+  }
+  return summary;
 }
 
 bool FrameReport::Write(const std::filesystem::path& file, std::string& error) const {

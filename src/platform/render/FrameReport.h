@@ -8,7 +8,9 @@ namespace Stonemere {
 // Per-frame times for the --frame-report flag: the whole frame on the main thread up to and
 // including presenting it, the part spent submitting the picture (wall clock, so it includes
 // waits on the rasteriser when its queue is full) and the main thread's own processor time in
-// that part, with what the chunk renderer drew.
+// that part, with what the chunk renderer drew. With a render thread, submitting is recording
+// the frame, and each line also has the render thread's frames drawn so far and the last
+// one's wall-clock and processor time.
 class FrameReport {
  public:
   struct Frame {
@@ -17,6 +19,9 @@ class FrameReport {
     int Chunks = 0;
     int Quads = 0;
     double RenderCpuMs = 0.0;
+    int FramesDrawn = -1;  // -1: no render thread
+    double DrawMs = 0.0;
+    double DrawCpuMs = 0.0;
   };
 
   void Record(const Frame& frame) { _frames.push_back(frame); }
@@ -25,7 +30,8 @@ class FrameReport {
   // One CSV line per frame after a header line.
   std::string ToCsv() const;
   // "N frames: frame mean A ms (B fps), render submission mean C ms, 95th percentile D ms,
-  // of it on the main thread's processor mean E ms, 95th percentile F ms".
+  // of it on the main thread's processor mean E ms, 95th percentile F ms", and with a render
+  // thread "; render thread: G frames drawn (H fps), mean I ms, processor mean J ms".
   std::string Summary() const;
   bool Write(const std::filesystem::path& file, std::string& error) const;
 

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "platform/engine/Log.h"
+#include "platform/render/GpuCommands.h"
+
 namespace Stonemere {
 
 namespace {
@@ -25,41 +28,62 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
   }
   return shader;
 }
-}  // namespace
 
-GlProgram::~GlProgram() {
-  if (_program) glDeleteProgram(_program);
-}
-
-bool GlProgram::Build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
+GLuint Link(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vs) return false;
+  if (!vs) return 0;
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (!fs) {
     glDeleteShader(vs);
-    return false;
+    return 0;
   }
-  _program = glCreateProgram();
-  glAttachShader(_program, vs);
-  glAttachShader(_program, fs);
-  glLinkProgram(_program);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048] = {};
-    glGetProgramInfoLog(_program, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     error = std::string("link: ") + log;
-    glDeleteProgram(_program);
-    _program = 0;
-    return false;
+    glDeleteProgram(program);
+    return 0;
   }
+  return program;
+}
+}  // namespace
+
+GlProgram::~GlProgram() {
+  GpuCommands::Release([handle = _handle] {
+    if (handle->Id) glDeleteProgram(handle->Id);
+  });
+}
+
+bool GlProgram::Build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error,
+                      const std::string& what) {
+  if (!GpuCommands::Deferred()) {
+    _handle->Id = Link(vertexSource, fragmentSource, error);
+    return _handle->Id != 0;
+  }
+  GpuCommands::Keep([handle = _handle, vertexSource, fragmentSource, what] {
+    std::string failure;
+    handle->Id = Link(vertexSource, fragmentSource, failure);
+    if (!handle->Id) Log::Error("Cannot build the " + what + ": " + failure);
+  });
   return true;
 }
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+int GlProgram::Handle::Uniform(const char* name) const {
+  for (const auto& [known, location] : _uniforms)
+    if (known == name) return location;
+  const int location = glGetUniformLocation(Id, name);
+  _uniforms.emplace_back(name, location);
+  return location;
+}
 
-void GlProgram::Use() const { glUseProgram(_program); }
+void GlProgram::Handle::Use() const { glUseProgram(Id); }
 
 }  // namespace Stonemere

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -13,12 +16,12 @@ class GlTextureArray {
   GlTextureArray& operator=(const GlTextureArray&) = delete;
   ~GlTextureArray();
 
-  void Upload(const BlockTextureAtlas& atlas);
+  void Upload(std::shared_ptr<const BlockTextureAtlas> atlas);
+  // Binds the texture to a unit: a GL command, recorded like every other.
   void Bind(int unit) const;
-  unsigned Id() const { return _texture; }
 
  private:
-  unsigned _texture = 0;
+  SharedGpuName _texture = std::make_shared<GpuName>();
 };
 
 }  // namespace Stonemere

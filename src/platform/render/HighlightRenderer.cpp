@@ -51,8 +51,10 @@ void main() {
 HighlightRenderer::~HighlightRenderer() {
   if (Renderer* renderer = Renderer::Current()) {
     renderer->RemoveDrawer(this);
-    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
-    if (_buffer) glDeleteBuffers(1, &_buffer);
+    GpuCommands::Release([vertexArray = _vertexArray, buffer = _buffer] {
+      if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
+      if (buffer->Id) glDeleteBuffers(1, &buffer->Id);
+    });
   }
 }
 
@@ -87,7 +89,7 @@ void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
   if (!_tried) {
     _tried = true;
     std::string error;
-    if (!_program.Build(kVertex, kFragment, error)) {
+    if (!_program.Build(kVertex, kFragment, error, "highlight shader")) {
       Log::Error("Cannot build the highlight shader: " + error);
       return;
     }
@@ -100,34 +102,39 @@ void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
     std::vector<float> corners;
     for (const auto& face : faces)
       for (int i : {0, 1, 2, 0, 2, 3}) corners.insert(corners.end(), face[i], face[i] + 3);
-    glGenVertexArrays(1, &_vertexArray);
-    glGenBuffers(1, &_buffer);
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    glBindVertexArray(0);
+    GpuCommands::Keep([vertexArray = _vertexArray, buffer = _buffer, corners = std::move(corners)] {
+      glGenVertexArrays(1, &vertexArray->Id);
+      glGenBuffers(1, &buffer->Id);
+      glBindVertexArray(vertexArray->Id);
+      glBindBuffer(GL_ARRAY_BUFFER, buffer->Id);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+      glBindVertexArray(0);
+    });
+    _built = true;
   }
-  if (!_vertexArray) return;
+  if (!_built) return;
   const VoxelHighlight& highlight = world->CurrentVoxelHighlight();
   // A hair larger than the cell, so the outline wins against the block's own faces.
   constexpr float grow = 0.004f;
   const Vector3 corner = FloatingOrigin::WorldToScene(
       Vector3d{highlight.Cell.x - grow, highlight.Cell.y - grow, highlight.Cell.z - grow});
   const float size = 1.0f + 2.0f * grow;
-  _program.Use();
-  glUniformMatrix4fv(_program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
   const Vector3 offset = corner - view.CameraPosition;
-  glUniform3f(_program.Uniform("uOffset"), offset.x, offset.y, offset.z);
-  glUniform3f(_program.Uniform("uSize"), size, size, size);
-  const Color c = highlight.HighlightColor;
-  glUniform4f(_program.Uniform("uColour"), c.r, c.g, c.b, c.a);
-  glUniform1f(_program.Uniform("uWidth"), OutlineWidth(highlight.EdgeWidth));
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(_vertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, 36);
-  glBindVertexArray(0);
+  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, viewProjection = view.RelativeViewProjection,
+                    offset, size, c = highlight.HighlightColor, width = OutlineWidth(highlight.EdgeWidth)] {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    glUniform3f(program->Uniform("uOffset"), offset.x, offset.y, offset.z);
+    glUniform3f(program->Uniform("uSize"), size, size, size);
+    glUniform4f(program->Uniform("uColour"), c.r, c.g, c.b, c.a);
+    glUniform1f(program->Uniform("uWidth"), width);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vertexArray->Id);
+    glDrawArrays(GL_TRIANGLES, 0, 36);
+    glBindVertexArray(0);
+  });
 }
 
 }  // namespace Stonemere

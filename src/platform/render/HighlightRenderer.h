@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -35,8 +36,9 @@ class HighlightRenderer : public Component, public SceneDrawer {
     std::size_t Count = 0;
   };
   GlProgram _program;
-  unsigned _vertexArray = 0, _buffer = 0;
+  SharedGpuName _vertexArray = std::make_shared<GpuName>(), _buffer = std::make_shared<GpuName>();
   bool _tried = false;
+  bool _built = false;  // the outline's program and cube are made (or on their way)
   std::unordered_map<const ModelHighlightView*, Seen> _models;
 };
 

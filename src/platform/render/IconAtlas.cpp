@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/ChunkGpuMesh.h"
+#include "platform/render/GpuCommands.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/ChunkShader.h"
 #include "platform/render/VoxelModelRenderer.h"
@@ -17,9 +18,12 @@
 namespace Stonemere {
 
 IconAtlas::~IconAtlas() {
-  if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
-  if (_texture) glDeleteTextures(1, &_texture);
-  if (_depth) glDeleteRenderbuffers(1, &_depth);
+  if (!_framebuffer) return;
+  GpuCommands::Release([framebuffer = _framebuffer, texture = _texture, depth = _depth] {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    glDeleteRenderbuffers(1, &depth);
+  });
 }
 
 void IconAtlas::RequestBlock(const std::string& name, int blockType) {
@@ -53,7 +57,7 @@ const Sprite* IconAtlas::Find(std::string_view name) const {
   return it == _sprites.end() ? nullptr : it->second.get();
 }
 
-bool IconAtlas::EnsureTarget() {
+bool IconAtlas::Init() {
   if (_framebuffer) return true;
   constexpr int side = IconSize * Columns;
   glGenTextures(1, &_texture);
@@ -82,15 +86,17 @@ bool IconAtlas::EnsureTarget() {
 int IconAtlas::DrawPending() {
   ChunkRenderer* world = ChunkRenderer::Active();
   if (_pending.empty() || !world || !world->Shader() || !world->Texture() || !world->Visuals()) return 0;
-  if (!EnsureTarget()) {
+  if ((GpuCommands::Deferred() && !_framebuffer) || (!GpuCommands::Deferred() && !Init())) {
     _pending.clear();
     return 0;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_SCISSOR_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  GpuCommands::Run([framebuffer = _framebuffer] {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  });
   int drawn = 0;
   for (const Request& request : _pending) {
     auto slot = _slots.find(request.Name);
@@ -106,10 +112,12 @@ int IconAtlas::DrawPending() {
     ++drawn;
   }
   _pending.clear();
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GpuCommands::Run([] {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  });
   return drawn;
 }
 
@@ -117,10 +125,12 @@ void IconAtlas::DrawIcon(const Request& request, int slot) {
   ChunkRenderer* world = ChunkRenderer::Active();
   ChunkShader* shader = world->Shader();
   const int col = slot % Columns, row = slot / Columns;
-  glViewport(col * IconSize, row * IconSize, IconSize, IconSize);
-  glScissor(col * IconSize, row * IconSize, IconSize, IconSize);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GpuCommands::Run([col, row] {
+    glViewport(col * IconSize, row * IconSize, IconSize, IconSize);
+    glScissor(col * IconSize, row * IconSize, IconSize, IconSize);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  });
 
   // An isometric view of the model's centre, sized to its diagonal.
   const Vector3 centre{request.Size.x * 0.5f, request.Size.y * 0.5f, request.Size.z * 0.5f};
@@ -131,21 +141,26 @@ void IconAtlas::DrawIcon(const Request& request, int slot) {
   view.RelativeViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.1f, radius * 8.0f) *
                                 Matrix4x4::View(Vector3::Zero(), rotation);
   view.Fog = {1e12f, 1.0f};
-  const auto meshes = VoxelModelRenderer::MeshVoxels(request.Size, request.Voxels, *world->Visuals());
+  // Each block's mesh goes up once and is drawn in every pass it has faces in.
+  std::vector<std::pair<Vector3, std::unique_ptr<ChunkGpuMesh>>> blocks;
+  for (auto& [coord, mesh] : VoxelModelRenderer::MeshVoxels(request.Size, request.Voxels, *world->Visuals())) {
+    auto gpu = std::make_unique<ChunkGpuMesh>();
+    gpu->Upload(std::make_shared<ChunkMesh>(std::move(mesh)), shader->QuadIndices());
+    blocks.emplace_back(Vector3{float(coord.x * 16), float(coord.y * 16), float(coord.z * 16)}, std::move(gpu));
+  }
   for (MeshPass pass : {MeshPass::Opaque, MeshPass::Cutout, MeshPass::Transparent}) {
-    glDepthMask(pass == MeshPass::Transparent ? GL_FALSE : GL_TRUE);
+    GpuCommands::Run([pass] { glDepthMask(pass == MeshPass::Transparent ? GL_FALSE : GL_TRUE); });
     shader->Begin(view, pass, *world->Texture(), 0.0f);
-    for (const auto& [coord, mesh] : meshes) {
-      if (mesh.QuadCount(pass) == 0) continue;
-      ChunkGpuMesh gpu;
-      gpu.Upload(mesh, shader->QuadIndices());
-      const Vector3 corner{float(coord.x * 16), float(coord.y * 16), float(coord.z * 16)};
+    for (const auto& [corner, gpu] : blocks) {
+      if (gpu->QuadCount(pass) == 0) continue;
       shader->SetChunk(corner - view.CameraPosition, corner);
-      gpu.Draw(pass);
+      gpu->Draw(pass);
     }
   }
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
+  GpuCommands::Run([] {
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  });
 
   constexpr float side = float(IconSize * Columns);
   auto sprite = std::make_unique<Sprite>();

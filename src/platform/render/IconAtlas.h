@@ -35,6 +35,9 @@ class IconAtlas {
   void RequestModel(const std::string& name, const ModelTemplate& model, const BlockTypeList* types = nullptr);
   void RequestVoxels(const std::string& name, Vector3Int size, std::vector<Voxel> voxels);
 
+  // Makes the texture the icons are drawn into. It runs where the GL context is current now,
+  // before any render thread starts, because the interface needs the texture's name.
+  bool Init();
   // Draws the waiting icons (GPU). Returns how many were drawn.
   int DrawPending();
   int PendingCount() const { return int(_pending.size()); }
@@ -49,7 +52,6 @@ class IconAtlas {
     Vector3Int Size;
     std::vector<Voxel> Voxels;
   };
-  bool EnsureTarget();
   void DrawIcon(const Request& request, int slot);
 
   std::vector<Request> _pending;

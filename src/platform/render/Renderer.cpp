@@ -10,6 +10,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuCommands.h"
+#include "platform/render/RenderThread.h"
 #include "platform/render/Window.h"
 
 namespace Stonemere {
@@ -28,14 +30,30 @@ double ThreadCpuMs() {
 Renderer::Renderer(Window* window) : _window(window) { gCurrent = this; }
 
 Renderer::~Renderer() {
+  Finish();
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Renderer::Finish() {
+  if (!_thread) return;
+  _thread->Stop();
+  _thread.reset();
+  _window->TakeContext();  // from now on this thread draws, and deletes what is left
 }
 
 Renderer* Renderer::Current() { return gCurrent; }
 
 bool Renderer::Init(std::string& error) {
   if (IsHeadless()) return true;
-  return _sky.Init(error);
+  if (!_sky.Init(error)) return false;
+  _icons.Init();
+  if (UseRenderThread) {
+    Window* window = _window;
+    window->ReleaseContext();
+    _thread = std::make_unique<RenderThread>([window] { window->TakeContext(); }, [window] { window->ReleaseContext(); });
+    _thread->Start();
+  }
+  return true;
 }
 
 void Renderer::AddDrawer(SceneDrawer* drawer) {
@@ -74,12 +92,17 @@ void Renderer::DrawFrame() {
   const auto start = std::chrono::steady_clock::now();
   const double startCpu = ThreadCpuMs();
   _icons.DrawPending();
+  GpuCommands::BeginFrame();
   _window->BeginFrame();
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GpuCommands::Run([] {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  });
   if (MakeView(_view)) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    GpuCommands::Run([] {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+    });
     for (ScenePass pass : {ScenePass::Opaque, ScenePass::Cutout, ScenePass::Transparent, ScenePass::Overlay}) {
       // The sky goes behind what is solid, before what is seen through: painted last of the
       // solid passes, it is only shaded where the world left the screen empty.
@@ -90,23 +113,38 @@ void Renderer::DrawFrame() {
           _sky.Draw(_view.ViewProjection.Inverse(), _view.SkyTop, _view.SkyHorizon);
       }
       const bool blended = pass == ScenePass::Transparent || pass == ScenePass::Overlay;
-      if (blended) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      }
+      if (blended)
+        GpuCommands::Run([] {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        });
       for (SceneDrawer* drawer : _drawers) drawer->Draw(_view, pass);
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
+      GpuCommands::Run([] {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      });
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    GpuCommands::Run([] {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+    });
   }
   for (auto& pass : _passes) pass();
   for (auto& pass : _interfacePasses) pass();
   _window->RenderInterface();
   _lastSubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   _lastSubmitCpuMs = ThreadCpuMs() - startCpu;
+}
+
+void Renderer::SaveScreenshot(const std::filesystem::path& file, Window::ScreenshotDone done) {
+  if (!IsHeadless()) _window->SaveScreenshot(file, std::move(done));
+}
+
+void Renderer::Present() {
+  if (IsHeadless()) return;
+  _window->Present();
+  GpuCommands::EndFrame();
 }
 
 }  // namespace Stonemere

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,11 @@
 #include "platform/render/IconAtlas.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/render/Window.h"
 
 namespace Stonemere {
 
-class Window;
+class RenderThread;
 
 // Draws one frame: the sky from the main camera, the scene passes (opaque, cutout,
 // transparent back to front, overlays) of every registered drawer, then the interface,
@@ -28,8 +30,23 @@ class Renderer {
   // True when no GPU calls may be made: no renderer at all, or one without a window.
   static bool Headless() { return !Current() || Current()->IsHeadless(); }
 
+  // With a window: builds the sky and the icon texture, then (UseRenderThread) hands the GL
+  // context to the render thread, which draws from then on.
   bool Init(std::string& error);
+  // Records the frame: icons waiting, the scene passes and the interface.
   void DrawFrame();
+  // After DrawFrame: saves the frame's picture as a PNG before it is shown; `done` gets the
+  // outcome, on the render thread when one runs.
+  void SaveScreenshot(const std::filesystem::path& file, Window::ScreenshotDone done);
+  // Shows the frame, and hands it to the render thread (never waiting for it).
+  void Present();
+  // Set before Init: draw on a thread of its own, so the main thread only records frames.
+  bool UseRenderThread = true;
+  // Lets the render thread draw everything handed to it, ends it and takes the GL context
+  // back: the main thread draws from then on.
+  void Finish();
+  // The render thread, or null when the main thread draws.
+  const RenderThread* Thread() const { return _thread.get(); }
   bool IsHeadless() const { return _window == nullptr; }
   Window* GetWindow() const { return _window; }
 
@@ -47,8 +64,9 @@ class Renderer {
   RenderSettings Settings;
   // Interface pictures of blocks and buildings, drawn before the frame that follows a request.
   IconAtlas& Icons() { return _icons; }
-  // Milliseconds the last DrawFrame took to submit the picture: wall clock, which includes any
-  // wait for the rasteriser, and the main thread's own processor time.
+  // Milliseconds the last DrawFrame took on the main thread: wall clock and processor time.
+  // With a render thread that is recording the frame; without, submitting it to the driver,
+  // which includes any wait for the rasteriser.
   double LastSubmitMs() const { return _lastSubmitMs; }
   double LastSubmitCpuMs() const { return _lastSubmitCpuMs; }
   // While the camera is under water the scene fogs into the water instead of the sky; the
@@ -65,6 +83,7 @@ class Renderer {
   bool MakeView(FrameView& view);
 
   Window* _window;
+  std::unique_ptr<RenderThread> _thread;
   SkyRenderer _sky;
   IconAtlas _icons;
   std::vector<SceneDrawer*> _drawers;

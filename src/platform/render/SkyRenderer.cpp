@@ -40,27 +40,31 @@ const char* SkyRenderer::GradientFunction() { return kGradient; }
 
 bool SkyRenderer::Init(std::string& error) {
   const std::string fragment = std::string("#version 330 core\nprecision mediump float;\n") + kGradient + kFragment;
-  if (!_program.Build(kVertex, fragment, error)) return false;
-  glGenVertexArrays(1, &_vertexArray);
+  if (!_program.Build(kVertex, fragment, error, "sky shader")) return false;
+  GpuCommands::Keep([vertexArray = _vertexArray] { glGenVertexArrays(1, &vertexArray->Id); });
   return true;
 }
 
 SkyRenderer::~SkyRenderer() {
-  if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
+  GpuCommands::Release([vertexArray = _vertexArray] {
+    if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
+  });
 }
 
 void SkyRenderer::Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon) {
-  // At the far plane: with the depth test on it fills only what the scene left empty.
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  _program.Use();
-  glUniformMatrix4fv(_program.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverseViewProjection.m);
-  glUniform4f(_program.Uniform("uTop"), top.r, top.g, top.b, top.a);
-  glUniform4f(_program.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b, horizon.a);
-  glBindVertexArray(_vertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
+  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, inverseViewProjection, top, horizon] {
+    // At the far plane: with the depth test on it fills only what the scene left empty.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uInverseViewProjection"), 1, GL_FALSE, inverseViewProjection.m);
+    glUniform4f(program->Uniform("uTop"), top.r, top.g, top.b, top.a);
+    glUniform4f(program->Uniform("uHorizon"), horizon.r, horizon.g, horizon.b, horizon.a);
+    glBindVertexArray(vertexArray->Id);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+  });
 }
 
 }  // namespace Stonemere

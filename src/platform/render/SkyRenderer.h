@@ -5,6 +5,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -22,7 +23,7 @@ class SkyRenderer {
 
  private:
   GlProgram _program;
-  unsigned _vertexArray = 0;
+  SharedGpuName _vertexArray = std::make_shared<GpuName>();
 };
 
 }  // namespace Stonemere

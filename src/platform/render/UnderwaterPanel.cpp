@@ -51,7 +51,9 @@ void main() {
 UnderwaterPanel::~UnderwaterPanel() {
   if (Renderer* renderer = Renderer::Current()) {
     renderer->RemoveDrawer(this);
-    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
+    GpuCommands::Release([vertexArray = _vertexArray] {
+      if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
+    });
   }
 }
 
@@ -77,25 +79,30 @@ void UnderwaterPanel::Draw(const FrameView& view, ScenePass pass) {
   if (!_tried) {
     _tried = true;
     std::string error;
-    if (!_program.Build(kVertex, kFragment, error)) Log::Error("Cannot build the underwater overlay: " + error);
-    else glGenVertexArrays(1, &_vertexArray);
+    if (!_program.Build(kVertex, kFragment, error, "underwater overlay")) {
+      Log::Error("Cannot build the underwater overlay: " + error);
+    } else {
+      GpuCommands::Keep([vertexArray = _vertexArray] { glGenVertexArrays(1, &vertexArray->Id); });
+      _built = true;
+    }
   }
-  if (!_vertexArray) return;
-  glDisable(GL_DEPTH_TEST);
-  _program.Use();
-  const Matrix4x4 inverse = view.ViewProjection.Inverse();
-  glUniformMatrix4fv(_program.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);
-  const Material& m = UnderWaterMat;
-  glUniform4f(_program.Uniform("uTint"), m.Tint.r, m.Tint.g, m.Tint.b, m.Tint.a);
-  glUniform4f(_program.Uniform("uWaterColour"), m.WaterColor.r, m.WaterColor.g, m.WaterColor.b, m.WaterColor.a);
-  glUniform1f(_program.Uniform("uWaterLevel"), m.WaterLevel);
-  glUniform1f(_program.Uniform("uCausticsLevel"), m.CausticsLevel);
-  glUniform1f(_program.Uniform("uWaveAmplitude"), m.WaveAmplitude);
-  glUniform1f(_program.Uniform("uTime"), view.Time);
-  glBindVertexArray(_vertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glEnable(GL_DEPTH_TEST);
+  if (!_built) return;
+  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, inverse = view.ViewProjection.Inverse(),
+                    m = UnderWaterMat, time = view.Time] {
+    glDisable(GL_DEPTH_TEST);
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);
+    glUniform4f(program->Uniform("uTint"), m.Tint.r, m.Tint.g, m.Tint.b, m.Tint.a);
+    glUniform4f(program->Uniform("uWaterColour"), m.WaterColor.r, m.WaterColor.g, m.WaterColor.b, m.WaterColor.a);
+    glUniform1f(program->Uniform("uWaterLevel"), m.WaterLevel);
+    glUniform1f(program->Uniform("uCausticsLevel"), m.CausticsLevel);
+    glUniform1f(program->Uniform("uWaveAmplitude"), m.WaveAmplitude);
+    glUniform1f(program->Uniform("uTime"), time);
+    glBindVertexArray(vertexArray->Id);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+  });
 }
 
 }  // namespace Stonemere

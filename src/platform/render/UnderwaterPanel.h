@@ -4,6 +4,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -37,8 +38,9 @@ class UnderwaterPanel : public Component, public SceneDrawer {
 
  private:
   GlProgram _program;
-  unsigned _vertexArray = 0;
+  SharedGpuName _vertexArray = std::make_shared<GpuName>();
   bool _tried = false;
+  bool _built = false;  // the overlay's program and vertex array are made (or on their way)
 };
 
 }  // namespace Stonemere

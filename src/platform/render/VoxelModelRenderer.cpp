@@ -104,7 +104,7 @@ void VoxelModelRenderer::Rebuild() {
   if (ChunkShader* shader = world->Shader())
     for (std::size_t i = 0; i < _meshes.size(); ++i) {
       Block block{_blockCoords[i], std::make_shared<ChunkGpuMesh>()};
-      block.Gpu->Upload(_meshes[i], shader->QuadIndices());
+      block.Gpu->Upload(std::make_shared<ChunkMesh>(_meshes[i]), shader->QuadIndices());
       _gpu.push_back(std::move(block));
     }
 }

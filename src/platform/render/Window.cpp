@@ -10,7 +10,9 @@
 #include "backends/imgui_impl_sdl.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/GpuCommands.h"
 #include "platform/render/InterfaceFont.h"
+#include "platform/render/InterfaceLists.h"
 
 namespace Stonemere {
 
@@ -56,6 +58,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   InterfaceFont::Load(io);
   ImGui_ImplSDL2_InitForOpenGL(window->_window, window->_glContext);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  // Its program and font texture, made now while this thread holds the context.
+  ImGui_ImplOpenGL3_NewFrame();
   window->UpdateDrawableSize();
   return window;
 }
@@ -81,7 +85,11 @@ void Window::PumpEvents() {
   }
 }
 
-bool Window::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+void Window::SetVSync(bool on) {
+  GpuCommands::Keep([on] {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+  });
+}
 
 void Window::ToggleFullscreen() {
   _fullscreen = !_fullscreen;
@@ -93,30 +101,39 @@ void Window::UpdateDrawableSize() { SDL_GL_GetDrawableSize(_window, &_drawableWi
 
 void Window::BeginFrame() {
   UpdateDrawableSize();
-  glViewport(0, 0, _drawableWidth, _drawableHeight);
-  ImGui_ImplOpenGL3_NewFrame();
+  GpuCommands::Run([w = _drawableWidth, h = _drawableHeight] { glViewport(0, 0, w, h); });
+  ImGui_ImplOpenGL3_NewFrame();  // its GL objects were made at start-up, so this draws nothing
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 }
 
 void Window::RenderInterface() {
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  GpuCommands::Run([lists = InterfaceLists(*ImGui::GetDrawData())]() mutable { lists.Draw(); });
 }
 
-void Window::Present() { SDL_GL_SwapWindow(_window); }
+void Window::Present() {
+  GpuCommands::Run([window = _window] { SDL_GL_SwapWindow(window); });
+}
 
-bool Window::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
-  const int w = _drawableWidth, h = _drawableHeight;
-  std::vector<unsigned char> pixels(std::size_t(w) * h * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  // GL rows start at the bottom; PNG rows at the top.
-  std::vector<unsigned char> flipped(pixels.size());
-  for (int y = 0; y < h; ++y)
-    std::copy_n(&pixels[std::size_t(h - 1 - y) * w * 3], std::size_t(w) * 3, &flipped[std::size_t(y) * w * 3]);
-  return ImageFile::WritePng(file, w, h, 3, flipped.data(), error);
+void Window::ReleaseContext() { SDL_GL_MakeCurrent(_window, nullptr); }
+
+void Window::TakeContext() { SDL_GL_MakeCurrent(_window, _glContext); }
+
+void Window::SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done) const {
+  GpuCommands::Run([file, done = std::move(done), w = _drawableWidth, h = _drawableHeight] {
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows start at the bottom; PNG rows at the top.
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < h; ++y)
+      std::copy_n(&pixels[std::size_t(h - 1 - y) * std::size_t(w) * 3], std::size_t(w) * 3, &flipped[std::size_t(y) * std::size_t(w) * 3]);
+    std::string error;
+    const bool saved = ImageFile::WritePng(file, w, h, 3, flipped.data(), error);
+    if (done) done(saved, error);
+  });
 }
 
 }  // namespace Stonemere

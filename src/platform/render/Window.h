@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,20 +33,27 @@ class Window {
   void PumpEvents();
   bool CloseRequested() const { return _closeRequested; }
   void ToggleFullscreen();
-  // Waits for the display's refresh when on; false when the driver refuses.
-  bool SetVSync(bool on);
+  // Waits for the display's refresh when on. A driver that refuses is logged.
+  void SetVSync(bool on);
   bool IsFullscreen() const { return _fullscreen; }
 
   // Starts an interface frame (ImGui) and sets the viewport to the drawable size.
   void BeginFrame();
-  // Draws the interface lists of this frame over the picture.
+  // Draws the interface lists of this frame over the picture: they are copied, so the
+  // drawing may happen later on the render thread.
   void RenderInterface();
   void Present();
+  // The GL context is current on one thread at a time: the render thread takes it from the
+  // main thread as it starts and gives it back as it stops.
+  void ReleaseContext();
+  void TakeContext();
 
   int DrawableWidth() const { return _drawableWidth; }
   int DrawableHeight() const { return _drawableHeight; }
-  // Saves what has been drawn in the back buffer so far as a PNG, atomically.
-  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  // Saves what has been drawn in the back buffer so far as a PNG, atomically, and then calls
+  // `done` with the outcome (on the render thread, when one runs).
+  using ScreenshotDone = std::function<void(bool saved, const std::string& error)>;
+  void SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done) const;
   SDL_Window* Native() const { return _window; }
 
   Event<const SDL_Event&> OnEvent;

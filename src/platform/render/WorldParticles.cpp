@@ -48,8 +48,10 @@ WorldParticles::WorldParticles(const WorldParticles& other)
 WorldParticles::~WorldParticles() {
   if (Renderer* renderer = Renderer::Current()) {
     renderer->RemoveDrawer(this);
-    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
-    if (_buffer) glDeleteBuffers(1, &_buffer);
+    GpuCommands::Release([vertexArray = _vertexArray, buffer = _buffer] {
+      if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
+      if (buffer->Id) glDeleteBuffers(1, &buffer->Id);
+    });
   }
 }
 
@@ -102,21 +104,24 @@ void WorldParticles::Draw(const FrameView& view, ScenePass pass) {
   if (!_tried) {
     _tried = true;
     std::string error;
-    if (!_program.Build(kVertex, kFragment, error)) {
+    if (!_program.Build(kVertex, kFragment, error, "particle shader")) {
       Log::Error("Cannot build the particle shader: " + error);
       return;
     }
-    glGenVertexArrays(1, &_vertexArray);
-    glGenBuffers(1, &_buffer);
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
-    glBindVertexArray(0);
+    GpuCommands::Keep([vertexArray = _vertexArray, buffer = _buffer] {
+      glGenVertexArrays(1, &vertexArray->Id);
+      glGenBuffers(1, &buffer->Id);
+      glBindVertexArray(vertexArray->Id);
+      glBindBuffer(GL_ARRAY_BUFFER, buffer->Id);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+      glBindVertexArray(0);
+    });
+    _built = true;
   }
-  if (!_vertexArray) return;
+  if (!_built) return;
   // Squares facing the camera, camera-relative like the rest of the scene.
   const Vector3 forward = view.CameraForward.Normalized();
   Vector3 right = Vector3::Cross(Vector3::Up(), forward).Normalized();
@@ -134,14 +139,17 @@ void WorldParticles::Draw(const FrameView& view, ScenePass pass) {
       _vertices.insert(_vertices.end(), {v.x, v.y, v.z, p.Tint.r, p.Tint.g, p.Tint.b, p.Tint.a * std::min(1.0f, fade * 2.0f)});
     }
   }
-  _program.Use();
-  glUniformMatrix4fv(_program.Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(_vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(float)), _vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size() / 7));
-  glBindVertexArray(0);
+  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, buffer = _buffer,
+                    viewProjection = view.RelativeViewProjection, vertices = _vertices] {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vertexArray->Id);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->Id);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 7));
+    glBindVertexArray(0);
+  });
 }
 
 }  // namespace Stonemere

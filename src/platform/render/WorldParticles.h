@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -51,8 +52,9 @@ class WorldParticles : public Component, public SceneDrawer {
   std::vector<Particle> _particles;
   std::uint32_t _seed = 0x2545F491u;
   GlProgram _program;
-  unsigned _vertexArray = 0, _buffer = 0;
+  SharedGpuName _vertexArray = std::make_shared<GpuName>(), _buffer = std::make_shared<GpuName>();
   bool _tried = false;
+  bool _built = false;  // the program and vertex array are made (or on their way)
   std::vector<float> _vertices;
 };
 

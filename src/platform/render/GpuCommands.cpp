@@ -1,0 +1,108 @@
+#include "platform/render/GpuCommands.h"
+
+#include <utility>
+
+#include "platform/render/RenderThread.h"
+
+namespace Stonemere {
+
+namespace {
+struct Recorder {
+  RenderThread* Thread = nullptr;
+  GpuBatch Batch;
+  bool InFrame = false;
+};
+Recorder& TheRecorder() {
+  static Recorder recorder;
+  return recorder;
+}
+}  // namespace
+
+std::vector<GpuBatch::Command> GpuBatch::Append(GpuBatch&& newer) {
+  std::vector<Command> dropped;
+  auto move = [](std::vector<Command>& to, std::vector<Command>& from) {
+    if (to.empty()) to = std::move(from);
+    else for (Command& c : from) to.push_back(std::move(c));
+    from.clear();
+  };
+  // What a newer batch without a frame makes or changes comes after the waiting frame.
+  if (!newer.HasFrame && !newer.Kept.empty()) move(Kept, Frame);
+  move(Kept, newer.Kept);
+  if (newer.HasFrame) {
+    dropped = std::move(Frame);
+    Frame = std::move(newer.Frame);
+    HasFrame = true;
+  }
+  newer.Frame.clear();
+  newer.HasFrame = false;
+  move(Released, newer.Released);
+  return dropped;
+}
+
+void GpuBatch::RunAll() {
+  for (Command& c : Kept) c();
+  for (Command& c : Frame) c();
+  for (Command& c : Released) c();
+}
+
+void GpuBatch::Clear() {
+  Kept.clear();
+  Frame.clear();
+  Released.clear();
+  HasFrame = false;
+}
+
+void GpuCommands::Run(Command command) {
+  Recorder& r = TheRecorder();
+  if (!r.Thread) command();
+  else (r.InFrame ? r.Batch.Frame : r.Batch.Kept).push_back(std::move(command));
+}
+
+void GpuCommands::Keep(Command command) {
+  Recorder& r = TheRecorder();
+  if (!r.Thread) command();
+  else r.Batch.Kept.push_back(std::move(command));
+}
+
+void GpuCommands::Release(Command command) {
+  Recorder& r = TheRecorder();
+  if (!r.Thread) command();
+  else r.Batch.Released.push_back(std::move(command));
+}
+
+bool GpuCommands::Deferred() { return TheRecorder().Thread != nullptr; }
+
+void GpuCommands::BeginFrame() {
+  Recorder& r = TheRecorder();
+  // A frame that could not be handed over is stale now; what it made or deleted still goes.
+  r.Batch.Frame.clear();
+  r.Batch.HasFrame = false;
+  r.InFrame = true;
+}
+
+void GpuCommands::EndFrame() {
+  Recorder& r = TheRecorder();
+  r.InFrame = false;
+  r.Batch.HasFrame = true;
+  Hand();
+}
+
+void GpuCommands::Hand() {
+  Recorder& r = TheRecorder();
+  if (r.Thread && !r.Batch.Empty()) r.Thread->TryHand(r.Batch);
+}
+
+void GpuCommands::Attach(RenderThread* thread) {
+  Recorder& r = TheRecorder();
+  r.Batch.Clear();
+  r.InFrame = false;
+  r.Thread = thread;
+}
+
+void GpuCommands::Detach() {
+  Recorder& r = TheRecorder();
+  if (r.Thread && !r.Batch.Empty()) r.Thread->Hand(r.Batch);
+  r.Thread = nullptr;
+}
+
+}  // namespace Stonemere

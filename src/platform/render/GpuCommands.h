@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Stonemere {
+
+class RenderThread;
+
+// A GL object's name, shared by its owner and the commands that use it: the name is made,
+// used and deleted where the GL context is, whenever those commands run.
+struct GpuName {
+  unsigned Id = 0;
+};
+using SharedGpuName = std::shared_ptr<GpuName>;
+
+// What one hand-over to the render thread carries: commands that make, fill or change GPU
+// objects (never dropped), the commands that draw one frame (a newer frame replaces them),
+// and deletions, which run after that frame because it may still draw what they delete.
+struct GpuBatch {
+  using Command = std::function<void()>;
+  std::vector<Command> Kept;
+  std::vector<Command> Frame;
+  std::vector<Command> Released;
+  bool HasFrame = false;
+
+  bool Empty() const { return Kept.empty() && Frame.empty() && Released.empty(); }
+  // Adds a newer batch after this one. When the newer one has a frame, it replaces this one's,
+  // which is handed back so its commands can be destroyed outside any lock.
+  std::vector<Command> Append(GpuBatch&& newer);
+  void RunAll();
+  void Clear();
+};
+
+// Every GL call of the game goes through here. Without a render thread a command runs at once
+// on the calling thread, which holds the GL context. While a render thread runs, the main
+// thread records commands and hands them over once per frame (EndFrame) without waiting; the
+// render thread owns the context and runs them. Commands capture what they need by value: the
+// scene may change before they run. GPU objects keep their GL names in cells shared with the
+// commands, so a command still finds the name when its owner is gone.
+class GpuCommands {
+ public:
+  using Command = GpuBatch::Command;
+
+  // Drawing state and draws: part of the frame being recorded, or, outside BeginFrame and
+  // EndFrame (drawing into textures), kept in order with the commands that make objects.
+  static void Run(Command command);
+  // Makes, fills or changes GPU objects that outlive the frame.
+  static void Keep(Command command);
+  // Deletes GPU objects.
+  static void Release(Command command);
+
+  // True while a render thread runs the commands: they run later, elsewhere.
+  static bool Deferred();
+
+  // Main thread: Run commands between these two make the frame. A frame whose hand-over had to
+  // wait (the render thread held the lock) is dropped when the next one begins.
+  static void BeginFrame();
+  static void EndFrame();
+
+  // Used by the render thread as it starts and stops.
+  static void Attach(RenderThread* thread);
+  static void Detach();
+
+ private:
+  static void Hand();
+};
+
+}  // namespace Stonemere

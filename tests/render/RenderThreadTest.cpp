@@ -1,0 +1,111 @@
+#include "platform/render/RenderThread.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "platform/render/GpuCommands.h"
+
+namespace Stonemere {
+namespace {
+
+// Records what ran, in order; only the render thread writes while it runs.
+struct Ran {
+  std::vector<std::string> Names;
+  GpuBatch::Command Note(std::string name) {
+    return [this, name] { Names.push_back(name); };
+  }
+};
+
+// A first frame that holds the render thread until let go, so later frames pile up behind it.
+struct HeldFrame {
+  std::promise<void> Started, Released;
+  void Record(Ran& ran) {
+    GpuCommands::BeginFrame();
+    GpuCommands::Run([this, &ran] {
+      ran.Names.push_back("frame 1");
+      Started.set_value();
+      Released.get_future().wait();
+    });
+    GpuCommands::EndFrame();
+    Started.get_future().wait();
+  }
+};
+
+TEST(RenderThreadTest, WithoutARenderThreadCommandsRunAtOnce) {
+  Ran ran;
+  GpuCommands::Keep(ran.Note("made"));
+  GpuCommands::BeginFrame();
+  GpuCommands::Run(ran.Note("drawn"));
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"made", "drawn"}));
+  GpuCommands::EndFrame();
+  GpuCommands::Release(ran.Note("deleted"));
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"made", "drawn", "deleted"}));
+  EXPECT_FALSE(GpuCommands::Deferred());
+}
+
+TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeAndDeletedStillRunsAroundTheNewest) {
+  Ran ran;
+  bool attached = false, detached = false;
+  RenderThread thread([&] { attached = true; }, [&] { detached = true; });
+  thread.Start();
+  EXPECT_TRUE(GpuCommands::Deferred());
+  HeldFrame held;
+  held.Record(ran);
+  for (const std::string n : {"2", "3"}) {
+    GpuCommands::Keep(ran.Note("made " + n));
+    GpuCommands::BeginFrame();
+    GpuCommands::Run(ran.Note("frame " + n));
+    GpuCommands::Release(ran.Note("deleted " + n));
+    GpuCommands::EndFrame();
+  }
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1"}));  // recorded, not run here
+  held.Released.set_value();
+  thread.Stop();
+  EXPECT_TRUE(attached);
+  EXPECT_TRUE(detached);
+  EXPECT_FALSE(GpuCommands::Deferred());
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1", "made 2", "made 3", "frame 3", "deleted 2", "deleted 3"}));
+  EXPECT_EQ(thread.FramesDrawn(), 2);
+}
+
+TEST(RenderThreadTest, WhatIsMadeAfterTheLastFrameRunsAfterItAndDrawingIntoTexturesKeepsItsOrder) {
+  Ran ran;
+  RenderThread thread(nullptr, nullptr);
+  thread.Start();
+  HeldFrame held;
+  held.Record(ran);
+  GpuCommands::BeginFrame();
+  GpuCommands::Run(ran.Note("frame 2"));
+  GpuCommands::EndFrame();
+  // Outside a frame, drawing (into a texture) goes in order with what is made.
+  GpuCommands::Keep(ran.Note("made"));
+  GpuCommands::Run(ran.Note("drawn into a texture"));
+  GpuCommands::Release(ran.Note("deleted"));
+  held.Released.set_value();
+  thread.Stop();
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1", "frame 2", "made", "drawn into a texture", "deleted"}));
+}
+
+TEST(RenderThreadTest, ANewerFrameReplacesTheWaitingOneWhichIsHandedBackToBeDestroyed) {
+  GpuBatch waiting;
+  Ran ran;
+  waiting.Kept.push_back(ran.Note("made 1"));
+  waiting.Frame.push_back(ran.Note("frame 1"));
+  waiting.HasFrame = true;
+  GpuBatch newer;
+  newer.Kept.push_back(ran.Note("made 2"));
+  newer.Frame.push_back(ran.Note("frame 2"));
+  newer.Released.push_back(ran.Note("deleted 2"));
+  newer.HasFrame = true;
+  const auto dropped = waiting.Append(std::move(newer));
+  EXPECT_EQ(dropped.size(), 1u);
+  EXPECT_TRUE(newer.Empty());
+  waiting.RunAll();
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"made 1", "made 2", "frame 2", "deleted 2"}));
+}
+
+}  // namespace
+}  // namespace Stonemere
