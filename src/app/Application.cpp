@@ -208,6 +208,7 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
     f.FramesDrawn = thread->FramesDrawn();
     f.DrawMs = thread->LastFrameMs();
     f.DrawCpuMs = thread->LastFrameCpuMs();
+    f.DrawIntervalMs = thread->LastIntervalMs();
   }
   if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
     f.Chunks = chunks->Stats().ChunksDrawn;

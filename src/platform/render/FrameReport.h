@@ -9,8 +9,8 @@ namespace Stonemere {
 // including presenting it, the part spent submitting the picture (wall clock, so it includes
 // waits on the rasteriser when its queue is full) and the main thread's own processor time in
 // that part, with what the chunk renderer drew. With a render thread, submitting is recording
-// the frame, and each line also has the render thread's frames drawn so far and the last
-// one's wall-clock and processor time.
+// the frame, and each line also has the render thread's frames drawn so far, the last one's
+// wall-clock and processor time and how long after the one before it was shown.
 class FrameReport {
  public:
   struct Frame {
@@ -22,6 +22,7 @@ class FrameReport {
     int FramesDrawn = -1;  // -1: no render thread
     double DrawMs = 0.0;
     double DrawCpuMs = 0.0;
+    double DrawIntervalMs = 0.0;  // from the render thread's frame before the last to the last
   };
 
   void Record(const Frame& frame) { _frames.push_back(frame); }

@@ -59,6 +59,7 @@ void RenderThread::Hand(GpuBatch& batch) {
 void RenderThread::Loop() {
   if (_attach) _attach();
   using Clock = std::chrono::steady_clock;
+  Clock::time_point previousEnd{};
   GpuBatch batch;
   for (;;) {
     {
@@ -73,6 +74,10 @@ void RenderThread::Loop() {
     if (batch.HasFrame) {
       _lastFrameMs.store(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), std::memory_order_relaxed);
       _lastFrameCpuMs.store(ThreadCpuMs() - startCpu, std::memory_order_relaxed);
+      const Clock::time_point end = Clock::now();
+      if (previousEnd != Clock::time_point{})
+        _lastIntervalMs.store(std::chrono::duration<double, std::milli>(end - previousEnd).count(), std::memory_order_relaxed);
+      previousEnd = end;
       _framesDrawn.fetch_add(1, std::memory_order_relaxed);
     }
     batch.Clear();

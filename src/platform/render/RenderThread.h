@@ -39,6 +39,9 @@ class RenderThread {
   int FramesDrawn() const { return _framesDrawn.load(std::memory_order_relaxed); }
   double LastFrameMs() const { return _lastFrameMs.load(std::memory_order_relaxed); }
   double LastFrameCpuMs() const { return _lastFrameCpuMs.load(std::memory_order_relaxed); }
+  // Milliseconds from the end of the frame drawn before the last to the end of the last: how
+  // long the player saw the one before.
+  double LastIntervalMs() const { return _lastIntervalMs.load(std::memory_order_relaxed); }
 
  private:
   void Loop();
@@ -51,7 +54,7 @@ class RenderThread {
   GpuBatch _waiting;  // guarded by _mutex
   bool _stopping = false;  // guarded by _mutex
   std::atomic<int> _framesDrawn{0};
-  std::atomic<double> _lastFrameMs{0.0}, _lastFrameCpuMs{0.0};
+  std::atomic<double> _lastFrameMs{0.0}, _lastFrameCpuMs{0.0}, _lastIntervalMs{0.0};
 };
 
 }  // namespace Stonemere
