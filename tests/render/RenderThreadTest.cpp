@@ -41,12 +41,14 @@ TEST(RenderThreadTest, WithoutARenderThreadCommandsRunAtOnce) {
   GpuCommands::Run(ran.Note("drawn"));
   EXPECT_EQ(ran.Names, (std::vector<std::string>{"made", "drawn"}));
   GpuCommands::EndFrame();
+  GpuCommands::Capture(ran.Note("read"));
+  GpuCommands::Show(ran.Note("shown"));
   GpuCommands::Release(ran.Note("deleted"));
-  EXPECT_EQ(ran.Names, (std::vector<std::string>{"made", "drawn", "deleted"}));
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"made", "drawn", "read", "shown", "deleted"}));
   EXPECT_FALSE(GpuCommands::Deferred());
 }
 
-TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeAndDeletedStillRunsAroundTheNewest) {
+TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeReadAndDeletedStillRunsAroundTheNewest) {
   Ran ran;
   bool attached = false, detached = false;
   RenderThread thread([&] { attached = true; }, [&] { detached = true; });
@@ -59,6 +61,8 @@ TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeAndDeletedStillRunsAr
     GpuCommands::BeginFrame();
     GpuCommands::Run(ran.Note("frame " + n));
     GpuCommands::Release(ran.Note("deleted " + n));
+    GpuCommands::Capture(ran.Note("screenshot " + n));
+    GpuCommands::Show(ran.Note("shown " + n));
     GpuCommands::EndFrame();
   }
   EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1"}));  // recorded, not run here
@@ -67,7 +71,9 @@ TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeAndDeletedStillRunsAr
   EXPECT_TRUE(attached);
   EXPECT_TRUE(detached);
   EXPECT_FALSE(GpuCommands::Deferred());
-  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1", "made 2", "made 3", "frame 3", "deleted 2", "deleted 3"}));
+  // Both screenshots read the frame drawn, before it is shown.
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1", "made 2", "made 3", "frame 3", "screenshot 2", "screenshot 3",
+                                                 "shown 3", "deleted 2", "deleted 3"}));
   EXPECT_EQ(thread.FramesDrawn(), 2);
 }
 

@@ -18,36 +18,50 @@ Recorder& TheRecorder() {
 }
 }  // namespace
 
+namespace {
+void MoveAll(std::vector<GpuBatch::Command>& to, std::vector<GpuBatch::Command>& from) {
+  if (to.empty()) to = std::move(from);
+  else for (GpuBatch::Command& c : from) to.push_back(std::move(c));
+  from.clear();
+}
+}  // namespace
+
 std::vector<GpuBatch::Command> GpuBatch::Append(GpuBatch&& newer) {
   std::vector<Command> dropped;
-  auto move = [](std::vector<Command>& to, std::vector<Command>& from) {
-    if (to.empty()) to = std::move(from);
-    else for (Command& c : from) to.push_back(std::move(c));
-    from.clear();
-  };
-  // What a newer batch without a frame makes or changes comes after the waiting frame.
-  if (!newer.HasFrame && !newer.Kept.empty()) move(Kept, Frame);
-  move(Kept, newer.Kept);
+  if (!newer.HasFrame && !newer.Kept.empty()) {
+    // What a newer batch without a frame makes or changes comes after the waiting frame.
+    MoveAll(Kept, Frame);
+    MoveAll(Kept, Captures);
+    if (Show) Kept.push_back(std::move(Show));
+    Show = nullptr;
+  }
+  MoveAll(Kept, newer.Kept);
   if (newer.HasFrame) {
     dropped = std::move(Frame);
+    if (Show) dropped.push_back(std::move(Show));
     Frame = std::move(newer.Frame);
+    Show = std::move(newer.Show);
     HasFrame = true;
   }
-  newer.Frame.clear();
-  newer.HasFrame = false;
-  move(Released, newer.Released);
+  MoveAll(Captures, newer.Captures);
+  MoveAll(Released, newer.Released);
+  newer.Clear();
   return dropped;
 }
 
 void GpuBatch::RunAll() {
   for (Command& c : Kept) c();
   for (Command& c : Frame) c();
+  for (Command& c : Captures) c();
+  if (Show) Show();
   for (Command& c : Released) c();
 }
 
 void GpuBatch::Clear() {
   Kept.clear();
   Frame.clear();
+  Captures.clear();
+  Show = nullptr;
   Released.clear();
   HasFrame = false;
 }
@@ -70,12 +84,25 @@ void GpuCommands::Release(Command command) {
   else r.Batch.Released.push_back(std::move(command));
 }
 
+void GpuCommands::Capture(Command command) {
+  Recorder& r = TheRecorder();
+  if (!r.Thread) command();
+  else r.Batch.Captures.push_back(std::move(command));
+}
+
+void GpuCommands::Show(Command command) {
+  Recorder& r = TheRecorder();
+  if (!r.Thread) command();
+  else r.Batch.Show = std::move(command);
+}
+
 bool GpuCommands::Deferred() { return TheRecorder().Thread != nullptr; }
 
 void GpuCommands::BeginFrame() {
   Recorder& r = TheRecorder();
-  // A frame that could not be handed over is stale now; what it made or deleted still goes.
+  // A frame that could not be handed over is stale now; what it made, read or deleted still goes.
   r.Batch.Frame.clear();
+  r.Batch.Show = nullptr;
   r.Batch.HasFrame = false;
   r.InFrame = true;
 }

@@ -15,16 +15,20 @@ struct GpuName {
 using SharedGpuName = std::shared_ptr<GpuName>;
 
 // What one hand-over to the render thread carries: commands that make, fill or change GPU
-// objects (never dropped), the commands that draw one frame (a newer frame replaces them),
-// and deletions, which run after that frame because it may still draw what they delete.
+// objects (never dropped), the commands that draw one frame and the one that shows it (a newer
+// frame replaces both), the commands that read the finished picture (never dropped: they read
+// whichever frame is drawn), and deletions, which run after the frame because it may still
+// draw what they delete.
 struct GpuBatch {
   using Command = std::function<void()>;
   std::vector<Command> Kept;
   std::vector<Command> Frame;
+  std::vector<Command> Captures;
+  Command Show;
   std::vector<Command> Released;
   bool HasFrame = false;
 
-  bool Empty() const { return Kept.empty() && Frame.empty() && Released.empty(); }
+  bool Empty() const { return Kept.empty() && Frame.empty() && Captures.empty() && !Show && Released.empty(); }
   // Adds a newer batch after this one. When the newer one has a frame, it replaces this one's,
   // which is handed back so its commands can be destroyed outside any lock.
   std::vector<Command> Append(GpuBatch&& newer);
@@ -49,6 +53,11 @@ class GpuCommands {
   static void Keep(Command command);
   // Deletes GPU objects.
   static void Release(Command command);
+  // Reads the frame's finished picture (a screenshot): runs after the frame drawn, even when
+  // a newer frame replaces the one it was recorded with.
+  static void Capture(Command command);
+  // Shows the frame (swaps buffers): the last command of the frame.
+  static void Show(Command command);
 
   // True while a render thread runs the commands: they run later, elsewhere.
   static bool Deferred();

@@ -113,7 +113,7 @@ void Window::RenderInterface() {
 }
 
 void Window::Present() {
-  GpuCommands::Run([window = _window] { SDL_GL_SwapWindow(window); });
+  GpuCommands::Show([window = _window] { SDL_GL_SwapWindow(window); });
 }
 
 void Window::ReleaseContext() { SDL_GL_MakeCurrent(_window, nullptr); }
@@ -121,7 +121,7 @@ void Window::ReleaseContext() { SDL_GL_MakeCurrent(_window, nullptr); }
 void Window::TakeContext() { SDL_GL_MakeCurrent(_window, _glContext); }
 
 void Window::SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done) const {
-  GpuCommands::Run([file, done = std::move(done), w = _drawableWidth, h = _drawableHeight] {
+  GpuCommands::Capture([file, done = std::move(done), w = _drawableWidth, h = _drawableHeight] {
     std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
