@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <vector>
@@ -19,18 +20,21 @@ struct Ran {
   }
 };
 
-// A first frame that holds the render thread until let go, so later frames pile up behind it.
-struct HeldFrame {
+// A command that holds the render thread until let go, so the frames after it pile up.
+struct Hold {
   std::promise<void> Started, Released;
-  void Record(Ran& ran) {
-    GpuCommands::BeginFrame();
-    GpuCommands::Run([this, &ran] {
-      ran.Names.push_back("frame 1");
+  void Begin(Ran& ran) {
+    GpuCommands::Keep([this, &ran] {
+      ran.Names.push_back("held");
       Started.set_value();
       Released.get_future().wait();
     });
-    GpuCommands::EndFrame();
-    Started.get_future().wait();
+    // A hand-over misses when the render thread holds the lock that moment; the next one goes.
+    auto started = Started.get_future();
+    do {
+      GpuCommands::BeginFrame();
+      GpuCommands::EndFrame();
+    } while (started.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready);
   }
 };
 
@@ -54,8 +58,8 @@ TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeReadAndDeletedStillRu
   RenderThread thread([&] { attached = true; }, [&] { detached = true; });
   thread.Start();
   EXPECT_TRUE(GpuCommands::Deferred());
-  HeldFrame held;
-  held.Record(ran);
+  Hold hold;
+  hold.Begin(ran);
   for (const std::string n : {"2", "3"}) {
     GpuCommands::Keep(ran.Note("made " + n));
     GpuCommands::BeginFrame();
@@ -65,14 +69,14 @@ TEST(RenderThreadTest, AWaitingFrameIsReplacedButWhatItMadeReadAndDeletedStillRu
     GpuCommands::Show(ran.Note("shown " + n));
     GpuCommands::EndFrame();
   }
-  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1"}));  // recorded, not run here
-  held.Released.set_value();
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"held"}));  // recorded, not run here
+  hold.Released.set_value();
   thread.Stop();
   EXPECT_TRUE(attached);
   EXPECT_TRUE(detached);
   EXPECT_FALSE(GpuCommands::Deferred());
   // Both screenshots read the frame drawn, before it is shown.
-  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1", "made 2", "made 3", "frame 3", "screenshot 2", "screenshot 3",
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"held", "made 2", "made 3", "frame 3", "screenshot 2", "screenshot 3",
                                                  "shown 3", "deleted 2", "deleted 3"}));
   EXPECT_EQ(thread.FramesDrawn(), 2);
 }
@@ -81,8 +85,8 @@ TEST(RenderThreadTest, WhatIsMadeAfterTheLastFrameRunsAfterItAndDrawingIntoTextu
   Ran ran;
   RenderThread thread(nullptr, nullptr);
   thread.Start();
-  HeldFrame held;
-  held.Record(ran);
+  Hold hold;
+  hold.Begin(ran);
   GpuCommands::BeginFrame();
   GpuCommands::Run(ran.Note("frame 2"));
   GpuCommands::EndFrame();
@@ -90,9 +94,9 @@ TEST(RenderThreadTest, WhatIsMadeAfterTheLastFrameRunsAfterItAndDrawingIntoTextu
   GpuCommands::Keep(ran.Note("made"));
   GpuCommands::Run(ran.Note("drawn into a texture"));
   GpuCommands::Release(ran.Note("deleted"));
-  held.Released.set_value();
+  hold.Released.set_value();
   thread.Stop();
-  EXPECT_EQ(ran.Names, (std::vector<std::string>{"frame 1", "frame 2", "made", "drawn into a texture", "deleted"}));
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"held", "frame 2", "made", "drawn into a texture", "deleted"}));
 }
 
 TEST(RenderThreadTest, ANewerFrameReplacesTheWaitingOneWhichIsHandedBackToBeDestroyed) {

@@ -28,13 +28,8 @@ void MoveAll(std::vector<GpuBatch::Command>& to, std::vector<GpuBatch::Command>&
 
 std::vector<GpuBatch::Command> GpuBatch::Append(GpuBatch&& newer) {
   std::vector<Command> dropped;
-  if (!newer.HasFrame && !newer.Kept.empty()) {
-    // What a newer batch without a frame makes or changes comes after the waiting frame.
-    MoveAll(Kept, Frame);
-    MoveAll(Kept, Captures);
-    if (Show) Kept.push_back(std::move(Show));
-    Show = nullptr;
-  }
+  // What a newer batch without a frame makes or changes comes after the waiting frame.
+  if (!newer.HasFrame && !newer.Kept.empty()) KeepFrame();
   MoveAll(Kept, newer.Kept);
   if (newer.HasFrame) {
     dropped = std::move(Frame);
@@ -47,6 +42,13 @@ std::vector<GpuBatch::Command> GpuBatch::Append(GpuBatch&& newer) {
   MoveAll(Released, newer.Released);
   newer.Clear();
   return dropped;
+}
+
+void GpuBatch::KeepFrame() {
+  MoveAll(Kept, Frame);
+  MoveAll(Kept, Captures);
+  if (Show) Kept.push_back(std::move(Show));
+  Show = nullptr;
 }
 
 void GpuBatch::RunAll() {
@@ -66,16 +68,27 @@ void GpuBatch::Clear() {
   HasFrame = false;
 }
 
+namespace {
+// Outside a frame commands go with what is kept. A frame whose hand-over missed comes first:
+// it was recorded before them.
+void AddKept(Recorder& r, GpuBatch::Command command) {
+  if (r.Batch.HasFrame) r.Batch.KeepFrame();
+  r.Batch.Kept.push_back(std::move(command));
+}
+}  // namespace
+
 void GpuCommands::Run(Command command) {
   Recorder& r = TheRecorder();
   if (!r.Thread) command();
-  else (r.InFrame ? r.Batch.Frame : r.Batch.Kept).push_back(std::move(command));
+  else if (r.InFrame) r.Batch.Frame.push_back(std::move(command));
+  else AddKept(r, std::move(command));
 }
 
 void GpuCommands::Keep(Command command) {
   Recorder& r = TheRecorder();
   if (!r.Thread) command();
-  else r.Batch.Kept.push_back(std::move(command));
+  else if (r.InFrame) r.Batch.Kept.push_back(std::move(command));
+  else AddKept(r, std::move(command));
 }
 
 void GpuCommands::Release(Command command) {

@@ -32,6 +32,8 @@ struct GpuBatch {
   // Adds a newer batch after this one. When the newer one has a frame, it replaces this one's,
   // which is handed back so its commands can be destroyed outside any lock.
   std::vector<Command> Append(GpuBatch&& newer);
+  // The frame becomes part of what is kept, so what is kept from now on runs after it.
+  void KeepFrame();
   void RunAll();
   void Clear();
 };
