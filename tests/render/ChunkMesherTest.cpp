@@ -58,7 +58,7 @@ struct World {
     const Vector3Int c{floorDiv(x), floorDiv(y), floorDiv(z)};
     At(c).At(x - c.x * 16, y - c.y * 16, z - c.z * 16) = v;
   }
-  ChunkMesh Mesh(const BlockVisualTable& table) {
+  ChunkMesh Mesh(const BlockVisualTable& table, int coarsen = 1) {
     At({0, 0, 0});
     std::array<const Chunk*, 27> around{};
     for (int dy = -1; dy <= 1; ++dy)
@@ -69,6 +69,7 @@ struct World {
         }
     ChunkNeighbourhood input;
     input.Gather(around);
+    if (coarsen > 1) input.Coarsen(table, coarsen);
     ChunkMesh mesh;
     ChunkMesher().Mesh(input, table, mesh);
     return mesh;
@@ -170,6 +171,48 @@ TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   for (int f = 0; f < 6; ++f)
     for (int q = mesh.OpaqueFaceStart[std::size_t(f)]; q < mesh.OpaqueFaceStart[std::size_t(f) + 1]; ++q)
       EXPECT_EQ(v[std::size_t(q) * 4].Face(), f);
+}
+
+// Shapes whose faces merge into known numbers of quads: lit faces of one look become
+// rectangles in every direction, shaded faces stretch along the axis their shading does not
+// change along, and a far chunk's coarse blocks show one quad per side.
+TEST(ChunkMesherMergeTest, ShapesMergeIntoTheirFewestQuads) {
+  const BlockVisualTable table = MakeTable();
+  Voxel tinted = Block(Stone);
+  tinted.Tint = {10, 200, 10, 255};
+  struct Case {
+    const char* Name;
+    void (*Build)(World&, Voxel);
+    int Coarsen;
+    int Quads;
+    int Faces;
+  } cases[] = {
+      {"a wall across x", [](World& w, Voxel) { for (int y = 0; y < 16; ++y) for (int z = 0; z < 16; ++z) w.Set(8, y, z, Block(Stone)); }, 1, 6,
+       2 * 256 + 4 * 16},
+      {"a wall across z", [](World& w, Voxel) { for (int y = 0; y < 16; ++y) for (int x = 0; x < 16; ++x) w.Set(x, y, 8, Block(Stone)); }, 1, 6,
+       2 * 256 + 4 * 16},
+      {"a 4 x 4 x 4 cube", [](World& w, Voxel) { for (int i = 0; i < 64; ++i) w.Set(2 + i % 4, 3 + i / 16, 4 + (i / 4) % 4, Block(Stone)); }, 1, 6,
+       6 * 16},
+      {"a floor with a wall on it: the tops beside the wall are shaded alike along it",
+       [](World& w, Voxel) {  // both run on into the neighbour chunks, so their ends are hidden
+         for (int x = -1; x <= 16; ++x)
+           for (int z = -1; z <= 16; ++z) w.Set(x, 0, z, Block(Stone));
+         for (int z = -1; z <= 16; ++z) w.Set(8, 1, z, Block(Stone));
+       },
+       1, 4 + 1 + 3, 256 - 16 + 256 + 16 + 2 * 16},
+      {"a floor of alternating tints does not merge",
+       [](World& w, Voxel t) { for (int x = 0; x < 16; ++x) for (int z = 0; z < 16; ++z) w.Set(x, 0, z, (x + z) % 2 ? t : Block(Stone)); }, 1,
+       2 * 256 + 4 * 16, 2 * 256 + 4 * 16},
+      {"one cell as a 2 x 2 x 2 block", [](World& w, Voxel) { w.Set(5, 5, 5, Block(Stone)); }, 2, 6, 6 * 4},
+      {"one cell as a 4 x 4 x 4 block", [](World& w, Voxel) { w.Set(5, 9, 6, Block(Stone)); }, 4, 6, 6 * 16},
+  };
+  for (const Case& c : cases) {
+    World world;
+    c.Build(world, tinted);
+    const ChunkMesh mesh = world.Mesh(table, c.Coarsen);
+    EXPECT_EQ(mesh.QuadCount(), c.Quads) << c.Name;
+    EXPECT_EQ(FacesCovered(mesh), c.Faces) << c.Name;
+  }
 }
 
 TEST(ChunkMesherBorderTest, FacesAgainstANeighbourChunkAreCulledAndOnlyThose) {
@@ -299,7 +342,9 @@ TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {
 // Seeded random neighbourhoods of every block kind, some tinted, with missing neighbours and
 // unknown types: the mesh bytes must stay what they were when recorded (the mesher is tuned
 // for speed often; its output is not meant to change with it), and meshing into a mesh
-// that held another chunk must give the same bytes as meshing into a fresh one.
+// that held another chunk must give the same bytes as meshing into a fresh one. Recorded
+// again when faces began to merge both ways, once ChunkMeshCoverageTest showed the merged
+// quads draw exactly the faces of a plain mesher.
 TEST_F(ChunkMesherTest, SeededNeighbourhoodsMeshToTheirRecordedBytes) {
   enum : std::uint16_t { Tinted = 8, Unknown = 9 };
   BlockVisual tinted = table.At(Stone);
@@ -311,10 +356,10 @@ TEST_F(ChunkMesherTest, SeededNeighbourhoodsMeshToTheirRecordedBytes) {
     std::uint64_t Digest;
     int Quads;
   } recorded[] = {
-      {1u, 0x05e1f2f845724378ull, 516},   {2u, 0xa280eaa5a0678ce0ull, 10211}, {3u, 0x6f46c41c7a7d782eull, 9607},
-      {4u, 0x8f113be108542bf4ull, 542},   {5u, 0xf13bded2429c709dull, 10272}, {6u, 0xa6491d9d6f781fd6ull, 4430},
-      {7u, 0x41ef1307f993ec33ull, 116},   {8u, 0x8436d719bf84ff11ull, 10307}, {9u, 0x7cd8d75b8d5c60acull, 8274},
-      {10u, 0x77fdfed795dce207ull, 553},  {11u, 0x03e18d86b8f56ba7ull, 10448}, {12u, 0x310d497b679a48d8ull, 7877},
+      {1u, 0x75fb11e3beb042e8ull, 516},   {2u, 0xef9caa860387cae5ull, 10202}, {3u, 0x6c13e9c23d942f88ull, 9577},
+      {4u, 0xe18dbca22b503ce4ull, 542},   {5u, 0x5cd2162e2b3a2623ull, 10259}, {6u, 0x108413583d00c97full, 4401},
+      {7u, 0xe97d1613e075aa23ull, 116},   {8u, 0x305ee1a041045666ull, 10275}, {9u, 0xa98f050230f45f6dull, 8240},
+      {10u, 0xc1a579e84fcb6177ull, 553},  {11u, 0xac597681fe0fefbbull, 10426}, {12u, 0x99748a51fa5f7aaaull, 7848},
   };
   ChunkMesher mesher;
   ChunkMesh reused;

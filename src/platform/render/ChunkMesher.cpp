@@ -59,6 +59,11 @@ inline bool SameLook(const Voxel& a, const Voxel& b) {
 
 constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
 
+// Shading that is the same at both ends of a face along its tangent U (corners 0, 1 and 3, 2)
+// or V (corners 0, 3 and 1, 2): the face looks the same stretched that way.
+constexpr bool FlatAlongU(std::uint32_t shading) { return ((shading ^ (shading >> 2)) & 0x33u) == 0; }
+constexpr bool FlatAlongV(std::uint32_t shading) { return (((shading ^ (shading >> 6)) | ((shading >> 2) ^ (shading >> 4))) & 0x3u) == 0; }
+
 // Shading by the eight cells in front of a face, indexed by their occluder bits: sides U-, U+,
 // V-, V+, then the diagonals (-,-), (+,-), (+,+), (-,+).
 constexpr std::array<std::uint16_t, 256> MakeShadingTable() {
@@ -209,8 +214,12 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
       const std::uint32_t full = _occluders[std::size_t((y + 1) * P + (z + 1))];
       const std::uint32_t cells = (full >> 1) & 0xFFFFu;
       const std::uint32_t up = row(y + 1, z), down = row(y - 1, z), north = row(y, z + 1), south = row(y, z - 1);
-      // Cells walled in on all six sides, as deep underground, have nothing to show.
-      if (!(cells & ~(up & down & north & south & (full >> 2) & full))) continue;
+      // Cells walled in on all six sides, as deep underground, have nothing to show. Their
+      // masks are still cleared: merging looks at the rows after the one it starts in.
+      if (!(cells & ~(up & down & north & south & (full >> 2) & full))) {
+        for (auto& faces : _faces) faces[r] = 0;
+        continue;
+      }
       auto keep = [&](int face, std::uint32_t faces) {
         _faces[std::size_t(face)][r] = std::uint16_t(faces);
         _faceRows[std::size_t(face)][std::size_t(counts[std::size_t(face)])] = std::uint8_t(r);
@@ -242,85 +251,153 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
 
 template <int Face>
 void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount) {
-  // Faces that lie along x merge with their lit neighbours of the same look; tops also merge
-  // equal runs of neighbouring rows, so open ground and water become a few large quads.
-  constexpr bool mergesAlongX = Face <= 3;
-  constexpr bool mergesRows = Face == 0;
-  struct Run {
-    int X, Length, Z, Depth;
-    const Voxel* Cell;
-  };
-  Run open[Chunk::Size];
-  int openCount = 0;
+  constexpr FaceAxes f = kFaces[Face];
+  constexpr int uAxis = f.U[0] != 0 ? 0 : (f.U[1] != 0 ? 1 : 2), vAxis = f.V[0] != 0 ? 0 : (f.V[1] != 0 ? 1 : 2);
+  auto& faces = _faces[std::size_t(Face)];
+  const auto& rows = _faceRows[std::size_t(Face)];
   // A local copy keeps the cursor in a register; it goes back when the faces are done.
   VertexSink out = _sinks[OpaqueSink];
-  auto emitRun = [&](const Run& r, int y) { EmitQuad<Face>(r.X, y, r.Z, r.Length, Lit, *r.Cell, visuals.Known(r.Cell->Type), out, r.Depth); };
-  int previous = -2;  // the row before, y * 16 + z
+  // Shaded faces first. Where a face's shading does not change along a tangent, equal
+  // neighbours that way look the same as one stretched quad: along x they merge here, along
+  // y or z they are kept for the pass over the rows below. Only the lit faces stay in the
+  // masks, to be merged both ways.
   for (int i = 0; i < rowCount; ++i) {
-    const int r = _faceRows[Face][std::size_t(i)];
+    const int r = rows[std::size_t(i)];
     const int y = r / Chunk::Size, z = r % Chunk::Size;
-    if constexpr (mergesRows) {
-      // Runs end where the next row with faces is not the neighbour in the same layer.
-      if (openCount > 0 && (r != previous + 1 || z == 0)) {
-        for (int k = 0; k < openCount; ++k) emitRun(open[k], previous / Chunk::Size);
-        openCount = 0;
-      }
-      previous = r;
-    }
-    {
-      Run rowRuns[Chunk::Size];
-      int runCount = 0;
-      std::uint32_t mask = _faces[Face][std::size_t(r)];
-      const ShadeOf<Face> shade = ShadeRow<Face>(y, z);
-      const Voxel* row = input.CentreRow(y, z);
-      while (mask) {
-        const int x = Bit(mask);
-        const Voxel& voxel = row[x];
-        const bool allLit = (shade.Lit >> x) & 1u;
+    const ShadeOf<Face> shade = ShadeRow<Face>(y, z);
+    const std::uint32_t mask = faces[std::size_t(r)];
+    faces[std::size_t(r)] = std::uint16_t(mask & shade.Lit);
+    std::uint32_t shaded = mask & ~shade.Lit;
+    if (!shaded) continue;
+    const Voxel* row = input.CentreRow(y, z);
+    while (shaded) {
+      const int x = Bit(shaded);
+      const Shading shading = shade.At(x);
+      const Voxel& voxel = row[x];
+      const bool flatU = FlatAlongU(shading), flatV = FlatAlongV(shading);
+      const bool flatX = (uAxis == 0 && flatU) || (vAxis == 0 && flatV);
+      if (flatX) {
+        const int limit = Bit(~(shaded >> x));
         int length = 1;
-        if (mergesAlongX && allLit) {
-          // Candidates: the lit faces that follow without a gap.
-          const std::uint32_t litRun = (mask & shade.Lit) >> x;
-          const int limit = Bit(~litRun);
-          while (length < limit) {
-            const Voxel& other = row[x + length];
-            if (!SameLook(other, voxel)) break;
-            ++length;
-          }
-        }
-        if (mergesRows && allLit) {
-          rowRuns[runCount++] = {x, length, z, 1, &voxel};
-        } else {
-          EmitQuad<Face>(x, y, z, length, allLit ? Lit : shade.At(x), voxel, visuals.Known(voxel.Type), out);
-        }
-        mask &= ~(((1u << length) - 1u) << x);
+        while (length < limit && shade.At(x + length) == shading && SameLook(row[x + length], voxel)) ++length;
+        EmitQuad<Face>(x, y, z, length, 1, 1, shading, voxel, visuals.Known(voxel.Type), out);
+        shaded &= ~(((1u << length) - 1u) << x);
+        continue;
       }
-      if constexpr (mergesRows) {
-        // Runs of the row before that this row continues grow by one; the rest are done.
-        int kept = 0;
-        for (int i = 0; i < openCount; ++i) {
-          Run& r = open[i];
-          bool continued = false;
-          for (int j = 0; j < runCount; ++j) {
-            Run& n = rowRuns[j];
-            if (n.Cell && n.X == r.X && n.Length == r.Length && SameLook(*n.Cell, *r.Cell)) {
-              ++r.Depth;
-              n.Cell = nullptr;
-              continued = true;
-              break;
-            }
-          }
-          if (continued) open[kept++] = r;
-          else emitRun(r, y);
-        }
-        openCount = kept;
-        for (int j = 0; j < runCount; ++j)
-          if (rowRuns[j].Cell) open[openCount++] = rowRuns[j];
+      shaded &= shaded - 1;
+      // Flat along y (rows 16 apart) or z (the next row).
+      const bool flatY = (uAxis == 1 && flatU) || (vAxis == 1 && flatV), flatZ = (uAxis == 2 && flatU) || (vAxis == 2 && flatV);
+      if (flatY || flatZ) {
+        _flatShading[std::size_t(r * Chunk::Size + x)] = std::uint16_t(shading);
+        _flatRows[flatZ ? 0 : 1][std::size_t(r)] |= std::uint16_t(1u << x);
+        continue;
       }
+      EmitQuad<Face>(x, y, z, 1, 1, 1, shading, voxel, visuals.Known(voxel.Type), out);
     }
   }
-  for (int k = 0; k < openCount; ++k) emitRun(open[k], previous / Chunk::Size);
+  for (int i = 0; i < rowCount; ++i) {
+    const int r = rows[std::size_t(i)];
+    const int y = r / Chunk::Size, z = r % Chunk::Size;
+    if constexpr (uAxis == 2 || vAxis == 2) MergeFlatFaces<Face, 2>(input, visuals, r, y, z, out);
+    if constexpr (uAxis == 1 || vAxis == 1) MergeFlatFaces<Face, 1>(input, visuals, r, y, z, out);
+  }
+  if constexpr (Face <= 3) {
+    // The masks run along x already; tops and bottoms grow over z, north and south over y.
+    for (int i = 0; i < rowCount; ++i) {
+      const int r = rows[std::size_t(i)];
+      const int y = r / Chunk::Size, z = r % Chunk::Size;
+      if (!faces[std::size_t(r)]) continue;
+      if constexpr (Face <= 1) MergeLitFaces<Face>(&faces[std::size_t(r)], 1, Chunk::Size - z, input.CentreRow(y, z), 0, y, z, visuals, out);
+      else MergeLitFaces<Face>(&faces[std::size_t(r)], Chunk::Size, Chunk::Size - y, input.CentreRow(y, z), 0, y, z, visuals, out);
+    }
+  } else {
+    // East and west faces lie across x: turned into rows along z for each x, they grow over y.
+    std::uint32_t planes = 0;
+    for (int i = 0; i < rowCount; ++i) {
+      const int r = rows[std::size_t(i)];
+      const int y = r / Chunk::Size, z = r % Chunk::Size;
+      std::uint32_t mask = faces[std::size_t(r)];
+      planes |= mask;
+      for (; mask; mask &= mask - 1) _acrossX[std::size_t(Bit(mask) * Chunk::Size + y)] |= std::uint16_t(1u << z);
+    }
+    for (; planes; planes &= planes - 1) {
+      const int x = Bit(planes);
+      std::uint16_t* plane = &_acrossX[std::size_t(x * Chunk::Size)];
+      for (int y = 0; y < Chunk::Size; ++y)
+        if (plane[y]) MergeLitFaces<Face>(&plane[y], 1, Chunk::Size - y, &input.Centre(x, y, 0), x, y, 0, visuals, out);
+    }
+  }
   _sinks[OpaqueSink] = out;
+}
+
+template <int Face, int Axis>
+void ChunkMesher::MergeFlatFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int r, int y, int z, VertexSink& out) {
+  // Rows along z follow each other; along y they are a layer apart.
+  constexpr int step = Axis == 2 ? 1 : Chunk::Size;
+  constexpr int cellStep = Axis == 2 ? Chunk::Size : Chunk::Layer;
+  auto& flat = _flatRows[Axis == 2 ? 0 : 1];
+  std::uint32_t mask = flat[std::size_t(r)];
+  if (!mask) return;
+  flat[std::size_t(r)] = 0;
+  const int rowsLeft = Chunk::Size - (Axis == 2 ? z : y);
+  const Voxel* row = input.CentreRow(y, z);
+  for (; mask; mask &= mask - 1) {
+    const int x = Bit(mask);
+    const std::uint16_t shading = _flatShading[std::size_t(r * Chunk::Size + x)];
+    const Voxel& voxel = row[x];
+    int depth = 1;
+    for (; depth < rowsLeft; ++depth) {
+      const int next = r + depth * step;
+      std::uint16_t& nextRow = flat[std::size_t(next)];
+      if (!((nextRow >> x) & 1u) || _flatShading[std::size_t(next * Chunk::Size + x)] != shading ||
+          !SameLook(row[depth * cellStep + x], voxel))
+        break;
+      nextRow = std::uint16_t(nextRow & ~(1u << x));
+    }
+    EmitQuad<Face>(x, y, z, 1, Axis == 1 ? depth : 1, Axis == 2 ? depth : 1, shading, voxel, visuals.Known(voxel.Type), out);
+  }
+}
+
+template <int Face>
+void ChunkMesher::MergeLitFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, int x, int y, int z,
+                                const BlockVisualTable& visuals, VertexSink& out) {
+  // The mask's bits run along one axis, its following rows along another (see EmitOpaqueFaces).
+  constexpr int bitAxis = Face <= 3 ? 0 : 2, rowAxis = Face <= 1 ? 2 : 1;
+  constexpr int strides[3] = {1, Chunk::Layer, Chunk::Size};
+  constexpr int bitStride = strides[bitAxis], rowStride = strides[rowAxis];
+  std::uint32_t mask = masks[0];
+  masks[0] = 0;
+  while (mask) {
+    const int a = Bit(mask);
+    const Voxel* first = cells + a * bitStride;
+    // The faces that follow without a gap are candidates; the run ends at another look.
+    const int limit = Bit(~(mask >> a));
+    int length = 1;
+    while (length < limit && SameLook(first[length * bitStride], *first)) ++length;
+    const std::uint32_t run = ((1u << length) - 1u) << a;
+    mask &= ~run;
+    // Then the rows after it, as long as each holds the same run of the same look.
+    int depth = 1;
+    for (; depth < rowsLeft; ++depth) {
+      std::uint16_t& next = masks[depth * maskStride];
+      if ((next & run) != run) break;
+      const Voxel* nextCells = first + depth * rowStride;
+      int k = 0;
+      while (k < length && SameLook(nextCells[k * bitStride], *first)) ++k;
+      if (k < length) break;
+      // A row whose run of that look reaches further takes it whole itself: taking part of it
+      // would leave its ends as quads of their own.
+      const bool before = a > 0 && ((next >> (a - 1)) & 1u) && SameLook(nextCells[-bitStride], *first);
+      const bool after = a + length < Chunk::Size && ((next >> (a + length)) & 1u) && SameLook(nextCells[length * bitStride], *first);
+      if (before || after) break;
+      next = std::uint16_t(next & ~run);
+    }
+    int span[3] = {1, 1, 1}, at[3] = {x, y, z};
+    span[bitAxis] = length;
+    span[rowAxis] = depth;
+    at[bitAxis] += a;
+    EmitQuad<Face>(at[0], at[1], at[2], span[0], span[1], span[2], Lit, *first, visuals.Known(first->Type), out);
+  }
 }
 
 void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
@@ -421,7 +498,7 @@ void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, in
   const int along = f.N[0] != 0 ? nx : (f.N[1] != 0 ? ny : nz);
   const std::uint16_t next = along >= 0 && along < Chunk::Size ? input.Centre(nx, ny, nz).Type : input.TypeAt(nx, ny, nz);
   if (next == voxel.Type) return;  // leaves in a crown, panes of one window
-  EmitQuad<Face>(x, y, z, 1, shade.At(x), voxel, visual, out);
+  EmitQuad<Face>(x, y, z, 1, 1, 1, shade.At(x), voxel, visual, out);
 }
 
 template <int Face>
@@ -475,13 +552,13 @@ ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
 }
 
 template <int Face>
-inline void ChunkMesher::EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
-                           VertexSink& out, int depth) {
+inline void ChunkMesher::EmitQuad(int x, int y, int z, int spanX, int spanY, int spanZ, Shading shading, const Voxel& voxel,
+                                  const BlockVisual& visual, VertexSink& out) {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
-  // A run stretches the tangent that lies along x.
-  const int uScale = f.U[0] != 0 ? length : depth, vScale = f.V[0] != 0 ? length : depth;
+  // The tangents are axes in the positive sense: each takes the span along its axis.
+  const int uScale = f.U[0] * spanX + f.U[1] * spanY + f.U[2] * spanZ, vScale = f.V[0] * spanX + f.V[1] * spanY + f.V[2] * spanZ;
   // Positions and texture coordinates are sums of separate bit fields, so the corners are the
   // base corner plus the tangent steps.
   const std::uint32_t position = PackPosition(bx * 16, by * 16, bz * 16, 0, Face);

@@ -14,8 +14,9 @@ namespace Stonemere {
 // (across chunk borders too), each corner gets an ambient occlusion value from the three
 // cells beside it, and faces go to the opaque, cutout or transparent pass of their type.
 // Every face is culled 16 at a time with bit masks of the opaque cells, and shaded from those
-// masks; only the rows that have faces are visited. A mesh passed in again is written over in
-// place. Keeps scratch space: use one mesher per thread.
+// masks; only the rows that have faces are visited. Opaque faces whose corners nothing
+// darkens merge into rectangles of one look, so open ground and walls cost a few quads. A mesh
+// passed in again is written over in place. Keeps scratch space: use one mesher per thread.
 class ChunkMesher {
  public:
   void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
@@ -86,13 +87,25 @@ class ChunkMesher {
   using ShadeOf = std::conditional_t<(Face <= 3), AlongXShade, RowShade>;
   template <int Face>
   ShadeOf<Face> ShadeRow(int y, int z) const;
-  // A face, or `length` equal faces along x (times `depth` along the face's other tangent)
-  // merged into one quad.
+  // A face, or equal faces merged into one quad spanning that many cells along x, y and z
+  // (1 along the normal); its texture repeats once per cell.
   template <int Face>
-  [[gnu::always_inline]] static void EmitQuad(int x, int y, int z, int length, Shading shading, const Voxel& voxel, const BlockVisual& visual,
-                       VertexSink& out, int depth = 1);
+  [[gnu::always_inline]] static void EmitQuad(int x, int y, int z, int spanX, int spanY, int spanZ, Shading shading, const Voxel& voxel,
+                                              const BlockVisual& visual, VertexSink& out);
+  // Shaded faces one by one or stretched where their shading allows, then the lit ones
+  // merged into rectangles of one look.
   template <int Face>
   void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount);
+  // Stretches the shaded faces of row r kept in _flatRows for Axis (1: y, 2: z) over the rows
+  // after it with the same shading and look.
+  template <int Face, int Axis>
+  void MergeFlatFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int r, int y, int z, VertexSink& out);
+  // Grows the lit faces of masks[0] into rectangles: along the mask's bits first (cells at
+  // `cells`, the row's first cell being x, y, z), then over the following rowsLeft - 1 masks,
+  // maskStride apart, while each holds the same run in the same look. Clears what it takes.
+  template <int Face>
+  static void MergeLitFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, int x, int y, int z,
+                            const BlockVisualTable& visuals, VertexSink& out);
   // The faces of the see-through cubes (leaves, glass) of a row that neither an opaque cube
   // nor a cube of their own kind hides.
   template <int Face>
@@ -110,6 +123,12 @@ class ChunkMesher {
   int _specialRowCount = 0;
   // Faces to draw per centre row (y * 16 + z) and face, one bit per x.
   std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faces{};
+  // East and west faces turned across: row x * 16 + y, one bit per z. Zero between uses.
+  std::array<std::uint16_t, Chunk::Size * Chunk::Size> _acrossX{};
+  // Shaded faces to stretch along z (0) or y (1), per centre row, with their shading by
+  // row * 16 + x. Zero between uses.
+  std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, 2> _flatRows{};
+  std::array<std::uint16_t, Chunk::Volume> _flatShading{};
   // Per face, the centre rows whose mask above is not empty, in order.
   std::array<std::array<std::uint8_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faceRows{};
   std::array<VertexSink, SinkCount> _sinks;
