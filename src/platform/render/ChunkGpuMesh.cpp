@@ -86,9 +86,14 @@ void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
   }
   if (ranges.Count == 0) return;
   GpuCommands::Run([gl = _gl, ranges] {
+    // OpenGL ES 3.0 has no multi-draw without an extension: there the ranges go one by one.
+    static const bool multiDraw = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
     glBindVertexArray(gl->VertexArrays[0]);
-    if (ranges.Count == 1) glDrawElements(GL_TRIANGLES, ranges.Counts[0], GL_UNSIGNED_INT, ranges.Offsets[0]);
-    else glMultiDrawElements(GL_TRIANGLES, ranges.Counts, GL_UNSIGNED_INT, ranges.Offsets, ranges.Count);
+    if (ranges.Count > 1 && multiDraw) {
+      glMultiDrawElements(GL_TRIANGLES, ranges.Counts, GL_UNSIGNED_INT, ranges.Offsets, ranges.Count);
+      return;
+    }
+    for (GLsizei i = 0; i < ranges.Count; ++i) glDrawElements(GL_TRIANGLES, ranges.Counts[i], GL_UNSIGNED_INT, ranges.Offsets[i]);
   });
 }
 
