@@ -213,6 +213,7 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
   if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
     f.Chunks = chunks->Stats().ChunksDrawn;
     f.Quads = chunks->Stats().QuadsDrawn;
+    f.QuadsSent = chunks->Stats().QuadsSent;
   }
   report.Record(f);
 }

@@ -65,8 +65,8 @@ TEST(FrameReportTest, WritesOneLinePerFrameAndSummarises) {
   for (int i = 0; i < 20; ++i) report.Record({10.0, i == 19 ? 9.0 : 1.0, 40, 5000, i == 19 ? 5.0 : 1.0});
   const std::string csv = report.ToCsv();
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms");
-  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000,0.000\n"), std::string::npos);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent");
+  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000,0.000,0\n"), std::string::npos);
   EXPECT_EQ(report.Summary(),
             "20 frames: frame mean 10.00 ms (100.0 fps), render submission mean 1.40 ms, 95th percentile 9.00 ms, "
             "of it on the main thread's processor mean 1.20 ms, 95th percentile 5.00 ms");

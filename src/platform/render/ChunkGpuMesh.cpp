@@ -48,27 +48,29 @@ void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName q
   });
 }
 
-void ChunkGpuMesh::DrawRange(MeshPass pass, int firstQuad, int quads) const {
-  if (quads <= 0) return;
+int ChunkGpuMesh::DrawRange(MeshPass pass, int firstQuad, int quads) const {
+  if (quads <= 0) return 0;
   GpuCommands::Run([gl = _gl, pass, firstQuad, quads] {
     glBindVertexArray(gl->VertexArrays[std::size_t(pass)]);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(std::uintptr_t(firstQuad) * 6 * sizeof(std::uint32_t)));
   });
+  return quads;
 }
 
-void ChunkGpuMesh::Draw(MeshPass pass) const { DrawRange(pass, 0, _quads[std::size_t(pass)]); }
+int ChunkGpuMesh::Draw(MeshPass pass) const { return DrawRange(pass, 0, _quads[std::size_t(pass)]); }
 
-void ChunkGpuMesh::DrawCutoutWithoutPlants() const { DrawRange(MeshPass::Cutout, 0, _plantStart); }
+int ChunkGpuMesh::DrawCutoutWithoutPlants() const { return DrawRange(MeshPass::Cutout, 0, _plantStart); }
 
-void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
-  if (_quads[0] == 0) return;
+int ChunkGpuMesh::DrawOpaque(unsigned faces) const {
+  if (_quads[0] == 0) return 0;
   // Neighbouring visible directions go in one range, and all ranges in one call.
   struct Ranges {
     GLsizei Counts[CubeFaceCount];
     const void* Offsets[CubeFaceCount];
     GLsizei Count = 0;
   } ranges;
+  int quads = 0;
   for (int f = 0; f < CubeFaceCount;) {
     if (!(faces & (1u << f))) {
       ++f;
@@ -81,10 +83,11 @@ void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
       ranges.Counts[ranges.Count] = (end - first) * 6;
       ranges.Offsets[ranges.Count] = reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t));
       ++ranges.Count;
+      quads += end - first;
     }
     f = last + 1;
   }
-  if (ranges.Count == 0) return;
+  if (ranges.Count == 0) return 0;
   GpuCommands::Run([gl = _gl, ranges] {
     // OpenGL ES 3.0 has no multi-draw without an extension: there the ranges go one by one.
     static const bool multiDraw = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
@@ -95,6 +98,7 @@ void ChunkGpuMesh::DrawOpaque(unsigned faces) const {
     }
     for (GLsizei i = 0; i < ranges.Count; ++i) glDrawElements(GL_TRIANGLES, ranges.Counts[i], GL_UNSIGNED_INT, ranges.Offsets[i]);
   });
+  return quads;
 }
 
 }  // namespace Stonemere

@@ -20,11 +20,12 @@ class ChunkGpuMesh {
   // `quadIndices` is the shared element buffer of ChunkShader. The mesh is read when the
   // upload runs, so it must not change afterwards.
   void Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName quadIndices);
-  void Draw(MeshPass pass) const;
+  // Each returns the quads it draws.
+  int Draw(MeshPass pass) const;
   // The opaque pass, only the directions whose bit (1 << face) is set in `faces`.
-  void DrawOpaque(unsigned faces) const;
+  int DrawOpaque(unsigned faces) const;
   // The cutout pass without its crossed plants.
-  void DrawCutoutWithoutPlants() const;
+  int DrawCutoutWithoutPlants() const;
   int QuadCount(MeshPass pass) const { return _quads[std::size_t(pass)]; }
 
  private:
@@ -32,7 +33,7 @@ class ChunkGpuMesh {
     unsigned Buffer = 0;
     std::array<unsigned, MeshPassCount> VertexArrays{};
   };
-  void DrawRange(MeshPass pass, int firstQuad, int quads) const;
+  int DrawRange(MeshPass pass, int firstQuad, int quads) const;
 
   std::shared_ptr<Objects> _gl = std::make_shared<Objects>();
   std::array<int, MeshPassCount> _quads{};

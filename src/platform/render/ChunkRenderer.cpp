@@ -372,6 +372,7 @@ void ChunkRenderer::SelectVisible(const FrameView& view) {
   _visible.clear();
   _stats.ChunksDrawn = 0;
   _stats.QuadsDrawn = 0;
+  _stats.QuadsSent = 0;
   const Frustum frustum(view.ViewProjection);
   // Chunks wholly beyond the fog would only paint the sky colour again.
   const float fogEnd = std::sqrt(std::max(0.0f, view.Fog.StartSquared + view.Fog.Range)) + 14.0f;
@@ -472,19 +473,21 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
                       Vector3{float(coord.x * Chunk::Size % 4096), float(coord.y * Chunk::Size), float(coord.z * Chunk::Size % 4096)});
     if (meshPass == MeshPass::Cutout) {
       const Vector3 centre = corner + Vector3{8, 8, 8};
-      if ((centre - view.CameraPosition).SqrMagnitude() > PlantDistance * PlantDistance) entry.Gpu->DrawCutoutWithoutPlants();
-      else entry.Gpu->Draw(meshPass);
+      if ((centre - view.CameraPosition).SqrMagnitude() > PlantDistance * PlantDistance)
+        _stats.QuadsSent += entry.Gpu->DrawCutoutWithoutPlants();
+      else
+        _stats.QuadsSent += entry.Gpu->Draw(meshPass);
       return;
     }
     if (meshPass != MeshPass::Opaque) {
-      entry.Gpu->Draw(meshPass);
+      _stats.QuadsSent += entry.Gpu->Draw(meshPass);
       return;
     }
     // A direction whose faces all point away from the camera is left out.
     const Vector3 c = view.CameraPosition, high = corner + Vector3{16, 16, 16};
     const unsigned faces = (c.y > corner.y ? 1u : 0u) | (c.y < high.y ? 2u : 0u) | (c.z > corner.z ? 4u : 0u) |
                            (c.z < high.z ? 8u : 0u) | (c.x > corner.x ? 16u : 0u) | (c.x < high.x ? 32u : 0u);
-    entry.Gpu->DrawOpaque(faces);
+    _stats.QuadsSent += entry.Gpu->DrawOpaque(faces);
   };
   if (meshPass != MeshPass::Transparent) {
     for (const auto& [coord, entry] : _visible)

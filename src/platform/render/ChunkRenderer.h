@@ -118,7 +118,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
 
   struct FrameStats {
     int ChunksDrawn = 0;
-    int QuadsDrawn = 0;
+    int QuadsDrawn = 0;  // of the chunks picked
+    int QuadsSent = 0;   // handed to GL: without directions facing away and far plants
     int MeshesStarted = 0;
     int MeshesUploaded = 0;
   };

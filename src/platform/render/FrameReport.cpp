@@ -8,12 +8,12 @@
 namespace Stonemere {
 
 std::string FrameReport::ToCsv() const {
-  std::string out = "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms\n";
+  std::string out = "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent\n";
   char line[192];
   for (std::size_t i = 0; i < _frames.size(); ++i) {
     const Frame& f = _frames[i];
-    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f,%.3f\n", i + 1, f.FrameMs, f.RenderMs, f.Chunks,
-                  f.Quads, f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs, f.DrawIntervalMs);
+    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f,%.3f,%d\n", i + 1, f.FrameMs, f.RenderMs, f.Chunks,
+                  f.Quads, f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs, f.DrawIntervalMs, f.QuadsSent);
     out += line;
   }
   return out;

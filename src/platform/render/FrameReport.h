@@ -23,6 +23,7 @@ class FrameReport {
     double DrawMs = 0.0;
     double DrawCpuMs = 0.0;
     double DrawIntervalMs = 0.0;  // from the render thread's frame before the last to the last
+    int QuadsSent = 0;  // of Quads, those handed to GL (facing the camera, near plants)
   };
 
   void Record(const Frame& frame) { _frames.push_back(frame); }
