@@ -356,10 +356,10 @@ TEST_F(ChunkMesherTest, SeededNeighbourhoodsMeshToTheirRecordedBytes) {
     std::uint64_t Digest;
     int Quads;
   } recorded[] = {
-      {1u, 0x75fb11e3beb042e8ull, 516},   {2u, 0xef9caa860387cae5ull, 10202}, {3u, 0x6c13e9c23d942f88ull, 9577},
-      {4u, 0xe18dbca22b503ce4ull, 542},   {5u, 0x5cd2162e2b3a2623ull, 10259}, {6u, 0x108413583d00c97full, 4401},
-      {7u, 0xe97d1613e075aa23ull, 116},   {8u, 0x305ee1a041045666ull, 10275}, {9u, 0xa98f050230f45f6dull, 8240},
-      {10u, 0xc1a579e84fcb6177ull, 553},  {11u, 0xac597681fe0fefbbull, 10426}, {12u, 0x99748a51fa5f7aaaull, 7848},
+      {1u, 0x9f1102faff0e8e38ull, 516},   {2u, 0x274dae0f8c1f6685ull, 10202},  {3u, 0x8f85151ad883b508ull, 9577},
+      {4u, 0xe18dbca22b503ce4ull, 542},   {5u, 0x20cb8578928f7e53ull, 10259},  {6u, 0x615953011eb6d51full, 4401},
+      {7u, 0xe97d1613e075aa23ull, 116},   {8u, 0x9a0404560517b666ull, 10275},  {9u, 0xfa6e4327c8fc1cfdull, 8240},
+      {10u, 0x1277da60966b8d97ull, 553},  {11u, 0xc62e21581d2f672bull, 10426}, {12u, 0x7bfbdde5953fd1aaull, 7848},
   };
   ChunkMesher mesher;
   ChunkMesh reused;

@@ -215,11 +215,8 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
       const std::uint32_t cells = (full >> 1) & 0xFFFFu;
       const std::uint32_t up = row(y + 1, z), down = row(y - 1, z), north = row(y, z + 1), south = row(y, z - 1);
       // Cells walled in on all six sides, as deep underground, have nothing to show. Their
-      // masks are still cleared: merging looks at the rows after the one it starts in.
-      if (!(cells & ~(up & down & north & south & (full >> 2) & full))) {
-        for (auto& faces : _faces) faces[r] = 0;
-        continue;
-      }
+      // masks were left empty by the last mesh, as merging needs of every row.
+      if (!(cells & ~(up & down & north & south & (full >> 2) & full))) continue;
       auto keep = [&](int face, std::uint32_t faces) {
         _faces[std::size_t(face)][r] = std::uint16_t(faces);
         _faceRows[std::size_t(face)][std::size_t(counts[std::size_t(face)])] = std::uint8_t(r);
@@ -275,24 +272,20 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
       const Shading shading = shade.At(x);
       const Voxel& voxel = row[x];
       const bool flatU = FlatAlongU(shading), flatV = FlatAlongV(shading);
-      const bool flatX = (uAxis == 0 && flatU) || (vAxis == 0 && flatV);
-      if (flatX) {
+      int length = 1;
+      if ((uAxis == 0 && flatU) || (vAxis == 0 && flatV)) {
         const int limit = Bit(~(shaded >> x));
-        int length = 1;
         while (length < limit && shade.At(x + length) == shading && SameLook(row[x + length], voxel)) ++length;
-        EmitQuad<Face>(x, y, z, length, 1, 1, shading, voxel, visuals.Known(voxel.Type), out);
-        shaded &= ~(((1u << length) - 1u) << x);
-        continue;
-      }
-      shaded &= shaded - 1;
-      // Flat along y (rows 16 apart) or z (the next row).
-      const bool flatY = (uAxis == 1 && flatU) || (vAxis == 1 && flatV), flatZ = (uAxis == 2 && flatU) || (vAxis == 2 && flatV);
-      if (flatY || flatZ) {
+      } else if (flatU || flatV) {
+        // Along y (rows 16 apart) or z (the next row): merged once every row is sorted.
+        const bool alongZ = (uAxis == 2 && flatU) || (vAxis == 2 && flatV);
         _flatShading[std::size_t(r * Chunk::Size + x)] = std::uint16_t(shading);
-        _flatRows[flatZ ? 0 : 1][std::size_t(r)] |= std::uint16_t(1u << x);
+        _flatRows[alongZ ? 0 : 1][std::size_t(r)] |= std::uint16_t(1u << x);
+        shaded &= shaded - 1;
         continue;
       }
-      EmitQuad<Face>(x, y, z, 1, 1, 1, shading, voxel, visuals.Known(voxel.Type), out);
+      EmitQuad<Face>(x, y, z, length, 1, 1, shading, voxel, visuals.Known(voxel.Type), out);
+      shaded &= ~(((1u << length) - 1u) << x);
     }
   }
   for (int i = 0; i < rowCount; ++i) {
@@ -300,23 +293,22 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
     const int y = r / Chunk::Size, z = r % Chunk::Size;
     if constexpr (uAxis == 2 || vAxis == 2) MergeFlatFaces<Face, 2>(input, visuals, r, y, z, out);
     if constexpr (uAxis == 1 || vAxis == 1) MergeFlatFaces<Face, 1>(input, visuals, r, y, z, out);
-  }
-  if constexpr (Face <= 3) {
-    // The masks run along x already; tops and bottoms grow over z, north and south over y.
-    for (int i = 0; i < rowCount; ++i) {
-      const int r = rows[std::size_t(i)];
-      const int y = r / Chunk::Size, z = r % Chunk::Size;
+    // Lit masks of faces along x run along x already; tops and bottoms grow over z, north
+    // and south over y.
+    if constexpr (Face <= 3) {
       if (!faces[std::size_t(r)]) continue;
       if constexpr (Face <= 1) MergeLitFaces<Face>(&faces[std::size_t(r)], 1, Chunk::Size - z, input.CentreRow(y, z), 0, y, z, visuals, out);
       else MergeLitFaces<Face>(&faces[std::size_t(r)], Chunk::Size, Chunk::Size - y, input.CentreRow(y, z), 0, y, z, visuals, out);
     }
-  } else {
+  }
+  if constexpr (Face >= 4) {
     // East and west faces lie across x: turned into rows along z for each x, they grow over y.
     std::uint32_t planes = 0;
     for (int i = 0; i < rowCount; ++i) {
       const int r = rows[std::size_t(i)];
       const int y = r / Chunk::Size, z = r % Chunk::Size;
       std::uint32_t mask = faces[std::size_t(r)];
+      faces[std::size_t(r)] = 0;
       planes |= mask;
       for (; mask; mask &= mask - 1) _acrossX[std::size_t(Bit(mask) * Chunk::Size + y)] |= std::uint16_t(1u << z);
     }

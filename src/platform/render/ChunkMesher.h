@@ -121,7 +121,8 @@ class ChunkMesher {
   std::array<std::uint32_t, P * P> _special{};
   std::array<std::uint8_t, Chunk::Size * Chunk::Size> _specialRows{};  // centre rows (y * 16 + z) with special cells
   int _specialRowCount = 0;
-  // Faces to draw per centre row (y * 16 + z) and face, one bit per x.
+  // Faces to draw per centre row (y * 16 + z) and face, one bit per x. Merging takes them
+  // out as it goes, so they are all empty between meshes.
   std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faces{};
   // East and west faces turned across: row x * 16 + y, one bit per z. Zero between uses.
   std::array<std::uint16_t, Chunk::Size * Chunk::Size> _acrossX{};
