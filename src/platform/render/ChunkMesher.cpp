@@ -59,10 +59,6 @@ inline bool SameLook(const Voxel& a, const Voxel& b) {
 
 constexpr int Bit(std::uint32_t mask) { return __builtin_ctz(mask); }
 
-// Shading that is the same at both ends of a face along its tangent U (corners 0, 1 and 3, 2)
-// or V (corners 0, 3 and 1, 2): the face looks the same stretched that way.
-constexpr bool FlatAlongU(std::uint32_t shading) { return ((shading ^ (shading >> 2)) & 0x33u) == 0; }
-constexpr bool FlatAlongV(std::uint32_t shading) { return (((shading ^ (shading >> 6)) | ((shading >> 2) ^ (shading >> 4))) & 0x3u) == 0; }
 
 // Shading by the eight cells in front of a face, indexed by their occluder bits: sides U-, U+,
 // V-, V+, then the diagonals (-,-), (+,-), (+,+), (-,+).
@@ -74,7 +70,9 @@ constexpr std::array<std::uint16_t, 256> MakeShadingTable() {
                        ChunkMesher::CornerOcclusion(at(1), at(3), at(6)), ChunkMesher::CornerOcclusion(at(0), at(3), at(7))};
     // Split the quad along the diagonal whose corners are lighter, so occlusion shades evenly.
     const bool flip = ao[0] + ao[2] < ao[1] + ao[3];
-    table[n] = std::uint16_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6 | int(flip) << 8);
+    // Shading the same at both ends along a tangent may be stretched that way.
+    const bool flatU = ao[0] == ao[1] && ao[3] == ao[2], flatV = ao[0] == ao[3] && ao[1] == ao[2];
+    table[n] = std::uint16_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6 | int(flip) << 8 | int(flatU) << 9 | int(flatV) << 10);
   }
   return table;
 }
@@ -250,6 +248,10 @@ template <int Face>
 void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount) {
   constexpr FaceAxes f = kFaces[Face];
   constexpr int uAxis = f.U[0] != 0 ? 0 : (f.U[1] != 0 ? 1 : 2), vAxis = f.V[0] != 0 ? 0 : (f.V[1] != 0 ? 1 : 2);
+  // The shading bits that let a face stretch along x, y and z.
+  constexpr Shading flatAlong[3] = {(uAxis == 0 ? FlatAlongU : 0) | (vAxis == 0 ? FlatAlongV : 0),
+                                    (uAxis == 1 ? FlatAlongU : 0) | (vAxis == 1 ? FlatAlongV : 0),
+                                    (uAxis == 2 ? FlatAlongU : 0) | (vAxis == 2 ? FlatAlongV : 0)};
   auto& faces = _faces[std::size_t(Face)];
   const auto& rows = _faceRows[std::size_t(Face)];
   // A local copy keeps the cursor in a register; it goes back when the faces are done.
@@ -271,14 +273,13 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
       const int x = Bit(shaded);
       const Shading shading = shade.At(x);
       const Voxel& voxel = row[x];
-      const bool flatU = FlatAlongU(shading), flatV = FlatAlongV(shading);
       int length = 1;
-      if ((uAxis == 0 && flatU) || (vAxis == 0 && flatV)) {
+      if (shading & flatAlong[0]) {
         const int limit = Bit(~(shaded >> x));
         while (length < limit && shade.At(x + length) == shading && SameLook(row[x + length], voxel)) ++length;
-      } else if (flatU || flatV) {
+      } else if (shading & (FlatAlongU | FlatAlongV)) {
         // Along y (rows 16 apart) or z (the next row): merged once every row is sorted.
-        const bool alongZ = (uAxis == 2 && flatU) || (vAxis == 2 && flatV);
+        const bool alongZ = (shading & flatAlong[2]) != 0;
         _flatShading[std::size_t(r * Chunk::Size + x)] = std::uint16_t(shading);
         _flatRows[alongZ ? 0 : 1][std::size_t(r)] |= std::uint16_t(1u << x);
         shaded &= shaded - 1;
@@ -291,8 +292,10 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
   for (int i = 0; i < rowCount; ++i) {
     const int r = rows[std::size_t(i)];
     const int y = r / Chunk::Size, z = r % Chunk::Size;
-    if constexpr (uAxis == 2 || vAxis == 2) MergeFlatFaces<Face, 2>(input, visuals, r, y, z, out);
-    if constexpr (uAxis == 1 || vAxis == 1) MergeFlatFaces<Face, 1>(input, visuals, r, y, z, out);
+    if constexpr (uAxis == 2 || vAxis == 2)
+      if (_flatRows[0][std::size_t(r)]) MergeFlatFaces<Face, 2>(input, visuals, r, y, z, out);
+    if constexpr (uAxis == 1 || vAxis == 1)
+      if (_flatRows[1][std::size_t(r)]) MergeFlatFaces<Face, 1>(input, visuals, r, y, z, out);
     // Lit masks of faces along x run along x already; tops and bottoms grow over z, north
     // and south over y.
     if constexpr (Face <= 3) {
@@ -329,7 +332,6 @@ void ChunkMesher::MergeFlatFaces(const ChunkNeighbourhood& input, const BlockVis
   constexpr int cellStep = Axis == 2 ? Chunk::Size : Chunk::Layer;
   auto& flat = _flatRows[Axis == 2 ? 0 : 1];
   std::uint32_t mask = flat[std::size_t(r)];
-  if (!mask) return;
   flat[std::size_t(r)] = 0;
   const int rowsLeft = Chunk::Size - (Axis == 2 ? z : y);
   const Voxel* row = input.CentreRow(y, z);

@@ -14,9 +14,10 @@ namespace Stonemere {
 // (across chunk borders too), each corner gets an ambient occlusion value from the three
 // cells beside it, and faces go to the opaque, cutout or transparent pass of their type.
 // Every face is culled 16 at a time with bit masks of the opaque cells, and shaded from those
-// masks; only the rows that have faces are visited. Opaque faces whose corners nothing
-// darkens merge into rectangles of one look, so open ground and walls cost a few quads. A mesh
-// passed in again is written over in place. Keeps scratch space: use one mesher per thread.
+// masks; only the rows that have faces are visited. Opaque faces of one look merge where that
+// draws the same picture: unshaded ones into rectangles, shaded ones along the axis their
+// shading does not change along, so open ground and walls cost a few quads. A mesh passed in
+// again is written over in place. Keeps scratch space: use one mesher per thread.
 class ChunkMesher {
  public:
   void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
@@ -56,10 +57,12 @@ class ChunkMesher {
   std::uint8_t OpaqueSides() const;
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
-  // A face's shading: the occlusion of corners 0..3 in two bits each, and bit 8 set when the
-  // quad is split along its other diagonal.
+  // A face's shading: the occlusion of corners 0..3 in two bits each, bit 8 set when the
+  // quad is split along its other diagonal, bits 9 and 10 when it is the same at both ends
+  // along the tangent U or V, so equal faces that way may share a quad.
   using Shading = std::uint32_t;
-  static constexpr Shading Lit = 0xFF;
+  static constexpr Shading FlatAlongU = 1u << 9, FlatAlongV = 1u << 10;
+  static constexpr Shading Lit = 0xFF | FlatAlongU | FlatAlongV;
   // The eight cells around the faces of a row in the layer in front of them, as masks whose
   // bit x belongs to the face of cell x: sides along the face's tangents, then the diagonals.
   struct RowShade {
