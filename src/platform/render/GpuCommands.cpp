@@ -16,9 +16,7 @@ Recorder& TheRecorder() {
   static Recorder recorder;
   return recorder;
 }
-}  // namespace
 
-namespace {
 void MoveAll(std::vector<GpuBatch::Command>& to, std::vector<GpuBatch::Command>& from) {
   if (to.empty()) to = std::move(from);
   else for (GpuBatch::Command& c : from) to.push_back(std::move(c));
