@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/GpuCommands.h"
@@ -97,6 +98,28 @@ TEST(RenderThreadTest, WhatIsMadeAfterTheLastFrameRunsAfterItAndDrawingIntoTextu
   hold.Released.set_value();
   thread.Stop();
   EXPECT_EQ(ran.Names, (std::vector<std::string>{"held", "frame 2", "made", "drawn into a texture", "deleted"}));
+}
+
+TEST(RenderThreadTest, ARenderThreadThatTakesNothingIsStalledUntilItTakesAgain) {
+  Ran ran;
+  RenderThread thread(nullptr, nullptr);
+  thread.Start();
+  Hold hold;
+  hold.Begin(ran);
+  int handed = 0;
+  for (; handed < 1000 && !GpuCommands::Stalled(); ++handed) {
+    GpuCommands::BeginFrame();
+    GpuCommands::Run([] {});
+    GpuCommands::EndFrame();
+  }
+  EXPECT_TRUE(GpuCommands::Stalled());
+  EXPECT_GE(handed, RenderThread::StalledAfterHands - 1);
+  hold.Released.set_value();
+  // It takes the waiting frames in one go as soon as it is free.
+  for (int i = 0; i < 5000 && GpuCommands::Stalled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(GpuCommands::Stalled());
+  thread.Stop();
+  EXPECT_FALSE(GpuCommands::Stalled());
 }
 
 TEST(RenderThreadTest, ANewerFrameReplacesTheWaitingOneWhichIsHandedBackToBeDestroyed) {

@@ -316,6 +316,8 @@ void ChunkRenderer::UploadFinished() {
   for (Finished& f : *_inbox) _finished.push_back(std::move(f));
   _inbox->clear();
   const bool gpu = EnsureGpu();
+  // Finished meshes wait (and, with them, new meshing) while the render thread takes nothing.
+  if (gpu && GpuCommands::Stalled()) return;
   int uploads = 0;
   std::size_t used = 0;
   for (; used < _finished.size() && uploads < UploadsPerFrame; ++used) {

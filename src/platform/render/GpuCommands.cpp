@@ -109,6 +109,11 @@ void GpuCommands::Show(Command command) {
 
 bool GpuCommands::Deferred() { return TheRecorder().Thread != nullptr; }
 
+bool GpuCommands::Stalled() {
+  const RenderThread* thread = TheRecorder().Thread;
+  return thread && thread->HandsWaiting() >= RenderThread::StalledAfterHands;
+}
+
 void GpuCommands::BeginFrame() {
   Recorder& r = TheRecorder();
   // A frame that could not be handed over is stale now; what it made, read or deleted still goes.

@@ -63,6 +63,9 @@ class GpuCommands {
 
   // True while a render thread runs the commands: they run later, elsewhere.
   static bool Deferred();
+  // True while the render thread has not taken what was handed to it for a while: what is made
+  // now would only pile up in memory, so uploads that can wait should.
+  static bool Stalled();
 
   // Main thread: Run commands between these two make the frame. A frame whose hand-over had to
   // wait (the render thread held the lock) is dropped when the next one begins.

@@ -40,6 +40,7 @@ void RenderThread::Stop() {
 void RenderThread::HandLocked(GpuBatch& batch) {
   std::vector<GpuBatch::Command> dropped = _waiting.Append(std::move(batch));
   batch.Clear();
+  _handsWaiting.fetch_add(1, std::memory_order_relaxed);
   _mutex.unlock();
   _wake.notify_one();
   // The replaced frame's commands hold shared GPU cells: let go of them outside the lock.
@@ -67,6 +68,7 @@ void RenderThread::Loop() {
       _wake.wait(lock, [this] { return !_waiting.Empty() || _waiting.HasFrame || _stopping; });
       if (_waiting.Empty() && !_waiting.HasFrame) break;  // stopping, and nothing is left
       std::swap(batch, _waiting);
+      _handsWaiting.store(0, std::memory_order_relaxed);
     }
     const Clock::time_point start = Clock::now();
     const double startCpu = ThreadCpuMs();

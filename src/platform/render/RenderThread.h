@@ -35,6 +35,11 @@ class RenderThread {
   // The same, waiting for the lock if it must (shutting down).
   void Hand(GpuBatch& batch);
 
+  // Hand-overs since the render thread last took one: it is stalled (a driver blocking the swap
+  // of a hidden window, say) when this keeps growing.
+  int HandsWaiting() const { return _handsWaiting.load(std::memory_order_relaxed); }
+  static constexpr int StalledAfterHands = 30;
+
   // Frames drawn so far, and the last one's wall-clock and processor milliseconds.
   int FramesDrawn() const { return _framesDrawn.load(std::memory_order_relaxed); }
   double LastFrameMs() const { return _lastFrameMs.load(std::memory_order_relaxed); }
@@ -54,6 +59,7 @@ class RenderThread {
   GpuBatch _waiting;  // guarded by _mutex
   bool _stopping = false;  // guarded by _mutex
   std::atomic<int> _framesDrawn{0};
+  std::atomic<int> _handsWaiting{0};
   std::atomic<double> _lastFrameMs{0.0}, _lastFrameCpuMs{0.0}, _lastIntervalMs{0.0};
 };
 
