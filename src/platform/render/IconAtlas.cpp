@@ -86,7 +86,8 @@ bool IconAtlas::Init() {
 int IconAtlas::DrawPending() {
   ChunkRenderer* world = ChunkRenderer::Active();
   if (_pending.empty() || !world || !world->Shader() || !world->Texture() || !world->Visuals()) return 0;
-  if ((GpuCommands::Deferred() && !_framebuffer) || (!GpuCommands::Deferred() && !Init())) {
+  // With a render thread the target was made in Init or not at all.
+  if (!_framebuffer && (GpuCommands::Deferred() || !Init())) {
     _pending.clear();
     return 0;
   }
