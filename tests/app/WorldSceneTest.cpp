@@ -37,15 +37,17 @@ constexpr int Stone = 0;  // the first item of the catalog
 // input layer. The player record exists (Stone: 3 in stock) so the scene stays the world.
 class WorldSceneTest : public Testing::UITest {
  protected:
-  WorldSceneTest() : folder("worldscene") {
+  WorldSceneTest() : folder("worldscene") {}
+  void SetUp() override {
+    UITest::SetUp();
     SaveSystem::SetPersistentDataPath(folder.Path());
     SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
     if (!GameCatalogs::Shared()) {
       BlockTypeList types;
       auto catalogs = std::make_unique<GameCatalogs>();
       std::string error;
-      EXPECT_TRUE(types.LoadFile(ContentFolder::File("blocks.json"), error)) << error;
-      EXPECT_TRUE(GameCatalogs::Load(ContentFolder::Path(), types, *catalogs, error)) << error;
+      ASSERT_TRUE(types.LoadFile(ContentFolder::File("blocks.json"), error)) << error;
+      ASSERT_TRUE(GameCatalogs::Load(ContentFolder::Path(), types, *catalogs, error)) << error;
       GameCatalogs::SetShared(std::move(catalogs));
     }
     UserData record;
@@ -147,6 +149,21 @@ TEST_F(WorldSceneTest, AClickPlacesTheSlotsBlockTakesOneFromStockAndRaisesTheEve
   const Vector3Int expected = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
   EXPECT_EQ(placedCells[0], expected);
   EXPECT_EQ(world->GetBlockType(expected).Name, "Stone");
+}
+
+TEST_F(WorldSceneTest, PlacingTheLastBlockOfAStockAsksForTheRunOutDialogOnce) {
+  StartWorld();
+  FillSlotZeroWithStone();
+  std::vector<int> runOut;
+  DataManager::Instance()->RunOutBlockSetBlock.Add([&](int id) { runOut.push_back(id); });
+  for (int left = 2; left >= 0; --left) {
+    AimAtGround();
+    ASSERT_TRUE(AimedHit().IsHit());
+    EXPECT_TRUE(runOut.empty()) << "stock was still " << left + 1;
+    MouseButton("leftButton");
+    ASSERT_EQ(StockOf(Stone), left);
+  }
+  EXPECT_EQ(runOut, std::vector<int>{Stone});
 }
 
 TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {

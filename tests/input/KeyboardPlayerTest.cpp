@@ -47,5 +47,26 @@ TEST_F(KeyboardPlayerTest, CameraKeyActionSwapAndTheInteractingSwitchReachThePla
   EXPECT_TRUE(controller->Focused);
 }
 
+TEST_F(KeyboardPlayerTest, EachPressOfFTogglesFlyingOnce) {
+  // The toggle is a one-frame flag: a press, however long it is held, flips flying exactly once.
+  const auto toggles = [this](int frames) {
+    int changes = 0;
+    for (int i = 0; i < frames; ++i) {
+      const bool before = player->_isFlying;
+      Step(1, 0.02);
+      changes += player->_isFlying != before;
+    }
+    return changes;
+  };
+  keys.QueueKey("f", true);
+  EXPECT_EQ(toggles(6), 1);
+  keys.QueueKey("f", false);
+  EXPECT_EQ(toggles(6), 0);
+  EXPECT_TRUE(player->_isFlying);
+  Press("f");
+  EXPECT_FALSE(player->_isFlying);
+  EXPECT_EQ(toggles(6), 0);
+}
+
 }  // namespace
 }  // namespace Stonemere

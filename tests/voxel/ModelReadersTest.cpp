@@ -82,6 +82,9 @@ TEST(VoxFile, EveryTruncationAndCorruptionIsAnErrorNotACrash) {
   corrupt(16, 0xFF, "longer than the data");       // MAIN children size
   corrupt(20 + 12, 0, "outside 1..256");           // SIZE x = 0
   corrupt(20 + 24 + 12 + 4, 9, "outside the model size");  // first voxel's x
+  corrupt(20 + 24 + 12 + 4, 3, "outside the model size");  // x equal to the width (3)
+  corrupt(20 + 24 + 12 + 5, 2, "outside the model size");  // y equal to the depth (2)
+  corrupt(20 + 24 + 12 + 6, 4, "outside the model size");  // z equal to the height (4)
   corrupt(20 + 24 + 12, 0xFF, "fewer voxels");     // XYZI count low byte
 }
 

@@ -341,5 +341,29 @@ TEST_F(TerrainFixture, PlantsAndTreesAreRequestedOrSetAndOreOnlyReplacesSolidBlo
   EXPECT_EQ(world.Generation().MainContext().TreeRequests[0].Position.y, 5.0);
 }
 
+TEST_F(TerrainFixture, OreVeinsStayWithinTheirDepthBand) {
+  // Ground at 15, ore allowed 2 to 4 layers below it: y 10 to 12. A vein walks by voxel index, so
+  // a walk that runs off the chunk's z = 0 or z = 15 side goes on one layer lower or higher; those
+  // few cells are the only ore outside the band, far fewer than on any layer inside it. Many long
+  // veins over many chunks make sure walks reach both edges of the band.
+  EarthTerrain t = FlatTerrain(15, water, sand, bedrock);
+  Use(t, 3,
+      R"(, "Ores": [{"Ore": "Coal", "Probability": [0, 1], "Depth": [2, 4], "VeinSize": [12, 12], "VeinsCount": [60, 60]}])");
+  int perLayer[16] = {};
+  for (int cx = 0; cx < 12; ++cx) {
+    for (int cz = 0; cz < 12; ++cz) {
+      Chunk c({cx, 0, cz});
+      t.PaintChunk(c);
+      for (int y = 0; y < 16; ++y)
+        for (int z = 0; z < 16; ++z)
+          for (int x = 0; x < 16; ++x) perLayer[y] += c.At(x, y, z).Type == coal;
+    }
+  }
+  for (int y = 10; y <= 12; ++y) EXPECT_GT(perLayer[y], 1000) << "layer " << y;
+  EXPECT_LT(perLayer[9], perLayer[10] / 10) << "one layer deeper than the band";
+  EXPECT_LT(perLayer[13], perLayer[12] / 10) << "one layer above the band";
+  for (int y : {0, 1, 2, 3, 4, 5, 6, 7, 8, 14, 15}) EXPECT_EQ(perLayer[y], 0) << "layer " << y;
+}
+
 }  // namespace
 }  // namespace Stonemere

@@ -314,8 +314,11 @@ TEST(ChunkCodec, RoundTripAndEveryCorruptionIsAnError) {
   EXPECT_EQ(back.Voxels(), c.Voxels());
   EXPECT_FALSE(ChunkCodec::Decode(blob, 99, types, back, error));
   for (std::size_t n = 0; n < blob.size(); ++n) {
+    // Each cut in a buffer of exactly its size, so reading one byte too far is a heap over-read
+    // the address sanitizer reports, not a read of the rest of the blob.
+    const std::vector<std::uint8_t> cut(blob.begin(), blob.begin() + std::ptrdiff_t(n));
     Chunk scratch({0, 0, 0});
-    EXPECT_FALSE(ChunkCodec::Decode(std::span(blob.data(), n), ChunkCodec::FormatVersion, types, scratch, error)) << n;
+    EXPECT_FALSE(ChunkCodec::Decode(cut, ChunkCodec::FormatVersion, types, scratch, error)) << n;
   }
   BlockTypeList fewer;
   ASSERT_TRUE(fewer.LoadText(R"({"Blocks": [{"Name": "Stone"}]})", "b", error));
