@@ -1,5 +1,6 @@
 #include "app/PlayHud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/DataManager.h"
@@ -7,11 +8,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "app/WorldInterface.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/InventoryManager.h"
@@ -37,9 +42,22 @@ Label& ShadowedLabel(Transform& parent, const char* name, std::string text, floa
   return label;
 }
 
-// A bar whose fill grows from the left: a track picture with a "Fill" child.
+// A button whose label never fits itself below the smallest text size.
+Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
+                       Vector2 at, Vector2 size) {
+  Button& button = UIFactory::CreateButton(parent, name, sprite, text, anchor, at, size);
+  if (Transform* child = button.GetTransform().Find("Text"))
+    if (Label* label = child->GetGameObject().GetComponent<Label>()) {
+      label->FontSize = std::max(label->FontSize, SmallestTextSize);
+      label->MinFontSize = SmallestTextSize;
+    }
+  return button;
+}
+
+// A bar whose fill grows from the left: a track picture with a "Fill" child. The track is
+// lighter than the dark panels it sits on, so an empty bar still shows where it is.
 Slider& CreateBar(Transform& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size) {
-  Image& track = UIFactory::CreateImage(parent, name, "slider-track", anchor, at, size);
+  Image& track = UIFactory::CreateImage(parent, name, "slider-track-light", anchor, at, size);
   track.RaycastTarget = false;
   Image& fill = UIFactory::CreateImage(track.GetTransform(), "Fill", "slider-fill");
   fill.RaycastTarget = false;
@@ -60,8 +78,11 @@ void AddEntryParts(Transform& entry, float side) {
   Image& icon = UIFactory::CreateImage(entry, "Icon", "", Centre, {0, 6}, {side * 0.62f, side * 0.62f});
   icon.RaycastTarget = false;
   icon.PreserveAspect = true;
-  Label& amount = UIFactory::CreateLabel(entry, "Amount", "", side * 0.26f, {1.0f, 0.0f}, {-side * 0.3f, side * 0.16f},
-                                         {side * 0.56f, side * 0.3f});
+  // Inside the card's border, clear of its rounded corner.
+  const float amountSize = std::max(SmallestTextSize, side * 0.26f);
+  const Vector2 box{side * 0.5f, amountSize + 4};
+  Label& amount = UIFactory::CreateLabel(entry, "Amount", "", amountSize, {1.0f, 0.0f},
+                                         {-box.x * 0.5f - side * 0.12f, box.y * 0.5f + side * 0.08f}, box);
   amount.Alignment = TextAnchor::MiddleRight;
   amount.ShadowColor = Color(0, 0, 0, 0.8f);
   amount.Wrap = false;
@@ -71,25 +92,37 @@ void BuildHome(UIStack& home, PlayHud& hud) {
   hud.Home = &home;
   Transform& root = home.GetTransform();
 
-  Image& player = UIFactory::CreateImage(root, "PlayerPanel", "panel-dark", TopLeft, {250, -112}, {460, 120});
+  // Along the top edge, below the frame counter: the player's panel on the left and the
+  // counters on the right; on a narrow screen the counters go to a second row.
+  RectTransform& top = UIFactory::CreateRect(root, "TopBar", TopLeft, {}, {-40, 120});
+  top.SetAnchors(TopLeft, TopRight);
+  top.Pivot = {0.5f, 1.0f};
+  top.AnchoredPosition = {0, -52};
+  FlowLayout& flow = top.GetGameObject().AddComponent<FlowLayout>();
+  flow.Spacing = {20, 16};
+  flow.SpreadRows = true;
+  flow.FitContent = true;
+
+  Image& player = UIFactory::CreateImage(top.GetTransform(), "PlayerPanel", "panel-dark", TopLeft, {}, {460, 128});
   player.RaycastTarget = false;
   Transform& panel = player.GetTransform();
-  hud.NameText = &ShadowedLabel(panel, "Name", "Name", 34, TopLeft, {170, -32}, {300, 44});
-  hud.LevelText = &ShadowedLabel(panel, "Level", "Lv 1", 30, TopLeft, {400, -32}, {110, 44}, TextAnchor::MiddleRight);
-  hud.ExpSlider = &CreateBar(panel, "Exp", TopLeft, {230, -82}, {420, 30});
-  hud.ExpText = &ShadowedLabel(hud.ExpSlider->GetTransform(), "ExpText", "0/0", 22, Centre, {}, {400, 30},
+  hud.NameText = &ShadowedLabel(panel, "Name", "Name", 34, TopLeft, {164, -36}, {288, 48});
+  hud.LevelText = &ShadowedLabel(panel, "Level", "Lv 1", 30, TopLeft, {378, -36}, {110, 48}, TextAnchor::MiddleRight);
+  hud.ExpSlider = &CreateBar(panel, "Exp", TopLeft, {230, -90}, {420, 38});
+  hud.ExpText = &ShadowedLabel(hud.ExpSlider->GetTransform(), "ExpText", "0/0", SmallestTextSize, Centre, {}, {400, 36},
                                TextAnchor::MiddleCenter);
 
-  auto counter = [&](const char* name, const char* sprite, float x, Label*& text, Button*& shop) {
-    Image& back = UIFactory::CreateImage(root, name, "panel-dark", TopRight, {x, -60}, {300, 84});
+  RectTransform& counters = UIFactory::CreateRect(top.GetTransform(), "Counters", TopLeft, {}, {560, 84});
+  auto counter = [&](const char* name, const char* sprite, Vector2 anchor, float x, Label*& text, Button*& shop) {
+    Image& back = UIFactory::CreateImage(counters.GetTransform(), name, "panel-dark", anchor, {x, 0}, {270, 84});
     back.RaycastTarget = false;
     Transform& t = back.GetTransform();
     UIFactory::CreateImage(t, "Icon", sprite, {0.0f, 0.5f}, {44, 0}, {60, 60}).RaycastTarget = false;
-    text = &ShadowedLabel(t, "Amount", "0", 34, {0.0f, 0.5f}, {150, 0}, {140, 60});
-    shop = &UIFactory::CreateButton(t, "Shop", "button-green", "+", {1.0f, 0.5f}, {-40, 0}, {60, 60});
+    text = &ShadowedLabel(t, "Amount", "0", 34, {0.0f, 0.5f}, {135, 0}, {110, 60});
+    shop = &ReadableButton(t, "Shop", "button-green", "+", {1.0f, 0.5f}, {-42, 0}, {64, 64});
   };
-  counter("Gold", "coin", -520, hud.GoldText, hud.GoldShopButton);
-  counter("Gem", "gem", -190, hud.GemText, hud.GemShopButton);
+  counter("Gold", "coin", {0.0f, 0.5f}, 135, hud.GoldText, hud.GoldShopButton);
+  counter("Gem", "gem", {1.0f, 0.5f}, -135, hud.GemText, hud.GemShopButton);
 }
 
 ItemUI& CreateSlotEntry(Transform& parent, float side) {
@@ -102,16 +135,19 @@ ItemUI& CreateSlotEntry(Transform& parent, float side) {
 }
 
 void BuildToolBar(Transform& canvas, PlayHud& hud) {
-  RectTransform& rect = UIFactory::CreateRect(canvas, "ToolBar", Bottom, {0, 84}, {760, 136});
+  // Narrow enough for a phone held upright.
+  const float side = 96.0f, pitch = 112.0f;
+  const float backWidth = pitch * float(PlayHud::SlotCount) + 16.0f, bagSide = 104.0f;
+  RectTransform& rect = UIFactory::CreateRect(canvas, "ToolBar", Bottom, {0, 80}, {backWidth + 12 + bagSide, 128});
   rect.GetGameObject().SetActive(false);
   ToolBar& bar = rect.GetGameObject().AddComponent<ToolBar>();
   hud.Bar = &bar;
-  Image& back = UIFactory::CreateImage(rect.GetTransform(), "Back", "panel-dark", {0.0f, 0.5f}, {320, 0}, {640, 136});
+  Image& back = UIFactory::CreateImage(rect.GetTransform(), "Back", "panel-dark", {0.0f, 0.5f}, {backWidth * 0.5f, 0},
+                                       {backWidth, 128});
   back.RaycastTarget = false;
-  const float side = 104.0f;
   for (int i = 0; i < PlayHud::SlotCount; ++i) {
     RectTransform& slotRect = UIFactory::CreateRect(back.GetTransform(), "Slot " + std::to_string(i + 1), {0.0f, 0.5f},
-                                                    {72.0f + float(i) * 124.0f, 0}, {side + 12, side + 12});
+                                                    {8.0f + pitch * (float(i) + 0.5f), 0}, {side + 12, side + 12});
     Image& mark = UIFactory::CreateImage(slotRect.GetTransform(), "Mark", "rounded", Centre, {}, {side + 12, side + 12});
     mark.Tint = Gold;
     mark.RaycastTarget = false;
@@ -122,12 +158,13 @@ void BuildToolBar(Transform& canvas, PlayHud& hud) {
     slot._highlightPlaceholder = &mark.GetGameObject();
     slot.ItemUIHand = &CreateSlotEntry(select.GetTransform(), side);
     slot._itemIcon = slot.ItemUIHand->Icon();
-    ShadowedLabel(slotRect.GetTransform(), "Key", std::to_string(i + 1), 22, TopLeft, {18, -16}, {30, 26});
+    ShadowedLabel(slotRect.GetTransform(), "Key", std::to_string(i + 1), SmallestTextSize, TopLeft, {24, -24}, {28, 32},
+                  TextAnchor::MiddleCenter);
     bar.PlaceHolder.push_back(&slot);
   }
-  bar._inventoryButton = &UIFactory::CreateButton(rect.GetTransform(), "InventoryButton", "button-orange", "Bag (I)",
-                                                  {1.0f, 0.5f}, {-56, 0}, {112, 112});
-  bar._slotName = &ShadowedLabel(rect.GetTransform(), "SlotName", "", 36, {0.5f, 1.0f}, {-60, 36}, {600, 50},
+  bar._inventoryButton = &ReadableButton(rect.GetTransform(), "InventoryButton", "button-orange", "Bag (I)",
+                                         {1.0f, 0.5f}, {-bagSide * 0.5f, 0}, {bagSide, bagSide});
+  bar._slotName = &ShadowedLabel(rect.GetTransform(), "SlotName", "", 36, {0.5f, 1.0f}, {0, 36}, {600, 50},
                                  TextAnchor::MiddleCenter);
   bar._slotName->GetGameObject().SetActive(false);
 }
@@ -146,13 +183,15 @@ void BuildInventory(Transform& canvas, const ItemFactory& items, PlayHud& hud) {
   shade.HighlightedColor = shade.PressedColor = Color::White();
   inventory._otherCloseInventory = &shade;
 
-  Image& panel = UIFactory::CreateImage(root, "Panel", "panel", Centre, {0, 90}, {1180, 700});
+  // The room above the tool bar, whatever the window's shape; the entries scroll when they do not fit.
+  Image& panel = UIFactory::CreateImage(root, "Panel", "panel", Centre);
+  panel.Rect().Stretch(30, 170, 30, 30);
   Transform& p = panel.GetTransform();
-  ShadowedLabel(p, "Title", "Inventory", 52, {0.5f, 1.0f}, {0, -56}, {600, 70}, TextAnchor::MiddleCenter);
-  inventory._closeInventory = &UIFactory::CreateButton(p, "Close", "button-red", "X", TopRight, {-50, -50}, {80, 80});
+  ShadowedLabel(p, "Title", "Inventory", 44, {0.5f, 1.0f}, {0, -56}, {260, 70}, TextAnchor::MiddleCenter);
+  inventory._closeInventory = &ReadableButton(p, "Close", "button-red", "X", TopRight, {-50, -50}, {80, 80});
 
-  Button& tabButton = UIFactory::CreateButton(p, "Tab Blocks", "button-blue", "Blocks", TopLeft, {130, -56}, {200, 70});
-  Image& tabHighlight = UIFactory::CreateImage(tabButton.GetTransform(), "Selected", "white", {0.5f, 0.0f}, {0, 4}, {180, 8});
+  Button& tabButton = ReadableButton(p, "Tab Blocks", "button-blue", "Blocks", TopLeft, {110, -56}, {170, 70});
+  Image& tabHighlight = UIFactory::CreateImage(tabButton.GetTransform(), "Selected", "white", {0.5f, 0.0f}, {0, 4}, {150, 8});
   tabHighlight.RaycastTarget = false;
   tabHighlight.Tint = Gold;
   TabInventory& tab = tabButton.GetGameObject().AddComponent<TabInventory>();
@@ -162,10 +201,21 @@ void BuildInventory(Transform& canvas, const ItemFactory& items, PlayHud& hud) {
   inventory._tabs.push_back(&tab);
   inventory._highlightTab.push_back(&tabHighlight);
 
-  RectTransform& content = UIFactory::CreateRect(p, "Content", {0.5f, 0.5f}, {0, -30}, {1100, 500});
+  Image& viewport = UIFactory::CreateImage(p, "Entries", "white");
+  viewport.Tint = Color::Clear();  // catches drags between the entries
+  RectTransform& view = viewport.Rect();
+  view.Stretch(24, 84, 24, 104);
+  view.GetGameObject().AddComponent<RectMask>();
+  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
+  content.SetAnchors({0, 1}, {1, 1});
+  content.Pivot = {0.5f, 1.0f};
+  content.SizeDelta = {0, 0};
   GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
   grid.CellSize = {116, 116};
   grid.Spacing = {12, 12};
+  grid.FitContent = true;
+  grid.CenterHorizontally = true;
+  view.GetGameObject().AddComponent<ScrollRect>().Content = &content;
   inventory._content = &content.GetGameObject();
   inventory._itemFactory = &items;
   inventory._itemUIPrefab = [](Transform& parent) -> ItemUI& {
@@ -173,8 +223,11 @@ void BuildInventory(Transform& canvas, const ItemFactory& items, PlayHud& hud) {
     AddEntryParts(button.GetTransform(), 116);
     return button.GetGameObject().AddComponent<ItemUI>();
   };
-  ShadowedLabel(p, "Hint", "Pick a block, then tap a slot of the bar below", 28, {0.5f, 0.0f}, {0, 34}, {1000, 40},
-                TextAnchor::MiddleCenter);
+  Label& hint = ShadowedLabel(p, "Hint", "Pick a block, then tap a slot of the bar below", SmallestTextSize, {0.5f, 0.0f},
+                              {0, 42}, {0, 72}, TextAnchor::MiddleCenter);
+  hint.Rect().SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  hint.Rect().SizeDelta = {-48, 72};
+  hint.Wrap = true;
 }
 
 }  // namespace

@@ -141,16 +141,27 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
   forBuilding.AddComponent<VirtualCamera>();
   forBuilding.SetActive(false);
 
-  // The crosshair: a small plus of voxels one unit in front of the camera.
+  // The crosshair: a white plus of voxels one unit in front of the camera, outlined in dark
+  // voxels so it shows on the sky and on grass alike.
   GameObject& crosshair = scene.CreateObject("Crosshair Template");
   crosshair.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
   GameObject& plus = scene.CreateObject("Mesh", &crosshair.GetTransform());
   plus.GetTransform().SetLocalScale({VoxelSize, VoxelSize, VoxelSize});
   VoxelModelRenderer& plusRenderer = plus.AddComponent<VoxelModelRenderer>();
-  std::vector<Voxel> cells(5 * 5);
-  for (int i = 0; i < 5; ++i) cells[std::size_t(2 * 5 + i)] = cells[std::size_t(i * 5 + 2)] = WhiteVoxel(Color32{255, 255, 255, 255});
-  plusRenderer.SetVoxels({5, 5, 1}, cells);  // x + 5 * (z + 1 * y): a plus in the x-y plane
-  plusRenderer.Pivot = {-2.5f, -2.5f, 0.0f};
+  constexpr int side = 11, middle = side / 2;
+  const auto onPlus = [](int x, int y) { return (x == middle && y > 0 && y < side - 1) || (y == middle && x > 0 && x < side - 1); };
+  std::vector<Voxel> cells(side * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      bool nearPlus = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) nearPlus = nearPlus || onPlus(x + dx, y + dy);
+      // x + side * (z + 1 * y): the plus lies in the x-y plane
+      if (onPlus(x, y)) cells[std::size_t(y * side + x)] = WhiteVoxel(Color32{255, 255, 255, 255});
+      else if (nearPlus) cells[std::size_t(y * side + x)] = WhiteVoxel(Color32{20, 20, 24, 255});
+    }
+  plusRenderer.SetVoxels({side, side, 1}, cells);
+  plusRenderer.Pivot = {-side * 0.5f, -side * 0.5f, 0.0f};
   crosshair.SetActive(false);
   GameObject& underwater = scene.CreateObject("Underwater Panel Template");
   underwater.SetActive(false);
@@ -166,6 +177,8 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
   manager._modelFirstPerson = &arms;
   manager._modelThirdPerson = &bodyModel;
   manager._crosshairTemplate = &crosshair;
+  manager.crosshairScale = 0.06f;
+  manager.crosshairNormalColor = Color::White();
   manager._underwaterPanelTemplate = &underwater;
   manager.MouseLook._model = &arms.GetTransform();
   LookInputAxes& look = thirdPerson.AddComponent<LookInputAxes>();

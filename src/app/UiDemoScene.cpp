@@ -1,11 +1,13 @@
 #include <string>
 
 #include "app/SceneBuilders.h"
+#include "app/WorldInterface.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/HighlightOverlay.h"
 #include "platform/ui/HighlightTarget.h"
@@ -92,10 +94,17 @@ UIStack& BuildHome(Transform& canvas, UIManager& manager, ParticleEffect*& firew
   home.TrackingFromUIStack = FROM::_play_screen;
   Transform& root = home.GetTransform();
 
-  RectTransform& bar = UIFactory::CreateRect(root, "TopBar", {0.5f, 1.0f}, {0, -70}, {1840, 110});
+  // Along the top edge; what does not fit a narrow screen goes to the next row.
+  RectTransform& bar = UIFactory::CreateRect(root, "TopBar", {0.5f, 1.0f}, {0, -20}, {-80, 110});
+  bar.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  bar.Pivot = {0.5f, 1.0f};
+  FlowLayout& flow = bar.GetGameObject().AddComponent<FlowLayout>();
+  flow.Spacing = {20, 16};
+  flow.SpreadRows = true;
+  flow.FitContent = true;
   CreateCounter(bar.GetTransform(), "coin", "12 500", 145);
   CreateCounter(bar.GetTransform(), "gem", "340", 425);
-  Label& title = UIFactory::CreateLabel(bar.GetTransform(), "Title", "Stonemere", 64, {0.5f, 0.5f}, {0, 0}, {600, 100});
+  Label& title = UIFactory::CreateLabel(bar.GetTransform(), "Title", "Stonemere", 64, {0.5f, 0.5f}, {0, 0}, {360, 100});
   title.ShadowColor = Color(0.05f, 0.1f, 0.2f, 0.5f);
   title.ShadowOffset = {3, -3};
 
@@ -111,20 +120,26 @@ UIStack& BuildHome(Transform& canvas, UIManager& manager, ParticleEffect*& firew
   progress.NormalColor = progress.DisabledColor = Color::White();
   progress.SetValue(0.62f);
 
-  // The play screen's buttons along the bottom.
+  // The play screen's buttons along the bottom, spread across it.
+  RectTransform& row = UIFactory::CreateRect(root, "Buttons", {0.5f, 0.0f}, {0, 55}, {-80, 130});
+  row.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  row.Pivot = {0.5f, 0.0f};
+  FlowLayout& buttonRow = row.GetGameObject().AddComponent<FlowLayout>();
+  buttonRow.Spacing = {20, 20};
+  buttonRow.SpreadRows = true;
+  buttonRow.FitContent = true;
   struct Entry {
     const char* Name;
     const char* Sprite;
     const char* Text;
-    float X;
   };
-  const Entry entries[] = {{"ShopButton", "button-green", "Building Shop", -480},
-                           {"SettingsButton", "button-blue", "Settings", 0},
-                           {"CelebrateButton", "button-orange", "Celebrate", 480}};
+  const Entry entries[] = {{"ShopButton", "button-green", "Building Shop"},
+                           {"SettingsButton", "button-blue", "Settings"},
+                           {"CelebrateButton", "button-orange", "Celebrate"}};
   Button* buttons[3] = {};
   for (int i = 0; i < 3; ++i)
-    buttons[i] = &UIFactory::CreateButton(root, entries[i].Name, entries[i].Sprite, entries[i].Text, {0.5f, 0.0f},
-                                          {entries[i].X, 120}, {400, 130});
+    buttons[i] = &UIFactory::CreateButton(row.GetTransform(), entries[i].Name, entries[i].Sprite, entries[i].Text,
+                                          {0.5f, 0.0f}, {}, {320, 130});
   buttons[0]->OnClick.AddPersistent([&manager] { manager.PushUIToStack(1); });
   buttons[1]->OnClick.AddPersistent([&manager] { manager.PushUIToStack(2); });
 
@@ -172,17 +187,18 @@ UIStack& BuildHome(Transform& canvas, UIManager& manager, ParticleEffect*& firew
 UIStack& BuildShop(Transform& canvas, UIManager& manager) {
   UIStack& shop = CreateScreen(canvas, "BuildingShop", true);
   shop.TrackingFromUIStack = FROM::_building_shop;
-  Image& window = CreateWindow(shop, "Building Shop", {1500, 860});
+  // Narrow enough for a phone held upright: three cards a row.
+  Image& window = CreateWindow(shop, "Building Shop", {1060, 860});
   CreateCloseButton(window.GetTransform(), manager);
 
-  Image& view = UIFactory::CreateImage(window.GetTransform(), "Scroll", "panel-dark", {0.5f, 0.5f}, {0, -30}, {1400, 680});
+  Image& view = UIFactory::CreateImage(window.GetTransform(), "Scroll", "panel-dark", {0.5f, 0.5f}, {0, -30}, {1000, 680});
   view.GetGameObject().AddComponent<RectMask>();
   RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
   content.SetAnchors({0, 1}, {1, 1});
   content.Pivot = {0.5f, 1.0f};
   content.SizeDelta = {0, 0};
   auto& grid = content.GetGameObject().AddComponent<GridLayout>();
-  grid.CellSize = {320, 400};
+  grid.CellSize = {300, 400};
   grid.Spacing = {20, 24};
   grid.PaddingLeft = grid.PaddingTop = grid.PaddingBottom = 24;
   grid.PaddingRight = 24;
@@ -291,7 +307,7 @@ void BuildTutorialOverlay(Scene& scene, Transform& canvas, UIStack& home) {
   Label& prompt = UIFactory::CreateLabel(overlayObject.GetTransform(), "Prompt", "Tap the button to open the building shop!",
                                          44, {0.5f, 0.5f}, {0, 40}, {1200, 120});
   prompt.ShadowColor = Color(0, 0, 0, 0.6f);
-  GameObject& shopButton = home.GetTransform().Find("ShopButton")->GetGameObject();
+  GameObject& shopButton = home.GetTransform().Find("Buttons/ShopButton")->GetGameObject();
   auto& target = shopButton.AddComponent<HighlightTarget>();
   target.Overlay = &overlay;
   target.FitToTarget();
@@ -308,6 +324,7 @@ void BuildUiDemoScene(Scene& scene) {
   camera.SkyTop = {0.30f, 0.52f, 0.86f, 1.0f};
   camera.SkyHorizon = {0.72f, 0.84f, 0.95f, 1.0f};
   Canvas& canvas = UIFactory::CreateCanvas(scene, "Canvas");
+  ScaleForReadableText(canvas);
   auto& manager = canvas.GetGameObject().AddComponent<DemoUIManager>();
   Transform& root = canvas.GetTransform();
 

@@ -19,16 +19,18 @@ namespace {
 void BuildLoadingPanel(Scene& scene, Transform& parent) {
   GameObject& panel = scene.CreateObject("InitPanel", &parent);
   panel.AddComponent<RectTransform>();
-  panel.AddComponent<Canvas>().SortOrder = 100;
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  canvas.SortOrder = 100;
+  ScaleForReadableText(canvas);
   Image& back = UIFactory::CreateImage(panel.GetTransform(), "Back", "");
   back.Rect().Stretch();
   back.Tint = Color(0.07f, 0.09f, 0.14f, 1.0f);
-  Label& title = UIFactory::CreateLabel(panel.GetTransform(), "Title", "Stonemere", 96, {0.5f, 0.5f}, {0, 120}, {1000, 140});
+  Label& title = UIFactory::CreateLabel(panel.GetTransform(), "Title", "Stonemere", 96, {0.5f, 0.5f}, {0, 120}, {660, 140});
   title.ShadowColor = Color(0, 0, 0, 0.5f);
   title.ShadowOffset = {4, -4};
-  Label& status = UIFactory::CreateLabel(panel.GetTransform(), "StatusText", "", 36, {0.5f, 0.5f}, {0, -30}, {1000, 60});
+  Label& status = UIFactory::CreateLabel(panel.GetTransform(), "StatusText", "", 36, {0.5f, 0.5f}, {0, -30}, {660, 90});
   status.Tint = Color(0.85f, 0.9f, 1.0f, 1.0f);
-  Image& track = UIFactory::CreateImage(panel.GetTransform(), "Box", "slider-track-light", {0.5f, 0.5f}, {0, -110}, {800, 34});
+  Image& track = UIFactory::CreateImage(panel.GetTransform(), "Box", "slider-track-light", {0.5f, 0.5f}, {0, -110}, {640, 34});
   Image& fill = UIFactory::CreateImage(track.GetTransform(), "Fill", "slider-fill");
   Slider& bar = track.GetGameObject().AddComponent<Slider>();
   bar.FillRect = &fill.Rect();
@@ -39,12 +41,19 @@ void BuildLoadingPanel(Scene& scene, Transform& parent) {
 
 }  // namespace
 
+void ScaleForReadableText(Canvas& canvas) {
+  canvas.ScaleMode = CanvasScaleMode::MatchWidthOrHeight;
+  canvas.MatchWidthOrHeight = 0.5f;
+  canvas.MinimumScale = ReadableTextPixels / SmallestTextSize;
+}
+
 UIManager& BuildWorldInterface(Scene& scene) {
   GameObject& root = scene.CreateObject("UIManager");
   UIManager& manager = root.AddComponent<UIManager>();
 
   Canvas& screens = UIFactory::CreateCanvas(scene, "Screens");
   screens.GetTransform().SetParent(&root.GetTransform());
+  ScaleForReadableText(screens);
   // Screen 0 is the play screen; its HUD is built on this object.
   GameObject& play = UIFactory::CreateStretched(screens.GetTransform(), "PlayScreen").GetGameObject();
   UIStack& playScreen = play.AddComponent<UIStack>();
@@ -54,6 +63,7 @@ UIManager& BuildWorldInterface(Scene& scene) {
 
   Canvas& counters = UIFactory::CreateCanvas(scene, "Counters", 90);
   counters.GetTransform().SetParent(&root.GetTransform());
+  ScaleForReadableText(counters);
   Label& fps = UIFactory::CreateLabel(counters.GetTransform(), "FPS", "", 28, {0.0f, 1.0f}, {80, -28}, {140, 40});
   fps.Alignment = TextAnchor::MiddleLeft;
   fps.ShadowColor = Color(0, 0, 0, 0.7f);

@@ -168,7 +168,8 @@ void DataManager::SetCoinButtonsInteractable(bool interactable) {
 void DataManager::OpenCoinShopFromHud(TypeCoin type) {
   ToggleShopCoinReported.Invoke(type, _uiManager ? _uiManager->GetTrackingFromUIStack() : FROM::NONE);
   PlayAudio.Invoke(ClickSound);
-  SetCoinButtonsInteractable(false);
+  // The coin shop's back button gives the buttons back; with no shop to open, nothing would.
+  if (_uiManager && _shopCoin) SetCoinButtonsInteractable(false);
   PushScreen(_shopCoin);
   CoinShopActiveTargetTab.Invoke(type == TypeCoin::Gold ? 1 : 2);
   if (_debugText) _debugText->Text = type == TypeCoin::Gold ? "gold" : "gem";

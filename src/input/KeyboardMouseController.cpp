@@ -102,7 +102,9 @@ void KeyboardMouseController::UpdateInputState() {
   const bool screenOverHud = _uiManager && _uiManager->Top() && _uiManager->Top()->ID() != 0;
   if (screenOverHud && !_screenOverHud) SetInteracting(true);
   _screenOverHud = screenOverHud;
-  ScreenPosition = _inputController->Movement().MousePosition().ReadValue<Vector2>();
+  // The pointer itself, not the position action's last report: a locked cursor rests at the
+  // centre, which the action never reports when the pointer was already there as it started.
+  ScreenPosition = InputSystem::Current().GetMouse().Position().Value();
   const bool overInterface = system.IsPointerOverInterface();
   if (LeftMouse) {
     Log::Info(std::string("Left click over the interface: ") + (overInterface ? "yes" : "no"));

@@ -200,6 +200,24 @@ TEST_F(WorldSceneTest, OneHitPerSwingHoweverFastTheClicks) {
   EXPECT_EQ(hits, 2);
 }
 
+TEST_F(WorldSceneTest, ANewPlayersEmptyHandMinesWhereTheRestingPointerAims) {
+  // The pointer got where it is before the world's controls started (as a cursor locked at the
+  // centre by the scene before), and stays there.
+  input.QueueMouseMotion(GroundPoint, {0, 0});
+  Step();
+  StartWorld();
+  ASSERT_FALSE(bar->CurrentHand()->HasItem()) << "a new player's tool bar is empty";
+  const VoxelHit ground = AimedHit();
+  ASSERT_TRUE(ground.IsHit());
+  EXPECT_TRUE(world->CurrentVoxelHighlight().Visible);
+  EXPECT_EQ(world->CurrentVoxelHighlight().Cell, ground.Cell);
+  int hits = 0;
+  player()->EventOnHitBlock.Add([&] { ++hits; });
+  MouseButton("rightButton");
+  RunFor(1.5);
+  EXPECT_EQ(hits, 1);
+}
+
 TEST_F(WorldSceneTest, PlacingIntoTheCamerasCellPushesThePlayerOut) {
   StartWorld();
   FillSlotZeroWithStone();
@@ -278,6 +296,7 @@ TEST_F(WorldSceneTest, ARestartRestoresThePlacedAndMinedBlocksAndTheStock) {
   EXPECT_EQ(StockOf(Stone), 2);
   EXPECT_EQ(world->GetBlockType(placed).Name, "Stone");
 }
+
 
 }  // namespace
 }  // namespace Stonemere

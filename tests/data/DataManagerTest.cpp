@@ -478,6 +478,19 @@ TEST_F(DataManagerTest, TheHudCoinButtonsOpenTheCoinShopOnTheirTab) {
   EXPECT_EQ(manager._debugText->Text, "gem");
 }
 
+TEST_F(DataManagerTest, WithoutACoinShopTheHudCoinButtonsStayUsable) {
+  SaveRecord(PlayerAt(1, 0));
+  DataManager& manager = CreateManager();
+  manager._shopCoin = nullptr;
+  for (Button* button : {manager._toggleShopCoinGold, manager._toggleShopCoinGem, manager._toggleShopCoinGold}) {
+    button->Press();
+    EXPECT_TRUE(manager._toggleShopCoinGold->Interactable());
+    EXPECT_TRUE(manager._toggleShopCoinGem->Interactable());
+  }
+  EXPECT_EQ(toggles, (std::vector<TypeCoin>{TypeCoin::Gold, TypeCoin::Gem, TypeCoin::Gold})) << "every press still reports";
+  EXPECT_EQ(sounds, (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(DataManagerTest, TheNameIsChangedWithoutASave) {
   SaveRecord(PlayerAt(1, 0));
   DataManager& manager = CreateManager();

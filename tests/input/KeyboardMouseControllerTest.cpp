@@ -261,6 +261,18 @@ TEST_F(TargetingRayTest, TheRayFollowsThePointerAndReportsTheVoxelItHits) {
   EXPECT_FALSE(controller->TargetVoxelHitInfo.IsHit());
 }
 
+TEST_F(TargetingRayTest, APointerThatRestsWhereItWasWhenTheControlsStartedIsAimedAt) {
+  // The controls are off while the pointer moves onto the block (a scene change, a cursor
+  // locked at the centre), then start with the pointer resting there.
+  controller->SetEnabled(false);
+  input.QueueMouseMotion({640, 360}, {});
+  Step();
+  controller->SetEnabled(true);
+  Step();
+  EXPECT_EQ(controller->ScreenPosition, Vector2(640, 360));
+  EXPECT_TRUE(controller->TargetOnBlock);
+}
+
 TEST_F(TargetingRayTest, TheRayStartsFromTheCameraInWorldCoordinates) {
   // The scene moved 16 to the right of the world: the camera at scene x 16.5 sees world x 0.5.
   FloatingOrigin::SetPivot({16.0, 0.0, 0.0});

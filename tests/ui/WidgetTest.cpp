@@ -5,6 +5,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -230,6 +231,37 @@ TEST_F(WidgetTest, GridFillsRowsAndFitsItsHeight) {
   EXPECT_NEAR(corners[1].y, 420.0f, 1e-3f);
   cells[2]->WorldCorners(corners);
   EXPECT_NEAR(corners[2].x, 620.0f + 3 * 200 + 2 * 20, 1e-3f);
+}
+
+TEST_F(WidgetTest, FlowSpreadsARowToBothEdgesAndWrapsWhatDoesNotFit) {
+  RectTransform& strip = UIFactory::CreateRect(root, "Strip", {0.5f, 0.5f}, {}, {1000, 10});
+  strip.Pivot = {0.5f, 1.0f};  // x 460..1460, top at 540
+  auto& flow = strip.GetGameObject().AddComponent<FlowLayout>();
+  flow.Spacing = {20, 10};
+  flow.SpreadRows = true;
+  flow.FitContent = true;
+  RectTransform& left = UIFactory::CreateRect(strip.GetTransform(), "Left", {}, {}, {400, 120});
+  RectTransform& right = UIFactory::CreateRect(strip.GetTransform(), "Right", {}, {}, {500, 80});
+  Vector2 corners[4];
+  struct Case {
+    float Width;
+    float LeftX, RightX, RightTop, Height;  // right: its right edge when in the first row, else its left
+  };
+  const Case cases[] = {
+      {1000, 460, 1460, 540, 120},              // both fit: the leftover goes between them
+      {800, 560, 560, 540 - 120 - 10, 210},     // too narrow: the second child starts a row below
+  };
+  for (const Case& c : cases) {
+    strip.SizeDelta = {c.Width, 10};
+    Step();
+    EXPECT_NEAR(strip.Rect().Height, c.Height, 1e-3f) << c.Width;
+    left.WorldCorners(corners);
+    EXPECT_NEAR(corners[1].x, c.LeftX, 1e-3f) << c.Width;
+    EXPECT_NEAR(corners[1].y, 540.0f, 1e-3f) << c.Width;
+    right.WorldCorners(corners);
+    EXPECT_NEAR(c.Width == 1000 ? corners[2].x : corners[1].x, c.RightX, 1e-3f) << c.Width;
+    EXPECT_NEAR(corners[1].y, c.RightTop, 1e-3f) << c.Width;
+  }
 }
 
 TEST_F(WidgetTest, LabelBreaksAtLineBreaksAndWrapsLongLines) {

@@ -28,6 +28,7 @@ Canvas::Canvas(const Canvas& other)
       ReferenceResolution(other.ReferenceResolution),
       ScaleMode(other.ScaleMode),
       MatchWidthOrHeight(other.MatchWidthOrHeight),
+      MinimumScale(other.MinimumScale),
       SortOrder(other.SortOrder) {
   AllCanvases().push_back(this);
 }
@@ -39,11 +40,12 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor() const {
-  if (ScaleMode == CanvasScaleMode::Expand)
-    return std::min(Screen::Width() / std::max(1.0f, ReferenceResolution.x), Screen::Height() / std::max(1.0f, ReferenceResolution.y));
-  const float w = std::log2(Screen::Width() / std::max(1.0f, ReferenceResolution.x));
-  const float h = std::log2(Screen::Height() / std::max(1.0f, ReferenceResolution.y));
-  return std::exp2(w + (h - w) * std::clamp(MatchWidthOrHeight, 0.0f, 1.0f));
+  const float w = Screen::Width() / std::max(1.0f, ReferenceResolution.x);
+  const float h = Screen::Height() / std::max(1.0f, ReferenceResolution.y);
+  const float scale = ScaleMode == CanvasScaleMode::Expand
+                          ? std::min(w, h)
+                          : std::exp2(std::log2(w) + (std::log2(h) - std::log2(w)) * std::clamp(MatchWidthOrHeight, 0.0f, 1.0f));
+  return std::max(scale, MinimumScale);
 }
 
 UIRect Canvas::CanvasRect() const {

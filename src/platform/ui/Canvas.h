@@ -25,6 +25,9 @@ class Canvas : public Component {
   Vector2 ReferenceResolution{1920.0f, 1080.0f};
   CanvasScaleMode ScaleMode = CanvasScaleMode::Expand;
   float MatchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+  // The scale never goes below this (0: no floor), so text stays readable on small and narrow
+  // windows; the canvas then holds less than the reference area and anchored elements move in.
+  float MinimumScale = 0.0f;
   // Higher draws later, on top, and is hit first.
   int SortOrder = 0;
 
