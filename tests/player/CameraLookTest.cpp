@@ -47,6 +47,36 @@ TEST_F(CameraLookTest, PitchStopsAtEightyDegreesAndYawWraps) {
   }
 }
 
+// A mouse delta is a distance: the same motion spread over more, shorter frames turns the first-
+// person look and the orbit camera just as far, and as far as it did at 60 fps.
+TEST_F(CameraLookTest, TheSameMouseMotionTurnsAsFarAtAnyFrameRate) {
+  const Vector2 motion{120.0f, 30.0f};  // pixels, over half a second
+  auto move = [&](int fps) {
+    const int frames = fps / 2;
+    input->CurrentRotateDeltaInput = motion * (1.0f / float(frames));
+    Step(frames, 1.0 / fps);
+    input->CurrentRotateDeltaInput = {};
+    Step(1, 1.0 / fps);
+  };
+  const float sensitivity = player->MouseLook.XSensitivity;
+  ASSERT_FLOAT_EQ(player->MouseLook.YSensitivity, sensitivity);
+  for (int fps : {30, 60, 144}) {
+    player->MouseLook.SetRotation(0.0f, 0.0f);
+    move(fps);
+    EXPECT_NEAR(player->MouseLook.YRotation(), motion.x * sensitivity / 60.0f, 1e-3f) << fps << " fps";
+    EXPECT_NEAR(player->MouseLook.XRotation(), -motion.y * sensitivity / 60.0f, 1e-3f) << fps << " fps";
+  }
+  player->ChangeModeCamera();
+  OrbitCamera& orbit = *player->_orbitCamera;
+  for (int fps : {30, 60, 144}) {
+    orbit.XAxisValue = 90.0f;
+    orbit.YAxisValue = 0.5f;
+    move(fps);
+    EXPECT_NEAR(orbit.XAxisValue, 90.0f + motion.x * sensitivity / 60.0f, 1e-3f) << fps << " fps";
+    EXPECT_NEAR(orbit.YAxisValue, 0.5f - motion.y * sensitivity / 60.0f / 160.0f, 1e-4f) << fps << " fps";
+  }
+}
+
 TEST_F(CameraLookTest, ThirdPersonKeepsItsHeadingWithoutInputAndSwitchingBackLooksAlongIt) {
   player->_rigidbody->SetRotation(Quaternion::Euler(0.0f, 37.0f, 0.0f));
   player->ChangeModeCamera();
