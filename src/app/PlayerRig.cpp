@@ -223,6 +223,7 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseCo
   // The camera, mini-map and interacting keys find the player by themselves.
   keys.Player.GetCurrentAction = [&player] { return player.GetCurrentAction(); };
   keys.Player.SetCurrentAction = [&player](CurrentAction action) { player.SetCurrentAction(action); };
+  keys.TargetReach = [&player](const VoxelHit& target) { return player.InReach(target); };
   return player;
 }
 

@@ -130,10 +130,26 @@ bool PlayerActions::DispatchActions() {
   return true;
 }
 
+float PlayerActions::CameraToPlayer() const {
+  return _camera ? (_camera->GetTransform().Position() - GetTransform().Position()).Magnitude() : 0.0f;
+}
+
 Ray PlayerActions::RayFromPlayer(const Ray& ray) const {
-  float distance = 0.0f;
-  if (_camera) distance = (_camera->GetTransform().Position() - GetTransform().Position()).Magnitude();
-  return Ray(ray.origin + ray.direction * distance, ray.direction);
+  return Ray(ray.origin + ray.direction * CameraToPlayer(), ray.direction);
+}
+
+bool PlayerActions::InReach(const VoxelHit& target) const {
+  const float buildModeReach = Environment && Environment->BuildMode ? crosshairMaxDistance : 0.0f;
+  switch (GetCurrentAction()) {
+    case Stonemere::CurrentAction::Block: return target.Distance <= CameraToPlayer() + PlaceReach;
+    case Stonemere::CurrentAction::Hit: {
+      const float range = Environment ? std::max(Environment->Player.hitRange, buildModeReach) : MaxDistance;
+      return target.Distance <= CameraToPlayer() + range;
+    }
+    case Stonemere::CurrentAction::Build: return target.Distance <= std::max(MaxDistance, buildModeReach);
+    case Stonemere::CurrentAction::PreviewBuilding: return true;
+  }
+  return true;
 }
 
 bool PlayerActions::BlocksPlacement(Vector3d position, const BlockType& type, Vector3d soundAt) {

@@ -50,6 +50,10 @@ class PlayerActions : public PlayerManager {
   // Places one block from the current slot where the last tap's ray meets the world.
   void DoBuild(Vector3 cameraPosition, Vector3 forward);
   void DoHit(int damage) override;
+  // Whether a tap on what the targeting ray hit (its distance from the camera) would reach it
+  // with the current action: placing reaches PlaceReach and mining the world's hit range, both
+  // from the ray start moved to the player; filling a ghost reaches MaxDistance from the camera.
+  bool InReach(const VoxelHit& target) const override;
   bool DispatchActions() override;
   void ResetCanHit() { _canHit = true; }
   void ResetDoHit() { _canHit = true; }
@@ -66,6 +70,7 @@ class PlayerActions : public PlayerManager {
   void StartHit();
   // The ray moved forward by the camera-to-player distance (starts at the player in third person).
   Ray RayFromPlayer(const Ray& ray) const;
+  float CameraToPlayer() const;
   void ShowTools();
   bool BlocksPlacement(Vector3d position, const BlockType& type, Vector3d soundAt);
 

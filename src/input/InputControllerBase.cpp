@@ -68,14 +68,18 @@ void InputControllerBase::CastTargetingRay() {
   if (!_env) _env = VoxelWorld::Instance();
   if (!_env) {
     TargetVoxelHitInfo = {};
-    TargetOnBlock = false;
+    TargetOnBlock = TargetInReach = false;
     return;
   }
   const Ray ray = GetCameraRay();
   _env->RayCast(FloatingOrigin::SceneToWorld(ray.origin), ray.direction, TargetVoxelHitInfo, float(_rangeTargetHit), 0,
                 ColliderFilter::IgnorePlayer, TargetHitLayerMask, false);
   TargetOnBlock = TargetVoxelHitInfo.VoxelIndex >= 0;
-  _env->HighlightVoxel(TargetVoxelHitInfo, TargetHighlightColor, TargetHighlightEdgeWidth);
+  TargetInReach = TargetOnBlock && (!TargetReach || TargetReach(TargetVoxelHitInfo));
+  if (TargetInReach || !TargetOnBlock)
+    _env->HighlightVoxel(TargetVoxelHitInfo, TargetHighlightColor, TargetHighlightEdgeWidth);
+  else
+    _env->HighlightVoxel(TargetVoxelHitInfo, OutOfReachHighlightColor, OutOfReachHighlightEdgeWidth);
 }
 
 }  // namespace Stonemere

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -32,6 +33,10 @@ class InputControllerBase : public WorldInputBase {
   // How the voxel under the pointer is marked.
   static constexpr Color TargetHighlightColor{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr float TargetHighlightEdgeWidth = 10.0f;
+  // A target a tap would not reach is marked dimmer and thinner, so the mark never promises more
+  // than a click does.
+  static constexpr Color OutOfReachHighlightColor{0.55f, 0.55f, 0.55f, 1.0f};
+  static constexpr float OutOfReachHighlightEdgeWidth = 5.0f;
 
   InputControllerBase();
 
@@ -55,6 +60,10 @@ class InputControllerBase : public WorldInputBase {
   VoxelHit TargetVoxelHitInfo;         // the last targeting ray's hit
   int TargetHitLayerMask = -1;         // layers the targeting ray may hit (set by the scene)
   bool TargetOnBlock = false;          // the last targeting ray hit a voxel
+  bool TargetInReach = false;          // and a tap would reach it (as TargetReach answers)
+  // Whether a tap would reach a target; set by the scene to the player's answer. Unset, every
+  // target counts as reachable.
+  std::function<bool(const VoxelHit&)> TargetReach;
   // One-frame flags (raised during the frame, cleared at its end) and held flags.
   bool ActionTesting = false;
   bool ActionBuildModel = false;

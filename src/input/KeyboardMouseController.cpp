@@ -60,14 +60,29 @@ void KeyboardMouseController::RegisterHandlers() {
   keymap.FlyDown().Performed.Add(flag(FlyDown));
   keymap.FlyDown().Canceled.Add([this](const Context&) { FlyDown = false; });
   keymap.ToggleFly().Performed.Add(flag(ToggleFly));
-  mouse.Right().Performed.Add(flag(RightMouse));
-  mouse.Left().Performed.Add(flag(LeftMouse));
+  // Whether a press is the interface's is decided when it goes down: a click on a screen's close
+  // button may close the screen before this frame's update looks at the pointer.
+  mouse.Right().Performed.Add([this](const Context&) {
+    RightMouse = true;
+    NotePress(_rightPress);
+  });
+  mouse.Left().Performed.Add([this](const Context&) {
+    LeftMouse = true;
+    NotePress(_leftPress);
+  });
+  mouse.Right().Canceled.Add([this](const Context&) { _rightPress.Released = true; });
+  mouse.Left().Canceled.Add([this](const Context&) { _leftPress.Released = true; });
   keymap.BoxFirst().Performed.Add(flag(BoxFirst));
   keymap.BoxSecond().Performed.Add(flag(BoxSecond));
   keymap.BoxThree().Performed.Add(flag(BoxThree));
   keymap.ActionToolSaveModel().Performed.Add(flag(ActionToolSaveModel));
   testing.ActionTesting().Performed.Add(flag(ActionTesting));
   testing.ActionLoadModel().Performed.Add(flag(ActionLoadModel));
+}
+
+void KeyboardMouseController::NotePress(ButtonPress& press) {
+  press.OverInterface = InputSystem::Current().IsPointerOverInterface();
+  press.Released = false;
 }
 
 void KeyboardMouseController::SetInteracting(bool interacting) {
@@ -96,7 +111,6 @@ void KeyboardMouseController::SwapBuildAndHit() {
 }
 
 void KeyboardMouseController::UpdateInputState() {
-  const InputSystem& system = InputSystem::Current();
   // A screen over the play HUD needs the pointer: it frees the cursor as Alt does, once, when it
   // opens; the next click on the world takes the cursor back.
   const bool screenOverHud = _uiManager && _uiManager->Top() && _uiManager->Top()->ID() != 0;
@@ -105,24 +119,30 @@ void KeyboardMouseController::UpdateInputState() {
   // The pointer itself, not the position action's last report: a locked cursor rests at the
   // centre, which the action never reports when the pointer was already there as it started.
   ScreenPosition = InputSystem::Current().GetMouse().Position().Value();
-  const bool overInterface = system.IsPointerOverInterface();
   if (LeftMouse) {
-    Log::Info(std::string("Left click over the interface: ") + (overInterface ? "yes" : "no"));
-    if (!overInterface) {
+    Log::Info(std::string("Left click over the interface: ") + (_leftPress.OverInterface ? "yes" : "no"));
+    if (!_leftPress.OverInterface) {
       DoTap(true);
       SetInteracting(false);
       Log::Info("Tap");
     }
   }
-  if (RightMouse && !overInterface) DoHold(true);
+  if (RightMouse && !_rightPress.OverInterface) DoHold(true);
   anyAxisButtonPressed = MoveInputAxis.x != 0.0f || MoveInputAxis.y != 0.0f;
-  CurrentRotateDeltaInput = {MouseInputDelta.x * MouseSensitivity, MouseInputDelta.y * MouseSensitivity * (InvertY ? -1.0f : 1.0f)};
+  // The pointer's way to a button and along it while pressed is the interface's, not a look.
+  if (_leftPress.OverInterface || _rightPress.OverInterface)
+    CurrentRotateDeltaInput = {};
+  else
+    CurrentRotateDeltaInput = {MouseInputDelta.x * MouseSensitivity, MouseInputDelta.y * MouseSensitivity * (InvertY ? -1.0f : 1.0f)};
   CastTargetingRay();
 }
 
 void KeyboardMouseController::LatedUpdateInputState() {
   DoTap(false);
   RightMouse = LeftMouse = false;
+  // A press ends with the frame of its release, so that frame's motion is not a look either.
+  for (ButtonPress* press : {&_leftPress, &_rightPress})
+    if (press->Released) *press = {};
   ActionTesting = ToggleFly = ActionLoadModel = ActiveCursor = AnyKey = false;
   DoHold(false);
   BoxFirst = BoxSecond = BoxThree = ActionToolSaveModel = false;

@@ -41,8 +41,15 @@ class KeyboardMouseController : public InputControllerBase {
   // True releases the cursor and keeps taps and holds off the world; false locks and focuses.
   void SetInteracting(bool interacting);
   void SwapBuildAndHit();
+  // A mouse button's press, from going down to the end of the frame it is released in.
+  struct ButtonPress {
+    bool OverInterface = false;  // it went down over an interface element
+    bool Released = false;
+  };
+  static void NotePress(ButtonPress& press);
 
   bool _screenOverHud = false;
+  ButtonPress _leftPress, _rightPress;
 };
 
 }  // namespace Stonemere

@@ -36,8 +36,8 @@ void MouseLook::LookRotationFirstPerson(Transform& /*character*/, Transform& cam
     input.y = Mathf::SmoothDamp(_currentInputVector.y, input.y, _smoothInputVelocity.y, smoothTime, Time::DeltaTime());
   }
   _currentInputVector = input;
-  _yRotation += input.x * XSensitivity * Time::DeltaTime();
-  _xRotation = Mathf::Clamp(_xRotation - input.y * YSensitivity * Time::DeltaTime(), -80.0f, 80.0f);
+  _yRotation += input.x * XSensitivity * LookFrameTime;
+  _xRotation = Mathf::Clamp(_xRotation - input.y * YSensitivity * LookFrameTime, -80.0f, 80.0f);
   _yRotation = std::fmod(std::fmod(_yRotation + 180.0f, 360.0f) + 360.0f, 360.0f) - 180.0f;
   camera.SetRotation(Quaternion::Euler(_xRotation, _yRotation, 0.0f));
   if (_model) _model->SetLocalRotation(Quaternion::Euler(_xRotation, 0.0f, 0.0f));

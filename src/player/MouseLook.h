@@ -13,6 +13,11 @@ class Transform;
 // look towards a target.
 class MouseLook {
  public:
+  // A look delta is a distance (pixels of mouse motion or of a finger's drag this frame), not a
+  // rate, so it is never scaled by the frame time: one unit turns by the sensitivity times the
+  // 60 fps frame the sensitivities were tuned at, whatever the frame rate.
+  static constexpr float LookFrameTime = 1.0f / 60.0f;
+
   float XSensitivity = 2.0f;
   float YSensitivity = 2.0f;
   bool LockCursor = true;

@@ -147,6 +147,8 @@ class PlayerManager : public CharacterControllerBase {
   virtual bool DispatchActions() { return true; }
   // One mining impact, from the hit animation; the building actions provide it.
   virtual void DoHit(int /*damage*/) {}
+  // Whether a tap would reach what the targeting ray hit; the building actions know their reach.
+  virtual bool InReach(const VoxelHit& /*target*/) const { return true; }
   virtual Ray GetCameraRay() const;
   std::function<void()> SaveGameNow;  // saves the record and the world
 

@@ -11,6 +11,7 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "input/InputControllerBase.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/GameObject.h"
@@ -164,6 +165,31 @@ TEST_F(WorldSceneTest, PlacingTheLastBlockOfAStockAsksForTheRunOutDialogOnce) {
     ASSERT_EQ(StockOf(Stone), left);
   }
   EXPECT_EQ(runOut, std::vector<int>{Stone});
+}
+
+// Down the screen from the horizon to the feet, the ground ahead comes nearer: the mark on it is
+// full exactly where a click places a block, and dim and thin where the click falls short.
+TEST_F(WorldSceneTest, TheTargetIsMarkedInReachExactlyWhereAClickPlaces) {
+  StartWorld();
+  FillSlotZeroWithStone();
+  DataManager::Instance()->AddBlock(Stone, 50);
+  int inReach = 0, outOfReach = 0;
+  for (float y = 600.0f; y <= 1000.0f; y += 25.0f) {
+    input.QueueMouseMotion({GroundPoint.x, y}, {0, 0});
+    Step();
+    const VoxelHit target = AimedHit();
+    if (!target.IsHit() || target.Type->IsCross() || target.Type->IsWater) continue;  // plants take no block on top
+    const VoxelHighlight mark = world->CurrentVoxelHighlight();
+    ASSERT_TRUE(mark.Visible);
+    const bool full = mark.EdgeWidth == InputControllerBase::TargetHighlightEdgeWidth;
+    EXPECT_EQ(full, mark.HighlightColor == InputControllerBase::TargetHighlightColor) << y;
+    const int before = StockOf(Stone);
+    MouseButton("leftButton");
+    EXPECT_EQ(full, StockOf(Stone) == before - 1) << "pointer at y " << y << ", target " << target.Distance << " away";
+    (full ? inReach : outOfReach) += 1;
+  }
+  EXPECT_GT(inReach, 0);
+  EXPECT_GT(outOfReach, 0);
 }
 
 TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {

@@ -273,6 +273,19 @@ TEST_F(TargetingRayTest, APointerThatRestsWhereItWasWhenTheControlsStartedIsAime
   EXPECT_TRUE(controller->TargetOnBlock);
 }
 
+TEST_F(TargetingRayTest, TheMarkFollowsTheWorldUnderAStillPointer) {
+  ASSERT_TRUE(world->VoxelPlace({0.5, 0.5, 9.5}, world->BlockTypes().Find("Stone"), Color32{}));
+  input.QueueMouseMotion({640, 360}, {});
+  Step();
+  ASSERT_EQ(world->CurrentVoxelHighlight().Cell, (Vector3Int{0, 0, 5}));
+  world->VoxelDestroy({0.5, 0.5, 5.5});  // mined
+  Step();
+  EXPECT_EQ(world->CurrentVoxelHighlight().Cell, (Vector3Int{0, 0, 9}));
+  ASSERT_TRUE(world->VoxelPlace({0.5, 0.5, 2.5}, world->BlockTypes().Find("Stone"), Color32{}));  // placed
+  Step();
+  EXPECT_EQ(world->CurrentVoxelHighlight().Cell, (Vector3Int{0, 0, 2}));
+}
+
 TEST_F(TargetingRayTest, TheRayStartsFromTheCameraInWorldCoordinates) {
   // The scene moved 16 to the right of the world: the camera at scene x 16.5 sees world x 0.5.
   FloatingOrigin::SetPivot({16.0, 0.0, 0.0});

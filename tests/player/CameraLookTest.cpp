@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/camera/OrbitCamera.h"
+#include "platform/input/InputSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/AnimatorHandler.h"
@@ -45,6 +46,63 @@ TEST_F(CameraLookTest, PitchStopsAtEightyDegreesAndYawWraps) {
     EXPECT_GE(player->MouseLook.YRotation(), -180.0f);
     EXPECT_LT(player->MouseLook.YRotation(), 180.0f);
   }
+}
+
+// A mouse delta is a distance: the same motion spread over more, shorter frames turns the first-
+// person look and the orbit camera just as far, and as far as it did at 60 fps.
+TEST_F(CameraLookTest, TheSameMouseMotionTurnsAsFarAtAnyFrameRate) {
+  const Vector2 motion{120.0f, 30.0f};  // pixels, over half a second
+  auto move = [&](int fps) {
+    const int frames = fps / 2;
+    input->CurrentRotateDeltaInput = motion * (1.0f / float(frames));
+    Step(frames, 1.0 / fps);
+    input->CurrentRotateDeltaInput = {};
+    Step(1, 1.0 / fps);
+  };
+  const float sensitivity = player->MouseLook.XSensitivity;
+  ASSERT_FLOAT_EQ(player->MouseLook.YSensitivity, sensitivity);
+  for (int fps : {30, 60, 144}) {
+    player->MouseLook.SetRotation(0.0f, 0.0f);
+    move(fps);
+    EXPECT_NEAR(player->MouseLook.YRotation(), motion.x * sensitivity / 60.0f, 1e-3f) << fps << " fps";
+    EXPECT_NEAR(player->MouseLook.XRotation(), -motion.y * sensitivity / 60.0f, 1e-3f) << fps << " fps";
+  }
+  player->ChangeModeCamera();
+  OrbitCamera& orbit = *player->_orbitCamera;
+  for (int fps : {30, 60, 144}) {
+    orbit.XAxisValue = 90.0f;
+    orbit.YAxisValue = 0.5f;
+    move(fps);
+    EXPECT_NEAR(orbit.XAxisValue, 90.0f + motion.x * sensitivity / 60.0f, 1e-3f) << fps << " fps";
+    EXPECT_NEAR(orbit.YAxisValue, 0.5f - motion.y * sensitivity / 60.0f / 160.0f, 1e-4f) << fps << " fps";
+  }
+}
+
+// Mining the block the crosshair rests on changes what it looks at while the camera stays still:
+// the chunk's new mesh being drawn makes it look again.
+TEST_F(CameraLookTest, TheCrosshairLooksAgainWhenTheWorldChangesUnderAStillCamera) {
+  for (int x = 0; x <= 3; ++x)
+    for (int y = 1; y <= 4; ++y) {
+      Put(x, y, 3, stone);
+      Put(x, y, 6, stone);
+    }
+  MarkAllRendered();
+  input->ScreenPosition = InputSystem::Current().ScreenSize() * 0.5f;
+  player->forceUpdateCrosshair = 1;  // the walls went up before the crosshair's first look
+  Run(1.0);
+  ASSERT_TRUE(player->crosshairOnBlock);
+  const Vector3Int front = player->crosshairHitInfo.Cell;
+  ASSERT_EQ(front.z, 3);
+  const Transform& eye = player->_camera->GetTransform();
+  const Vector3 position = eye.Position();
+  const Quaternion rotation = eye.Rotation();
+  world->VoxelDestroy(VoxelWorld::CenterOf(front));
+  Step(1, 0.02);
+  MarkAllRendered();  // the renderer draws the rebuilt chunk
+  Step(2, 0.02);
+  ASSERT_EQ(eye.Position(), position);
+  ASSERT_EQ(eye.Rotation(), rotation);
+  EXPECT_EQ(player->crosshairHitInfo.Cell, (front + Vector3Int{0, 0, 3})) << "it now rests on the wall behind";
 }
 
 TEST_F(CameraLookTest, ThirdPersonKeepsItsHeadingWithoutInputAndSwitchingBackLooksAlongIt) {

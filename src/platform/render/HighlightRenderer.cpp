@@ -28,7 +28,9 @@ void main() {
 )";
 
 // Only the band along the box's edges is drawn: on a face one axis sits at its border, and a
-// point is on an edge when a second one does too.
+// point is on an edge when a second one does too. The band's width is in screen pixels (the
+// distance to the edge over how much of it one pixel spans), so a line up close is as thin as
+// one far away.
 const char* kFragment = R"(#version 330 core
 precision mediump float;
 in vec3 vLocal;
@@ -41,7 +43,7 @@ void main() {
   float lo = min(d.x, min(d.y, d.z));
   float hi = max(d.x, max(d.y, d.z));
   float mid = d.x + d.y + d.z - lo - hi;
-  if (mid > uWidth) discard;
+  if (mid > uWidth * fwidth(mid)) discard;
   fragColor = uColour;
 }
 )";
@@ -123,7 +125,7 @@ void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
   const float size = 1.0f + 2.0f * grow;
   const Vector3 offset = corner - view.CameraPosition;
   GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, viewProjection = view.RelativeViewProjection,
-                    offset, size, c = highlight.HighlightColor, width = OutlineWidth(highlight.EdgeWidth)] {
+                    offset, size, c = highlight.HighlightColor, width = OutlinePixels(highlight.EdgeWidth)] {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glUniform3f(program->Uniform("uOffset"), offset.x, offset.y, offset.z);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
@@ -20,9 +21,9 @@ class HighlightRenderer : public Component, public SceneDrawer {
   HighlightRenderer(const HighlightRenderer&) : Component() {}
   ~HighlightRenderer() override;
 
-  // The outline's width in voxels for a highlight's edge width: widths of 1 or more are in the
-  // game's shader style, where 10 is a thin line.
-  static float OutlineWidth(float edgeWidth) { return edgeWidth >= 1.0f ? edgeWidth * 0.004f : edgeWidth; }
+  // The outline's width in screen pixels for a highlight's edge width, in the game's shader
+  // style where 10 is a thin line (3 pixels); never under one pixel.
+  static float OutlinePixels(float edgeWidth) { return std::max(1.0f, edgeWidth * 0.3f); }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -118,9 +118,9 @@ void VoxelWorld::RemoveChunk(Vector3Int chunkCoord) {
 void VoxelWorld::MarkChunkRendered(Vector3Int chunkCoord) {
   Chunk* chunk = GetChunk(chunkCoord);
   if (!chunk) return;
-  const bool first = !chunk->Rendered;
   chunk->Rendered = true;
-  if (first) ChunkRendered.Invoke(*chunk);
+  // Every drawn mesh, the first and each rebuild after an edit: what is seen there has changed.
+  ChunkRendered.Invoke(*chunk);
 }
 
 std::vector<Vector3Int> VoxelWorld::TakeChangedChunks() {

@@ -105,7 +105,7 @@ class VoxelWorld : public Component {
   std::vector<Vector3Int> TakeChangedChunks();
   std::vector<Vector3Int> TakeRemovedChunks();
   Event<Vector3Int> ChunkChanged;
-  Event<Chunk&> ChunkRendered;
+  Event<Chunk&> ChunkRendered;  // each time the renderer drew a new mesh of a chunk
 
   // ---- Voxels ----
   // The voxel at a position; empty when its chunk is not loaded (unless create is set).
