@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/engine/Log.h"
 
 namespace Stonemere {
@@ -16,6 +17,10 @@ ControlSettings ControlSettings::Load(const std::filesystem::path& file) {
   std::string text, error;
   if (!AtomicFile::Read(file, text, error)) {
     Log::Warning("Cannot read the control settings " + file.string() + ": " + error);
+    return settings;
+  }
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    Log::Warning("The control settings " + file.string() + " " + problem + "; using the defaults");
     return settings;
   }
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);

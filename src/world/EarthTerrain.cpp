@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonNesting.h"
 #include "platform/math/KnuthRandom.h"
 #include "platform/math/PerlinNoise.h"
 #include "platform/voxel/BlockTypeList.h"
@@ -62,6 +63,10 @@ Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
 
 bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& fileName, const BlockTypeList& types,
                              std::string& error) {
+  if (std::string problem; !JsonNesting::Check(worldFileText, problem)) {
+    error = fileName + ": " + problem;
+    return false;
+  }
   EarthTerrain t = *this;
   try {
     const Json root = Json::parse(worldFileText);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/render/TexturePainter.h"
 
 namespace Stonemere {
@@ -83,6 +84,10 @@ bool BlockTextureAtlas::LoadFile(const std::filesystem::path& file, std::string&
 }
 
 bool BlockTextureAtlas::LoadText(std::string_view text, const std::string& fileName, std::string& error) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = fileName + ": " + problem;
+    return false;
+  }
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     error = fileName + ": not valid JSON";
