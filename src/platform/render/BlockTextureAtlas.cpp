@@ -1,5 +1,6 @@
 #include "platform/render/BlockTextureAtlas.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
@@ -124,8 +125,9 @@ bool BlockTextureAtlas::LoadText(std::string_view text, const std::string& fileN
       return false;
     }
     if (entry.contains("Seed")) {
-      if (!entry["Seed"].is_number_unsigned()) {
-        error = where + " (\"" + recipe.Name + "\"): \"Seed\" must be a whole number of 0 or more";
+      // A larger number would be cut to its low 32 bits without a word.
+      if (!entry["Seed"].is_number_unsigned() || entry["Seed"].get<std::uint64_t>() > UINT32_MAX) {
+        error = where + " (\"" + recipe.Name + "\"): \"Seed\" must be a whole number from 0 to 4294967295";
         return false;
       }
       recipe.Seed = entry["Seed"].get<std::uint32_t>();
