@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "data/ItemFactory.h"
+#include "data/SaveSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -19,6 +20,7 @@
 #include "ui/PlaceHolder.h"
 #include "ui/TabInventory.h"
 #include "ui/ToolBar.h"
+#include "ui/ToolBarSettings.h"
 #include "ui/UIManager.h"
 
 namespace Stonemere {
@@ -106,6 +108,7 @@ void BuildToolBar(Transform& canvas, PlayHud& hud) {
   rect.GetGameObject().SetActive(false);
   ToolBar& bar = rect.GetGameObject().AddComponent<ToolBar>();
   hud.Bar = &bar;
+  if (!SaveSystem::PersistentDataPath().empty()) bar._settingsFile = SaveSystem::PersistentDataPath() / ToolBarSettings::FileName;
   Image& back = UIFactory::CreateImage(rect.GetTransform(), "Back", "panel-dark", {0.0f, 0.5f}, {320, 0}, {640, 136});
   back.RaycastTarget = false;
   const float side = 104.0f;
