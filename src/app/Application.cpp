@@ -15,10 +15,12 @@
 #include "app/SoakRun.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
+#include "input/ControlSettings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ConfigFolder.h"
 #include "platform/engine/ContentFolder.h"
+#include "platform/engine/DataFolderLock.h"
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
@@ -35,8 +37,25 @@
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
 #include "world/Loader.h"
+#include "world/WorldContentLoader.h"
 
 namespace Stonemere {
+
+namespace {
+
+// The settings a player may edit are written with their defaults when missing, so that they
+// can be found beside the save; a file that is there is never touched.
+void WriteMissingSettings(const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  if (const auto controls = dataDir / ControlSettings::FileName; !std::filesystem::exists(controls, ec))
+    ControlSettings{}.Save(controls);
+  if (const auto display = dataDir / RenderSettings::FileName; !std::filesystem::exists(display, ec)) {
+    std::string error;
+    if (!RenderSettings{}.Save(display, error)) Log::Warning("Cannot write the display settings " + display.string() + ": " + error);
+  }
+}
+
+}  // namespace
 
 Application::Application(AppOptions options) : _options(std::move(options)) {}
 
@@ -60,8 +79,16 @@ bool Application::Start() {
     Log::Error("Cannot create the data folder " + _options.DataDir.string() + ": " + ec.message());
     return false;
   }
+  // Before the log: a second copy must not even rotate the first one's log file.
+  std::string lockError;
+  _folderLock = DataFolderLock::Acquire(_options.DataDir, lockError);
+  if (!_folderLock) {
+    Log::Error(lockError);
+    return false;
+  }
   if (!Log::OpenFile(_options.DataDir / "stonemere.log"))
     Log::Warning("Cannot open the log file in " + _options.DataDir.string());
+  WriteMissingSettings(_options.DataDir);
 
   if (!_options.ConfigDir.empty()) ConfigFolder::SetPath(_options.ConfigDir);
   std::string keyError;
@@ -79,6 +106,15 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>(std::make_unique<ManualClock>(1.0 / 60.0));
   else
     _engine = std::make_unique<Engine>();
+
+  // An unknown first scene is refused before a window opens, with the names that exist.
+  RegisterScenes(_engine->Scenes());
+  if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
+    std::string names;
+    for (const std::string& name : _engine->Scenes().Names()) names += (names.empty() ? "" : ", ") + name;
+    Log::Error("There is no scene named '" + _options.StartScene + "'; the scenes are: " + names);
+    return false;
+  }
 
   _ui = std::make_unique<UIRuntime>(*_engine);
   RenderSettings display;
@@ -128,11 +164,6 @@ bool Application::Start() {
   _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
-  RegisterScenes(_engine->Scenes());
-  if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
-    Log::Error("There is no scene named '" + _options.StartScene + "'");
-    return false;
-  }
   // The game's own scenes start through the loading scene; others (demos) load directly.
   if (_options.StartScene == "World")
     Loader::Load(Loader::Scene::World);
@@ -141,13 +172,15 @@ bool Application::Start() {
   return true;
 }
 
-// The catalogs are checked against the block types they name; a content error stops here.
+// The catalogs are checked against the block types they name, and the world and terrain settings
+// are read; a content error stops here rather than leaving a world without land.
 bool Application::LoadCatalogs() {
   std::string error;
   BlockTypeList blockTypes;
   auto catalogs = std::make_unique<GameCatalogs>();
   if (!blockTypes.LoadFile(ContentFolder::File("blocks.json"), error) ||
-      !GameCatalogs::Load(ContentFolder::Path(), blockTypes, *catalogs, error)) {
+      !GameCatalogs::Load(ContentFolder::Path(), blockTypes, *catalogs, error) ||
+      !WorldContentLoader::Check(ContentFolder::Path(), error)) {
     Log::Error("Cannot start: " + error);
     return false;
   }
@@ -184,10 +217,15 @@ int Application::Run() {
   _renderer->Finish();
   if (_screenshotFailed) return 1;
   Log::Info("Stonemere closed after " + std::to_string(frame) + " frames");
+  bool failed = false;
   if (!_options.FrameReport.empty()) {
     std::string error;
-    if (!report.Write(_options.FrameReport, error)) Log::Error("Cannot write the frame report " + _options.FrameReport.string() + ": " + error);
-    else Log::Info("Frame report " + _options.FrameReport.string() + ": " + report.Summary());
+    if (!report.Write(_options.FrameReport, error)) {
+      Log::Error("Cannot write the frame report " + _options.FrameReport.string() + ": " + error);
+      failed = true;
+    } else {
+      Log::Info("Frame report " + _options.FrameReport.string() + ": " + report.Summary());
+    }
   }
   if (_soak) {
     if (_soak->Violations() > 0) {
@@ -196,7 +234,7 @@ int Application::Run() {
     }
     Log::Info(_soak->Summary());
   }
-  return 0;
+  return failed ? 1 : 0;
 }
 
 void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const {

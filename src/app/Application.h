@@ -16,6 +16,7 @@ class UIRuntime;
 class SdlPointerInput;
 class FrameReport;
 class SoakRun;
+class DataFolderLock;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -35,6 +36,8 @@ class Application {
   void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const;
 
   AppOptions _options;
+  // First member, so the data folder is let go after everything that may still write to it.
+  std::unique_ptr<DataFolderLock> _folderLock;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;

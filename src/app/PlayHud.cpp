@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/ItemFactory.h"
+#include "data/SaveSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -24,6 +25,7 @@
 #include "ui/PlaceHolder.h"
 #include "ui/TabInventory.h"
 #include "ui/ToolBar.h"
+#include "ui/ToolBarSettings.h"
 #include "ui/UIManager.h"
 
 namespace Stonemere {
@@ -142,6 +144,7 @@ void BuildToolBar(Transform& canvas, PlayHud& hud) {
   rect.GetGameObject().SetActive(false);
   ToolBar& bar = rect.GetGameObject().AddComponent<ToolBar>();
   hud.Bar = &bar;
+  if (!SaveSystem::PersistentDataPath().empty()) bar._settingsFile = SaveSystem::PersistentDataPath() / ToolBarSettings::FileName;
   Image& back = UIFactory::CreateImage(rect.GetTransform(), "Back", "panel-dark", {0.0f, 0.5f}, {backWidth * 0.5f, 0},
                                        {backWidth, 128});
   back.RaycastTarget = false;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/engine/JsonNesting.h"
+
 namespace Stonemere {
 
 void ContentEntry::Fail(std::string_view field, std::string_view problem) const {
@@ -38,6 +40,7 @@ std::string ContentEntry::String(const char* field, const std::string& fallback)
 }
 
 nlohmann::json ContentEntry::ParseFile(std::string_view text, const std::string& fileName) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) throw Error{fileName + ": " + problem};
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers out of range

@@ -5,6 +5,7 @@
 
 #include "data/SaveSystem.h"
 #include "data/UserDataJson.h"
+#include "data/UserDataRepair.h"
 #include "platform/engine/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/ui/Button.h"
@@ -49,11 +50,13 @@ void DataManager::SetShowAds(bool value) {
 // Start-up
 
 void DataManager::LoadOrCreateRecord() {
-  std::optional<Stonemere::UserData> loaded = SaveSystem::LoadData<Stonemere::UserData>(SaveFileName);
+  std::filesystem::path loadedFrom;
+  std::optional<Stonemere::UserData> loaded = SaveSystem::LoadData<Stonemere::UserData>(SaveFileName, &loadedFrom);
   if (!loaded) {
     CreateNewPlayer();
     return;
   }
+  RepairLoadedRecord(*loaded, loadedFrom);
   UserData = std::move(*loaded);
   UserData.ListItemDatas = UserData.ItemDatas;
   ReconcileStock();
@@ -61,6 +64,15 @@ void DataManager::LoadOrCreateRecord() {
   UserData.ListAutoBuildingSavings = UserData.AutoBuildingSavings;
   _lastLevel = UserData.Level;
   SetShowAds(true);
+}
+
+// Values play cannot produce are set right, each named in the log; the file as it was is kept.
+void DataManager::RepairLoadedRecord(Stonemere::UserData& record, const std::filesystem::path& file) {
+  const std::vector<std::string> changes = UserDataRepair::Repair(record);
+  if (changes.empty()) return;
+  for (const std::string& change : changes) Log::Warning("The save " + file.string() + ": " + change);
+  const std::filesystem::path aside = SaveSystem::KeepCopyAside(file);
+  if (!aside.empty()) Log::Warning("The save " + file.string() + " was repaired; the original is kept as " + aside.filename().string());
 }
 
 // One stock record per catalog item: a missing one is added with a fresh stock, and several

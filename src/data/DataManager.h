@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,7 @@ class DataManager : public Singleton<DataManager> {
 
  private:
   void LoadOrCreateRecord();
+  void RepairLoadedRecord(Stonemere::UserData& record, const std::filesystem::path& file);
   void ReconcileStock();
   void ReconcileBuildingUnlocks();
   void CreateNewPlayer();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNesting.h"
 
 namespace Stonemere {
 
@@ -32,6 +33,10 @@ std::optional<SaveKey> SaveKey::Load(const std::filesystem::path& file, std::str
   std::string readError;
   if (!AtomicFile::Read(file, text, readError)) {
     error = "the save-file key setting is missing: " + readError;
+    return std::nullopt;
+  }
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = file.string() + " " + problem;
     return std::nullopt;
   }
   const nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);

@@ -137,11 +137,28 @@ bool SaveSystem::TryLoad(const std::filesystem::path& file, const TextReader& re
   return read(text, error);
 }
 
-std::filesystem::path SaveSystem::MoveAside(const std::filesystem::path& file) {
+std::filesystem::path SaveSystem::AsidePath(const std::filesystem::path& file) {
   const std::string stem = file.string() + ".corrupt-" + TimeStamp();
   std::filesystem::path target = stem;
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(target, ec); ++n) target = stem + "-" + std::to_string(n);
+  return target;
+}
+
+std::filesystem::path SaveSystem::KeepCopyAside(const std::filesystem::path& file) {
+  const std::filesystem::path target = AsidePath(file);
+  std::string bytes;
+  std::string error;
+  if (!AtomicFile::Read(file, bytes, error) || !AtomicFile::Write(target, bytes, error, _syncWrites)) {
+    Log::Error("Cannot keep a copy of the save " + file.string() + ": " + error);
+    return {};
+  }
+  return target;
+}
+
+std::filesystem::path SaveSystem::MoveAside(const std::filesystem::path& file) {
+  const std::filesystem::path target = AsidePath(file);
+  std::error_code ec;
   std::filesystem::rename(file, target, ec);
   if (ec) {
     Log::Error("Cannot move the unreadable save " + file.string() + " aside: " + ec.message());
@@ -150,35 +167,36 @@ std::filesystem::path SaveSystem::MoveAside(const std::filesystem::path& file) {
   return target;
 }
 
-void SaveSystem::LoadText(std::string_view filename, const TextReader& read) {
+std::filesystem::path SaveSystem::LoadText(std::string_view filename, const TextReader& read) {
   const std::filesystem::path file = FilePath(filename);
   const std::filesystem::path backup = BackupPath(filename);
   AtomicFile::RemoveLeftovers(file);
   std::error_code ec;
   const bool hasFile = std::filesystem::exists(file, ec);
   const bool hasBackup = std::filesystem::exists(backup, ec);
-  if (!hasFile && !hasBackup) return;
+  if (!hasFile && !hasBackup) return {};
   if (!_savedKey) {
     Log::Error("Cannot load " + file.string() + ": no save-file key is set");
-    return;
+    return {};
   }
   std::string error;
   if (hasFile) {
-    if (TryLoad(file, read, error)) return;
+    if (TryLoad(file, read, error)) return file;
     const std::filesystem::path aside = MoveAside(file);
     Log::Error("The save " + file.string() + " cannot be read: " + error +
                (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
   } else {
     Log::Warning("The save " + file.string() + " is missing; trying its backup");
   }
-  if (!hasBackup) return;
+  if (!hasBackup) return {};
   if (TryLoad(backup, read, error)) {
     Log::Warning("Loaded the backup save " + backup.string());
-    return;
+    return backup;
   }
   const std::filesystem::path aside = MoveAside(backup);
   Log::Error("The backup save " + backup.string() + " cannot be read either: " + error +
              (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
+  return {};
 }
 
 }  // namespace Stonemere

@@ -45,18 +45,24 @@ class SaveSystem {
     return SaveText(text, filename);
   }
 
-  // The record, or nothing when there is no readable file (nor a readable backup).
+  // The record, or nothing when there is no readable file (nor a readable backup). `loadedFrom`,
+  // when given, receives the file the record came from (the save or its backup).
   template <class T>
-  static std::optional<T> LoadData(std::string_view filename) {
+  static std::optional<T> LoadData(std::string_view filename, std::filesystem::path* loadedFrom = nullptr) {
     std::optional<T> record;
-    LoadText(filename, [&](std::string_view text, std::string& error) {
+    const std::filesystem::path from = LoadText(filename, [&](std::string_view text, std::string& error) {
       T read{};
       if (!ReadSaveText(text, read, error)) return false;
       record = std::move(read);
       return true;
     });
+    if (loadedFrom) *loadedFrom = from;
     return record;
   }
+
+  // Keeps a copy of `file` beside it as <file>.corrupt-<time> (never replacing a file), for a
+  // record that loaded but had to be repaired; the copy's path, or empty (logged) on failure.
+  static std::filesystem::path KeepCopyAside(const std::filesystem::path& file);
 
   // The file's bytes for a record, and the record in a file's bytes: the save tool and the
   // fuzz target call these. Decode never trusts its input: every failure is an error text.
@@ -77,9 +83,11 @@ class SaveSystem {
  private:
   using TextReader = std::function<bool(std::string_view text, std::string& error)>;
   static bool SaveText(std::string_view text, std::string_view filename);
-  static void LoadText(std::string_view filename, const TextReader& read);
+  // The file the text was read from; empty when none was read.
+  static std::filesystem::path LoadText(std::string_view filename, const TextReader& read);
   static bool TryLoad(const std::filesystem::path& file, const TextReader& read, std::string& error);
   static std::filesystem::path MoveAside(const std::filesystem::path& file);
+  static std::filesystem::path AsidePath(const std::filesystem::path& file);
   static bool ReportSaveFailure(std::string_view filename, const std::string& error);
 
   static inline std::filesystem::path _persistentDataPath;

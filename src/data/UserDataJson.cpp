@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/JsonNesting.h"
+
 namespace Stonemere {
 
 using simdjson::dom::element;
@@ -316,6 +318,7 @@ bool UserDataJson::ReadValue(element in, UserData& value, JsonReadError& error) 
 
 bool UserDataJson::Parse(simdjson::dom::parser& parser, std::string_view text, element& root, std::string& error) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
+  if (!JsonNesting::Check(text, error)) return false;
   const simdjson::error_code code = parser.parse(text.data(), text.size()).get(root);
   if (code) {
     error = std::string("not valid JSON: ") + simdjson::error_message(code);

@@ -1,13 +1,21 @@
 #include "input/ControlSettings.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/engine/Log.h"
 
 namespace Stonemere {
+
+namespace {
+std::string ShortestText(float value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+}  // namespace
 
 ControlSettings ControlSettings::Load(const std::filesystem::path& file) {
   ControlSettings settings;
@@ -18,15 +26,25 @@ ControlSettings ControlSettings::Load(const std::filesystem::path& file) {
     Log::Warning("Cannot read the control settings " + file.string() + ": " + error);
     return settings;
   }
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    Log::Warning("The control settings " + file.string() + " " + problem + "; using the defaults");
+    return settings;
+  }
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     Log::Warning("The control settings " + file.string() + " are not a JSON object; using the defaults");
     return settings;
   }
   if (const auto it = root.find("mouseSensitivity"); it != root.end()) {
-    if (it->is_number() && std::isfinite(it->get<double>()))
-      settings.MouseSensitivity = std::clamp(it->get<float>(), MinSensitivity, MaxSensitivity);
-    else
+    if (it->is_number() && std::isfinite(it->get<double>())) {
+      const double asked = it->get<double>();
+      // 0.05 in the file is the float 0.05 here, not below it.
+      const bool outside = (asked < double(MinSensitivity) && float(asked) != MinSensitivity) || asked > double(MaxSensitivity);
+      settings.MouseSensitivity = outside ? (asked > 1.0 ? MaxSensitivity : MinSensitivity) : float(asked);
+      if (outside)
+        Log::Warning("The control settings " + file.string() + ": \"mouseSensitivity\" " + it->dump() +
+                     " is outside 0.05 to 10; using " + ShortestText(settings.MouseSensitivity));
+    } else
       Log::Warning("The control settings " + file.string() + ": \"mouseSensitivity\" is not a number; using 1");
   }
   if (const auto it = root.find("invertY"); it != root.end()) {

@@ -1,5 +1,6 @@
 #include "ui/ToolBar.h"
 
+#include "data/ItemFactory.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
@@ -7,6 +8,7 @@
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
+#include "ui/ToolBarSettings.h"
 #include "ui/UIManager.h"
 
 namespace Stonemere {
@@ -18,12 +20,48 @@ void ToolBar::Awake() {
     if (slot->ItemUIHand) slot->ItemUIHand->Init(this, _inventoryManager, int(i));
   }
   _currentPlaceholder = 0;
+  RestoreSlots();
   if (_inventoryManager) _statusListener = _inventoryManager->EventOnChangeStatus.Add([this] { OnToggleInventory(); });
   if (_inventoryButton) _inventoryButton->OnClick.Add([this] { ToggleInventory(); });
   OnToggleInventory();
 }
 
+std::vector<int> ToolBar::SlotItems() const {
+  std::vector<int> items;
+  for (const Stonemere::PlaceHolder* slot : PlaceHolder) {
+    const ItemUI* hand = slot->ItemUIHand;
+    items.push_back(hand && hand->HasItem() ? hand->Item.ID : ToolBarSettings::Empty);
+  }
+  return items;
+}
+
+void ToolBar::RestoreSlots() {
+  if (_settingsFile.empty()) return;
+  const std::vector<int> kept = ToolBarSettings::Load(_settingsFile).Slots;
+  const ItemFactory* items = _inventoryManager ? _inventoryManager->ItemFactory() : nullptr;
+  for (std::size_t i = 0; i < PlaceHolder.size() && i < kept.size(); ++i) {
+    ItemUI* hand = PlaceHolder[i]->ItemUIHand;
+    const int id = kept[i];
+    // An id the catalog no longer has leaves its slot empty.
+    if (!hand || !items || id < 0 || id >= int(items->ItemDatas.size())) continue;
+    hand->SetItem(int(i), id, 0, items->ItemDatas[std::size_t(id)].Icon);
+  }
+  // What the file says, so that a slot found empty now (its block ran out) is written too.
+  _keptSlots = kept;
+}
+
+// Slots change by the inventory, and empty themselves when their block runs out; comparing once
+// a frame catches every way without each one having to say so.
+void ToolBar::KeepSlotsIfChanged() {
+  if (_settingsFile.empty()) return;
+  std::vector<int> items = SlotItems();
+  if (items == _keptSlots) return;
+  ToolBarSettings{items}.Save(_settingsFile);
+  _keptSlots = std::move(items);
+}
+
 void ToolBar::LateUpdate() {
+  KeepSlotsIfChanged();
   if (!_slotName) return;
   const ItemUI* hand = CurrentHand();
   const int item = hand && hand->HasItem() ? hand->Item.ID : -1;

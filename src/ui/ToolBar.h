@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -14,8 +15,9 @@ class ItemUI;
 class Label;
 class PlaceHolder;
 
-// The bar of quick slots, shown as a companion of the play HUD and of the inventory. Slots
-// live only in memory: every start of the world begins with empty slots.
+// The bar of quick slots, shown as a companion of the play HUD and of the inventory. With a
+// settings file, what the slots hold is kept there whenever it changes and put back at the
+// next start (a slot whose block has run out stays empty).
 class ToolBar : public UIStack {
  public:
   static constexpr int ClickSound = 0;
@@ -27,6 +29,8 @@ class ToolBar : public UIStack {
   // Names the block in hand for a moment whenever it changes (desktop players see no hand).
   Label* _slotName = nullptr;
   float SlotNameSeconds = 1.5f;
+  // Where the slots are kept (ToolBarSettings); empty keeps them in memory only.
+  std::filesystem::path _settingsFile;
 
   // What a slot press asks of the rest of the game (the scene connects them): the player's
   // action back to placing blocks and the touch controller's building progress off.
@@ -49,6 +53,12 @@ class ToolBar : public UIStack {
   void OnDestroy() override;
 
  private:
+  // The item id of every slot, ToolBarSettings::Empty where it holds nothing.
+  std::vector<int> SlotItems() const;
+  void RestoreSlots();
+  void KeepSlotsIfChanged();
+
+  std::vector<int> _keptSlots;
   int _currentPlaceholder = 0;
   std::uint64_t _statusListener = 0;
   int _namedSlot = -1;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonNumberFits.h"
 #include "platform/math/KnuthRandom.h"
 #include "platform/math/PerlinNoise.h"
 #include "platform/voxel/BlockTypeList.h"
@@ -31,11 +34,12 @@ struct TerrainFileError {
 
 Curve ReadCurve(const Json& terrain, const char* field) {
   const auto it = terrain.find(field);
-  if (it == terrain.end() || !it->is_array() || it->empty()) Fail(std::string(field) + " must be a list of [x, y] keys");
+  if (it == terrain.end() || !it->is_array() || it->empty())
+    Fail(std::string("Terrain.") + field + " must be a list of [x, y] keys");
   std::vector<Curve::Key> keys;
   for (const Json& k : *it) {
     if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-      Fail(std::string(field) + " must be a list of [x, y] keys");
+      Fail(std::string("Terrain.") + field + " must be a list of [x, y] keys");
     keys.push_back({k[0].get<float>(), k[1].get<float>()});
   }
   return Curve(std::move(keys));
@@ -44,11 +48,21 @@ Curve ReadCurve(const Json& terrain, const char* field) {
 int OptionalBlock(const Json& terrain, const char* field, const BlockTypeList& types) {
   const auto it = terrain.find(field);
   if (it == terrain.end() || it->is_null()) return -1;
-  if (!it->is_string()) Fail(std::string(field) + " must be a block name");
+  if (!it->is_string()) Fail(std::string("Terrain.") + field + " must be a block name");
   const int index = types.Find(it->get<std::string>());
   if (index < BlockTypeList::FirstContentIndex)
-    Fail(std::string(field) + " names an unknown block \"" + it->get<std::string>() + "\"");
+    Fail(std::string("Terrain.") + field + " names an unknown block \"" + it->get<std::string>() + "\"");
   return index;
+}
+
+// A number or flag of the "Terrain" section; a wrong type or a number T cannot hold names the field.
+template <class T>
+T Value(const Json& terrain, const char* field, T fallback) {
+  const auto it = terrain.find(field);
+  if (it == terrain.end()) return fallback;
+  const bool wanted = std::is_same_v<T, bool> ? it->is_boolean() : it->is_number();
+  if (!wanted || !JsonNumberFits<T>(*it)) Fail(std::string("Terrain.") + field + " has the wrong type or is out of range");
+  return it->get<T>();
 }
 
 Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
@@ -62,6 +76,10 @@ Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
 
 bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& fileName, const BlockTypeList& types,
                              std::string& error) {
+  if (std::string problem; !JsonNesting::Check(worldFileText, problem)) {
+    error = fileName + ": " + problem;
+    return false;
+  }
   EarthTerrain t = *this;
   try {
     const Json root = Json::parse(worldFileText);
@@ -71,14 +89,14 @@ bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& 
     if (t.waterVoxel < 0) Fail("Terrain.Water must name the water block");
     t.shoreVoxel = OptionalBlock(terrain, "Shore", types);
     t.bedrockVoxel = OptionalBlock(terrain, "Bedrock", types);
-    t.AddOre = terrain.value("AddOre", true);
-    t.Octaves = terrain.value("Octaves", 4);
+    t.AddOre = Value(terrain, "AddOre", true);
+    t.Octaves = Value(terrain, "Octaves", 4);
     if (t.Octaves < 2 || t.Octaves > 32) Fail("Terrain.Octaves must be 2..32");
-    t.Persistance = terrain.value("Persistance", 0.5f);
-    t.Lacunarity = terrain.value("Lacunarity", 2.0f);
-    t.Seed = terrain.value("Seed", 0);
-    t.maxHeight = terrain.value("MaxHeight", 128.0f);
-    t.minHeight = terrain.value("MinHeight", -32.0f);
+    t.Persistance = Value(terrain, "Persistance", 0.5f);
+    t.Lacunarity = Value(terrain, "Lacunarity", 2.0f);
+    t.Seed = Value(terrain, "Seed", 0);
+    t.maxHeight = Value(terrain, "MaxHeight", 128.0f);
+    t.minHeight = Value(terrain, "MinHeight", -32.0f);
     if (t.maxHeight <= 0.0f || t.minHeight >= t.maxHeight) Fail("Terrain.MinHeight must lie below MaxHeight > 0");
     t.Continentalness = ReadCurve(terrain, "Continentalness");
     t.Erosion = ReadCurve(terrain, "Erosion");

@@ -7,9 +7,8 @@
 
 namespace Stonemere {
 
-bool WorldContentLoader::Load(VoxelWorld& world, EarthTerrain& terrain, const std::filesystem::path& contentFolder,
-                              std::string& error) {
-  BlockTypeList types;
+bool WorldContentLoader::Read(const std::filesystem::path& contentFolder, BlockTypeList& types,
+                              WorldDefinition& definition, EarthTerrain& terrain, std::string& error) {
   if (!types.LoadFile(contentFolder / "blocks.json", error)) return false;
   const std::filesystem::path worldFile = contentFolder / "world.json";
   std::string text;
@@ -17,10 +16,23 @@ bool WorldContentLoader::Load(VoxelWorld& world, EarthTerrain& terrain, const st
     error = worldFile.string() + ": " + error;
     return false;
   }
+  return definition.LoadText(text, worldFile.string(), types, error) &&
+         terrain.Configure(text, worldFile.string(), types, error);
+}
+
+bool WorldContentLoader::Check(const std::filesystem::path& contentFolder, std::string& error) {
+  BlockTypeList types;
   WorldDefinition definition;
-  if (!definition.LoadText(text, worldFile.string(), types, error)) return false;
+  EarthTerrain terrain;
+  return Read(contentFolder, types, definition, terrain, error);
+}
+
+bool WorldContentLoader::Load(VoxelWorld& world, EarthTerrain& terrain, const std::filesystem::path& contentFolder,
+                              std::string& error) {
+  BlockTypeList types;
+  WorldDefinition definition;
   EarthTerrain configured = terrain;
-  if (!configured.Configure(text, worldFile.string(), types, error)) return false;
+  if (!Read(contentFolder, types, definition, configured, error)) return false;
   world.BlockTypes() = std::move(types);
   world.Configure(definition);
   terrain = std::move(configured);

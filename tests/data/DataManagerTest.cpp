@@ -6,6 +6,7 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -214,6 +215,53 @@ TEST_F(DataManagerTest, ASavedRecordIsReconciledWithTheCatalogs) {
   EXPECT_EQ(manager.UserData.NameUser, "Ann");
   Step();
   EXPECT_EQ(loadingScenes, 0) << "a returning player stays in the world";
+}
+
+TEST_F(DataManagerTest, ValuesPlayCannotMakeAreRepairedOnLoadNamedAndTheOriginalKept) {
+  UserData record = PlayerAt(0, -3);
+  record.Gold = -5.0f;
+  record.Gem = -0.5f;
+  record.ItemDatas = {{0, "Stone", 7}, {1, "Glass", -12}, {2, "Red Wool", 0}};
+  SaveRecord(record);
+  const std::filesystem::path file = SaveSystem::FilePath("SaveData");
+  LogCapture log;
+
+  DataManager& manager = CreateManager();
+  EXPECT_EQ(manager.UserData.Gold, 0.0f);
+  EXPECT_EQ(manager.UserData.Gem, 0.0f);
+  EXPECT_EQ(manager.UserData.Level, 1);
+  EXPECT_EQ(manager.UserData.Exp, 0);
+  EXPECT_EQ(manager.UserData.ListItemDatas,
+            (std::vector<UserData::ItemData>{{0, "Stone", 7}, {1, "Glass", 0}, {2, "Red Wool", 0}}));
+  EXPECT_EQ(manager.LastLevel(), 1);
+  for (const char* change : {"Gold was -5, set to 0", "Gem was -0.5, set to 0", "Level was 0, set to 1",
+                             "Exp was -3, set to 0", "ItemDatas[1] (\"Glass\") Amount was -12, set to 0"})
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The save " + file.string() + ": " + change)) << change;
+
+  // The file as it was sits beside the save, which stays in place until the next save.
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().starts_with("SaveData.dat.corrupt-")) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "The save " + file.string() + " was repaired; the original is kept as " +
+                                                  kept[0].filename().string()));
+  std::string bytes, error;
+  ASSERT_TRUE(AtomicFile::Read(kept[0], bytes, error)) << error;
+  UserData original;
+  ASSERT_TRUE(SaveSystem::Decode(bytes, *SaveKey::FromHex("00112233445566778899aabbccddeeff"), original, error)) << error;
+  EXPECT_EQ(original, record);
+  EXPECT_EQ(SavedRecord(), record) << "nothing is written until the game saves";
+
+  // A sound record loads without a warning or a copy.
+  Discard(manager);
+  SaveRecord(PlayerAt(2, 5));
+  log.Clear();
+  CreateManager();
+  for (const LogLine& line : log.Lines()) EXPECT_FALSE(line.Text.starts_with("The save")) << line.Text;
+  std::size_t copies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    copies += entry.path().filename().string().starts_with("SaveData.dat.corrupt-");
+  EXPECT_EQ(copies, 1u);
 }
 
 TEST_F(DataManagerTest, MissingOwnershipRecordsAreAppendedThenTheListIsCut) {

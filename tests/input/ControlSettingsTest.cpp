@@ -47,7 +47,10 @@ TEST_F(ControlSettingsTest, BadFilesGiveDefaultsAndAWarningNamingTheFileAndStayU
   for (const Case& c : {Case{"{ broken", "not a JSON object", 1.0f, false},
                         Case{R"({"mouseSensitivity": "fast", "invertY": true})", "\"mouseSensitivity\" is not a number", 1.0f, true},
                         Case{R"({"mouseSensitivity": 3, "invertY": 1})", "\"invertY\" is not true or false", 3.0f, false},
-                        Case{R"({"mouseSensitivity": 1000})", "", ControlSettings::MaxSensitivity, false}}) {
+                        Case{R"({"mouseSensitivity": 1000})", "\"mouseSensitivity\" 1000 is outside 0.05 to 10; using 10",
+                             ControlSettings::MaxSensitivity, false},
+                        Case{R"({"mouseSensitivity": 0.001, "invertY": true})", "\"mouseSensitivity\" 0.001 is outside 0.05 to 10; using 0.05",
+                             ControlSettings::MinSensitivity, true}}) {
     Write(c.Text);
     LogCapture log;
     const ControlSettings loaded = ControlSettings::Load(file);

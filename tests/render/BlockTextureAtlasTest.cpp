@@ -50,6 +50,9 @@ TEST(BlockTextureAtlasTest, BadRecipesAreRefusedWithTheFileAndProblemNamed) {
       {R"({"Textures": [{"Name": "b", "Pattern": "Noise"}]})", "no \"Colors\""},
       {R"({"Textures": [{"Pattern": "Noise", "Colors": ["#102030"]}]})", "needs a \"Name\""},
       {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": -4}]})", "\"Seed\""},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": 4611686018427387904}]})",
+       "\"Seed\" must be a whole number from 0 to 4294967295"},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": 4294967296}]})", "\"Seed\""},
   };
   for (const Case& c : cases) {
     error.clear();

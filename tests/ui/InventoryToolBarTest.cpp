@@ -9,7 +9,9 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -19,6 +21,7 @@
 #include "ui/PlaceHolder.h"
 #include "ui/TabInventory.h"
 #include "ui/ToolBar.h"
+#include "ui/ToolBarSettings.h"
 #include "ui/UIManager.h"
 
 namespace Stonemere {
@@ -98,6 +101,47 @@ class InventoryToolBarTest : public Testing::UITest {
   std::vector<int> runOutBlocks, sounds;
   int slotSelections = 0;
 };
+
+TEST_F(InventoryToolBarTest, SlotsAreKeptAcrossRestartsAndARunOutBlockStaysOut) {
+  OpenInventory();
+  PutInSlot(0, 0);
+  PutInSlot(2, 3);
+  PutInSlot(0, 4);
+  Step();
+  const std::filesystem::path file = folder.Path() / ToolBarSettings::FileName;
+  EXPECT_EQ(ToolBarSettings::Load(file).Slots, (std::vector<int>{0, -1, -1, 2, 0}));
+
+  // The next start of the world: a new HUD over the same data folder.
+  SetStock(2, 0);
+  data->SavePlayerData();
+  for (GameObject* object : {&hud.Bar->GetGameObject(), &hud.Inventory->GetGameObject(), &data->GetGameObject()})
+    GameObject::Destroy(*object);
+  Step();
+  SetUp();
+  EXPECT_EQ(Hand(0).Item.ID, 0);
+  EXPECT_EQ(Hand(0).Item.Name, "Stone");
+  EXPECT_EQ(Count(Hand(0)), "5");
+  EXPECT_TRUE(Hand(0).Icon()->Enabled());
+  EXPECT_FALSE(Hand(1).HasItem());
+  EXPECT_FALSE(Hand(3).HasItem()) << "Bricks ran out before the restart";
+  EXPECT_EQ(Hand(4).Item.ID, 0);
+  EXPECT_EQ(ToolBarSettings::Load(file).Slots, (std::vector<int>{0, -1, -1, -1, 0}));
+}
+
+TEST(ToolBarSettingsTest, BadFilesStartEmptyWithAWarningNamingTheFile) {
+  Testing::TempFolder folder("toolbar");
+  const std::filesystem::path file = folder.Path() / ToolBarSettings::FileName;
+  EXPECT_TRUE(ToolBarSettings::Load(file).Slots.empty()) << "no file";
+  for (const char* text : {"{", R"({"Slots": 3})", R"({"Slots": [1, "Stone"]})", R"({"Slots": [1, -2]})",
+                           R"({"Slots": [4294967296]})", "[]"}) {
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(file, text, error)) << error;
+    LogCapture log;
+    EXPECT_TRUE(ToolBarSettings::Load(file).Slots.empty()) << text;
+    ASSERT_EQ(log.Lines().size(), 1u) << text;
+    EXPECT_NE(log.Lines()[0].Text.find(file.string()), std::string::npos) << log.Lines()[0].Text;
+  }
+}
 
 TEST_F(InventoryToolBarTest, ListsEveryBlockWithItsStockAndZeroShown) {
   OpenInventory();

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -85,8 +86,13 @@ std::string Number(double value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* usage = "usage: stonemere-benchreport GOALS.json BENCH.json\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: stonemere-benchreport GOALS.json BENCH.json\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   const auto goals = ReadJson(argv[1]);

@@ -15,11 +15,14 @@ using namespace Stonemere;
 
 namespace {
 
+constexpr const char* UsageText =
+    "usage: stonemere-devtool height X Z      ground height, moisture and noise values of a column\n"
+    "       stonemere-devtool draws SEED N    first N draws in [-100000, 100000) of the height generator\n"
+    "       stonemere-devtool chunk X Y Z     block counts of the generated chunk at chunk coordinates\n"
+    "options: --content DIR (default: the game's content folder)\n";
+
 int Usage() {
-  std::cerr << "usage: stonemere-devtool height X Z      ground height, moisture and noise values of a column\n"
-               "       stonemere-devtool draws SEED N    first N draws in [-100000, 100000) of the height generator\n"
-               "       stonemere-devtool chunk X Y Z     block counts of the generated chunk at chunk coordinates\n"
-               "options: --content DIR (default: the game's content folder)\n";
+  std::cerr << UsageText;
   return 2;
 }
 
@@ -42,6 +45,10 @@ bool LoadWorld(VoxelWorld& world, EarthTerrain& terrain) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << UsageText;
+    return 0;
+  }
   for (std::size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == "--content") {
       ContentFolder::SetPath(std::string(args[i + 1]));

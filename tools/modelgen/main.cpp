@@ -413,8 +413,27 @@ struct Output {
 
 }  // namespace
 
+constexpr const char* Usage =
+    "Usage: stonemere-modelgen [OUTPUT_FOLDER]\n"
+    "  writes the shop's building models as MagicaVoxel files into OUTPUT_FOLDER\n"
+    "  (default: the game's content/models)\n";
+
 int main(int argc, char** argv) {
-  const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : ContentFolder::File("models");
+  if (argc > 2) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
+  const std::string argument = argc > 1 ? argv[1] : "";
+  if (argument == "--help" || argument == "-h") {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  // An option it does not know is not a folder to fill.
+  if (argument.starts_with("-")) {
+    std::fprintf(stderr, "stonemere-modelgen: unknown option %s\n%s", argument.c_str(), Usage);
+    return 2;
+  }
+  const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argument) : ContentFolder::File("models");
   const Output outputs[] = {
       {"well.vox", Well},           {"market_stall.vox", MarketStall}, {"cottage.vox", Cottage},
       {"fountain.vox", Fountain},   {"windmill.vox", Windmill},        {"carousel.vox", Carousel},

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/JsonNesting.h"
+
 namespace Stonemere {
 
 namespace {
@@ -168,6 +170,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& fileName,
                                                               std::string& error) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = "The animation file " + fileName + ": " + problem;
+    return nullptr;
+  }
   auto controller = std::make_shared<AnimatorController>();
   try {
     ParseInto(Json::parse(text), *controller);

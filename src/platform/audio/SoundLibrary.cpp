@@ -6,6 +6,7 @@
 
 #include "platform/audio/SoundSynth.h"
 #include "platform/engine/ContentFolder.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/engine/Log.h"
 
 namespace Stonemere {
@@ -77,6 +78,10 @@ bool SoundLibrary::Load(const std::filesystem::path& file, std::string& error) {
 }
 
 bool SoundLibrary::LoadText(const std::string& text, const std::string& fileName, std::string& error) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = "The sound file " + fileName + " " + problem;
+    return false;
+  }
   Json root;
   try {
     root = Json::parse(text);

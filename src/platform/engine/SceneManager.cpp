@@ -16,6 +16,12 @@ void SceneManager::UnloadAll() {
 
 void SceneManager::Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
 
+std::vector<std::string> SceneManager::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : _builders) names.push_back(name);
+  return names;
+}
+
 void SceneManager::LoadScene(const std::string& name) {
   if (!IsRegistered(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Scene.h"
 
@@ -26,6 +27,8 @@ class SceneManager {
 
   void Register(const std::string& name, Builder builder);
   bool IsRegistered(const std::string& name) const { return _builders.contains(name); }
+  // The registered names, in alphabetical order.
+  std::vector<std::string> Names() const;
 
   // Replaces the active scene at the end of this frame. Unknown names are logged and ignored.
   void LoadScene(const std::string& name);

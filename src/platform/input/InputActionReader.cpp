@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonNesting.h"
+
 namespace Stonemere {
 
 namespace {
@@ -112,6 +114,7 @@ InputActionType ActionType(const Context& c, const std::string& text, const std:
 
 std::unique_ptr<InputActionAsset> InputActionReader::Read(std::string_view text, std::string_view source) {
   const Context c{std::string(source)};
+  if (std::string problem; !JsonNesting::Check(text, problem)) c.Fail("top level", problem);
   json root;
   try {
     root = json::parse(text);

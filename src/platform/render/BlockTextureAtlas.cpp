@@ -1,8 +1,10 @@
 #include "platform/render/BlockTextureAtlas.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/render/TexturePainter.h"
 
 namespace Stonemere {
@@ -83,6 +85,10 @@ bool BlockTextureAtlas::LoadFile(const std::filesystem::path& file, std::string&
 }
 
 bool BlockTextureAtlas::LoadText(std::string_view text, const std::string& fileName, std::string& error) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = fileName + ": " + problem;
+    return false;
+  }
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     error = fileName + ": not valid JSON";
@@ -119,8 +125,9 @@ bool BlockTextureAtlas::LoadText(std::string_view text, const std::string& fileN
       return false;
     }
     if (entry.contains("Seed")) {
-      if (!entry["Seed"].is_number_unsigned()) {
-        error = where + " (\"" + recipe.Name + "\"): \"Seed\" must be a whole number of 0 or more";
+      // A larger number would be cut to its low 32 bits without a word.
+      if (!entry["Seed"].is_number_unsigned() || entry["Seed"].get<std::uint64_t>() > UINT32_MAX) {
+        error = where + " (\"" + recipe.Name + "\"): \"Seed\" must be a whole number from 0 to 4294967295";
         return false;
       }
       recipe.Seed = entry["Seed"].get<std::uint32_t>();

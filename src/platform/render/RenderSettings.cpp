@@ -5,6 +5,7 @@
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
@@ -19,6 +20,10 @@ bool RenderSettings::Load(const std::filesystem::path& file, std::string& error)
   std::string text;
   if (!AtomicFile::Read(file, text, error)) {
     error = "Cannot read the display settings " + file.string() + ": " + error;
+    return false;
+  }
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = file.string() + ": " + problem + "; the default display settings are used";
     return false;
   }
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);

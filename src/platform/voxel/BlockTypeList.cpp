@@ -6,6 +6,7 @@
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonNumberFits.h"
+#include "platform/engine/JsonNesting.h"
 
 namespace Stonemere {
 
@@ -198,6 +199,10 @@ bool BlockTypeList::LoadFile(const std::filesystem::path& file, std::string& err
 }
 
 bool BlockTypeList::LoadText(std::string_view text, const std::string& fileName, std::string& error) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = fileName + ": " + problem;
+    return false;
+  }
   Json root;
   try {
     root = Json::parse(text);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonNumberFits.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/voxel/BlockTypeList.h"
 
 namespace Stonemere {
@@ -181,6 +182,10 @@ bool WorldDefinition::LoadFile(const std::filesystem::path& file, const BlockTyp
 
 bool WorldDefinition::LoadText(std::string_view text, const std::string& fileName, const BlockTypeList& types,
                                std::string& error) {
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    error = fileName + ": " + problem;
+    return false;
+  }
   Json root;
   try {
     root = Json::parse(text);

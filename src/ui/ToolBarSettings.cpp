@@ -1,0 +1,58 @@
+#include "ui/ToolBarSettings.h"
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonNesting.h"
+#include "platform/engine/Log.h"
+
+namespace Stonemere {
+
+namespace {
+bool IsSlotValue(const nlohmann::json& value) {
+  if (!value.is_number_integer()) return false;
+  const std::int64_t id = value.get<std::int64_t>();
+  return id >= ToolBarSettings::Empty && id <= std::numeric_limits<std::int32_t>::max();
+}
+}  // namespace
+
+ToolBarSettings ToolBarSettings::Load(const std::filesystem::path& file) {
+  ToolBarSettings settings;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return settings;
+  std::string text, error;
+  if (!AtomicFile::Read(file, text, error)) {
+    Log::Warning("Cannot read the tool bar " + file.string() + ": " + error + "; the slots start empty");
+    return settings;
+  }
+  if (std::string problem; !JsonNesting::Check(text, problem)) {
+    Log::Warning("The tool bar " + file.string() + " " + problem + "; the slots start empty");
+    return settings;
+  }
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  const auto slots = root.is_object() ? root.find("Slots") : root.end();
+  if (root.is_discarded() || !root.is_object() || slots == root.end() || !slots->is_array()) {
+    Log::Warning("The tool bar " + file.string() + " has no \"Slots\" list; the slots start empty");
+    return settings;
+  }
+  for (const nlohmann::json& slot : *slots) {
+    if (!IsSlotValue(slot)) {
+      Log::Warning("The tool bar " + file.string() + ": " + slot.dump() + " is not an item id or -1; the slots start empty");
+      return {};
+    }
+    settings.Slots.push_back(int(slot.get<std::int64_t>()));
+  }
+  return settings;
+}
+
+bool ToolBarSettings::Save(const std::filesystem::path& file) const {
+  const nlohmann::json root = {{"Slots", Slots}};
+  std::string error;
+  if (AtomicFile::Write(file, root.dump() + "\n", error)) return true;
+  Log::Error("Cannot save the tool bar " + file.string() + ": " + error);
+  return false;
+}
+
+}  // namespace Stonemere
