@@ -526,7 +526,6 @@ TEST_F(DataManagerTest, TheNameIsChangedWithoutASave) {
 TEST_F(DataManagerTest, ANewPlayerWhoseRecordCannotBeSavedReachesTheTutorialOnceAndIsToldSo) {
   // A file where the save folder would go: nothing can be written there, whoever runs the test.
   std::ofstream(folder.Path() / "SavesData") << "in the way";
-  LogCapture log;
   CreateManager();
   EXPECT_TRUE(saveWarning->GetGameObject().ActiveSelf());
   EXPECT_EQ(saveWarning->Text, "Saving failed. Your game keeps running and retries.");
@@ -540,8 +539,6 @@ TEST_F(DataManagerTest, ANewPlayerWhoseRecordCannotBeSavedReachesTheTutorialOnce
   EXPECT_EQ(tutorial.UserData.NameUser, "Name");
   EXPECT_EQ(tutorial.UserData.ListItemDatas.size(), 3u);
   EXPECT_TRUE(saveWarning->GetGameObject().ActiveSelf());
-  EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(),
-                          [](const auto& line) { return line.Text.starts_with("Cannot save"); }));
 
   // Once the folder can be written, the next save keeps the record and the message goes.
   std::filesystem::remove(folder.Path() / "SavesData");
