@@ -23,6 +23,7 @@
 #include "platform/engine/DataFolderLock.h"
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuitSignal.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
@@ -90,6 +91,8 @@ bool Application::Start() {
     Log::Warning("Cannot open the log file in " + _options.DataDir.string());
   WriteMissingSettings(_options.DataDir);
 
+  // Before the window opens, so that SDL leaves these signals to us.
+  QuitSignal::Install();
   if (!_options.ConfigDir.empty()) ConfigFolder::SetPath(_options.ConfigDir);
   std::string keyError;
   const std::optional<SaveKey> key = SaveKey::Load(ConfigFolder::File(SaveKey::FileName), keyError);
@@ -129,6 +132,9 @@ bool Application::Start() {
     }
     _window->OnEvent.Add([this](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
+      // Switching away pauses the game, which saves: a player may never come back to it.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine->SetApplicationPaused(true);
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine->SetApplicationPaused(false);
     });
     UIFont::AddLargeSizes();
     _pointerInput = std::make_unique<SdlPointerInput>(_window->Native(), _ui->Events());
@@ -192,7 +198,7 @@ int Application::Run() {
   if (!Start()) return 1;
   long frame = 0;
   FrameReport report;
-  while (!_engine->QuitRequested() && !(_window && _window->CloseRequested())) {
+  while (!_engine->QuitRequested() && !(_window && _window->CloseRequested()) && !QuitSignal::Received()) {
     const auto frameStart = std::chrono::steady_clock::now();
     _engine->RunFrame();
     ++frame;
@@ -213,6 +219,8 @@ int Application::Run() {
     if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
     if (last || (_soak && _soak->Finished())) break;
   }
+  // The record and the world are saved here, on the main thread, whatever ended the loop.
+  _engine->NotifyApplicationQuit();
   // The last frame's picture (and screenshot) is drawn before the figures are taken.
   _renderer->Finish();
   if (_screenshotFailed) return 1;

@@ -127,6 +127,17 @@ void BuildHome(UIStack& home, PlayHud& hud) {
   counter("Gem", "gem", {1.0f, 0.5f}, -135, hud.GemText, hud.GemShopButton);
 }
 
+// A plate under the counters, shown by the data manager only while saves fail.
+void BuildSaveWarning(Transform& canvas, PlayHud& hud) {
+  Image& plate = UIFactory::CreateImage(canvas, "SaveWarning", "panel-dark", {0.5f, 1.0f}, {0, -170}, {1100, 64});
+  plate.RaycastTarget = false;
+  plate.Tint = Color(0.75f, 0.15f, 0.1f, 0.95f);
+  Label& text = ShadowedLabel(plate.GetTransform(), "Text", "", 30, Centre, {}, {1060, 56}, TextAnchor::MiddleCenter);
+  plate.GetGameObject().SetActive(false);
+  hud.SaveWarning = &text;
+  hud.SaveWarningPlate = &plate.GetGameObject();
+}
+
 ItemUI& CreateSlotEntry(Transform& parent, float side) {
   Image& area = UIFactory::CreateImage(parent, "Item", "white", Centre, {}, {side, side});
   area.Tint = Color::Clear();  // catches taps on an empty slot while the inventory is open
@@ -246,6 +257,7 @@ PlayHud PlayHud::Build(UIManager& manager, const ItemFactory& items) {
   BuildHome(*manager._prefabUIStack[0], hud);
   BuildInventory(*screens, items, hud);
   BuildToolBar(*screens, hud);
+  BuildSaveWarning(*screens, hud);
   // Above the bar, which the icon flies into.
   hud.Inventory->_tempItemUI = &UIFactory::CreateImage(*screens, "FlyingIcon", "", Centre, {}, {80, 80});
   hud.Inventory->_tempItemUI->RaycastTarget = false;
@@ -270,6 +282,8 @@ void PlayHud::ConnectTo(DataManager& data) const {
   data._level = LevelText;
   data._expText = ExpText;
   data._nameText = NameText;
+  data._saveWarning = SaveWarning;
+  data._saveWarningPlate = SaveWarningPlate;
 }
 
 }  // namespace Stonemere

@@ -5,6 +5,7 @@ namespace Stonemere {
 
 class Button;
 class DataManager;
+class GameObject;
 class InventoryManager;
 class Label;
 class Slider;
@@ -31,6 +32,8 @@ struct PlayHud {
   Label* ExpText = nullptr;
   Slider* ExpSlider = nullptr;
   Label* NameText = nullptr;
+  Label* SaveWarning = nullptr;
+  GameObject* SaveWarningPlate = nullptr;
 
   // Builds it into the interface of `manager` and registers the inventory and the tool bar.
   static PlayHud Build(UIManager& manager, const ItemFactory& items);

@@ -35,13 +35,12 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   VoxelWorld& world = worldObject.AddComponent<VoxelWorld>();
   std::string error;
   if (!WorldContentLoader::Load(world, ContentFolder::Path(), error)) Log::Error(error);
+  // A store that does not open now (a full disk, a read-only folder, a busy file) tries again at
+  // every save; the player is told while saving fails.
   auto store = std::make_unique<SqliteWorldStore>();
-  if (store->Open(SaveSystem::PersistentDataPath() / "world.db", error)) {
-    if (!store->RecoveryNote().empty()) Log::Error("World save: " + store->RecoveryNote());
-    world.SetStore(std::move(store));
-  } else {
-    Log::Error("World save: " + error + "; changes to the world will not be kept");
-  }
+  if (!store->Open(SaveSystem::PersistentDataPath() / "world.db", error)) Log::Error("World save: " + error);
+  if (!store->RecoveryNote().empty()) Log::Error("World save: " + store->RecoveryNote());
+  world.SetStore(std::move(store));
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
   RequestInterfaceIcons(world.BlockTypes());
   // Inventory entries and slots name their pictures by the items' icon names.

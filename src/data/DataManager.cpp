@@ -6,6 +6,7 @@
 #include "data/SaveSystem.h"
 #include "data/UserDataJson.h"
 #include "data/UserDataRepair.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@ namespace Stonemere {
 void DataManager::Awake() {
   RegisterSingleton();
   LoadOrCreateRecord();
+  ShowSaveState();
   if (!_dontInit) {
     InitHud();
     if (_toggleShopCoinGold) _toggleShopCoinGold->OnClick.Add([this] { OpenCoinShopFromHud(TypeCoin::Gold); });
@@ -41,6 +43,17 @@ void DataManager::Awake() {
 void DataManager::Start() { StartSequence(OpenAdsGateLater()); }
 void DataManager::OnEnable() { StartSequence(OpenAdsGateLater()); }
 
+void DataManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SavePlayerData();
+  SaveWorld();
+}
+
+void DataManager::OnApplicationQuit() {
+  SavePlayerData();
+  SaveWorld();
+}
+
 void DataManager::SetShowAds(bool value) {
   AdsGateChanged.Invoke(value);
   _showAds = value;
@@ -50,13 +63,18 @@ void DataManager::SetShowAds(bool value) {
 // Start-up
 
 void DataManager::LoadOrCreateRecord() {
+  // A record whose save failed is kept in memory for the next scene; it is this game's own, so it
+  // needs no repair.
+  const bool unsaved = _unsavedRecord && _unsavedRecord->File == SaveSystem::FilePath(SaveFileName);
+  if (unsaved) _recordFailure = _unsavedRecord->Failure;
   std::filesystem::path loadedFrom;
-  std::optional<Stonemere::UserData> loaded = SaveSystem::LoadData<Stonemere::UserData>(SaveFileName, &loadedFrom);
+  std::optional<Stonemere::UserData> loaded =
+      unsaved ? std::optional(_unsavedRecord->Record) : SaveSystem::LoadData<Stonemere::UserData>(SaveFileName, &loadedFrom);
   if (!loaded) {
     CreateNewPlayer();
     return;
   }
-  RepairLoadedRecord(*loaded, loadedFrom);
+  if (!unsaved) RepairLoadedRecord(*loaded, loadedFrom);
   UserData = std::move(*loaded);
   UserData.ListItemDatas = UserData.ItemDatas;
   ReconcileStock();
@@ -379,15 +397,44 @@ Vector3 DataManager::GetModelPosition(int id) const {
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
-void DataManager::SavePlayerData() {
+bool DataManager::SavePlayerData() {
   UserData.ItemDatas = UserData.ListItemDatas;
   UserData.BuildingUnlocks = UserData.ListBuildingUnlocks;
   UserData.AutoBuildingSavings = UserData.ListAutoBuildingSavings;
-  SaveSystem::SaveData(UserData, SaveFileName);
+  const bool saved = SaveSystem::SaveData(UserData, SaveFileName, &_recordFailure);
+  if (saved)
+    _unsavedRecord.reset();
+  else
+    _unsavedRecord = UnsavedRecord{SaveSystem::FilePath(SaveFileName), UserData, _recordFailure};
+  ShowSaveState();
+  return saved;
 }
 
-void DataManager::SaveWorld() {
-  if (VoxelWorld* world = VoxelWorld::Instance()) world->SaveWorld();
+bool DataManager::SaveWorld() {
+  VoxelWorld* world = VoxelWorld::Instance();
+  if (!world) return false;
+  const bool saved = world->SaveWorld(&_worldFailure);
+  ShowSaveState();
+  return saved;
+}
+
+std::string DataManager::SaveWarningText(WriteFailure failure) {
+  const char* reason = "";
+  switch (failure) {
+    case WriteFailure::DiskFull: reason = ": the disk is full"; break;
+    case WriteFailure::ReadOnly: reason = ": the data folder is read-only"; break;
+    case WriteFailure::Busy: reason = ": the world save is busy"; break;
+    case WriteFailure::None:
+    case WriteFailure::Other: break;
+  }
+  return std::string("Saving failed") + reason + ". Your game keeps running and retries.";
+}
+
+void DataManager::ShowSaveState() {
+  if (!_saveWarning) return;
+  const WriteFailure failure = _recordFailure != WriteFailure::None ? _recordFailure : _worldFailure;
+  if (failure != WriteFailure::None) _saveWarning->Text = SaveWarningText(failure);
+  (_saveWarningPlate ? *_saveWarningPlate : _saveWarning->GetGameObject()).SetActive(failure != WriteFailure::None);
 }
 
 void DataManager::UpdateNameUser(const std::string& name) { UserData.NameUser = name; }

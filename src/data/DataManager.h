@@ -14,12 +14,14 @@
 #include "data/UserData.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Sequence.h"
+#include "platform/engine/WriteFailure.h"
 #include "platform/math/Vector3.h"
 #include "services/FROM.h"
 
 namespace Stonemere {
 
 class Button;
+class GameObject;
 class Label;
 class Slider;
 class UIManager;
@@ -66,6 +68,9 @@ class DataManager : public Singleton<DataManager> {
   UIStack* _popupLevel = nullptr;
   UIStack* _runOutBlock = nullptr;
   UIStack* _ratingPanel = nullptr;
+  // The line telling the player that saving fails; shown while it does, hidden once a save works.
+  Label* _saveWarning = nullptr;
+  GameObject* _saveWarningPlate = nullptr;  // what is shown and hidden; the label itself when unset
   bool _dontInit = false;
 
   // The calls into screens and services, in the order the data manager makes them.
@@ -80,6 +85,10 @@ class DataManager : public Singleton<DataManager> {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  // Losing focus, pausing and quitting save the record and the world: nothing played since the
+  // last auto-save is lost when the game is closed.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   bool ShowAds() const { return _showAds; }
   void SetShowAds(bool value);
@@ -112,10 +121,14 @@ class DataManager : public Singleton<DataManager> {
   const ModelTemplate* GetModelDefinition(int id) const;
   Vector3 GetModelPosition(int id) const;
 
-  // Persistence.
-  void SavePlayerData();
+  // Persistence. A failed save is logged where it failed and shown to the player until a save
+  // works again; the record stays in memory meanwhile, also across a scene load.
+  bool SavePlayerData();
   // The voxel world's own save of its changed chunks (logged there when it fails).
-  void SaveWorld();
+  bool SaveWorld();
+  bool SavingFails() const { return _recordFailure != WriteFailure::None || _worldFailure != WriteFailure::None; }
+  // What the player is told while saves fail for this reason.
+  static std::string SaveWarningText(WriteFailure failure);
   void UpdateNameUser(const std::string& name);
 
   int LastLevel() const { return _lastLevel; }
@@ -142,12 +155,25 @@ class DataManager : public Singleton<DataManager> {
   UserData::ItemData* FindStock(int id);
   UserData::ItemData* FindStock(std::string_view name);
 
+  void ShowSaveState();
+
   Sequence ShowRatingLater();
   Sequence ResumeTimedCompletionLater(int index);
   Sequence OpenAdsGateLater();
 
   bool _showAds = false;
   int _lastLevel = 0;
+  WriteFailure _recordFailure = WriteFailure::None;
+  WriteFailure _worldFailure = WriteFailure::None;
+
+  // The record whose last save failed, kept for the next scene's data manager: what is on disk
+  // is older than it (or missing, for a new player who would otherwise start over and over).
+  struct UnsavedRecord {
+    std::filesystem::path File;
+    Stonemere::UserData Record;
+    WriteFailure Failure = WriteFailure::Other;
+  };
+  static inline std::optional<UnsavedRecord> _unsavedRecord;
 };
 
 }  // namespace Stonemere

@@ -3,12 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAsideName.h"
 
 namespace Stonemere {
 
@@ -16,15 +15,6 @@ namespace {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 CipherContext NewContext() { return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free); }
-
-std::string TimeStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
 
 // EVP takes int lengths; files are far below that, but never let a size wrap.
 constexpr std::size_t LargestChunk = 1 << 30;
@@ -118,14 +108,15 @@ bool SaveSystem::ReportSaveFailure(std::string_view filename, const std::string&
   return false;
 }
 
-bool SaveSystem::SaveText(std::string_view text, std::string_view filename) {
+bool SaveSystem::SaveText(std::string_view text, std::string_view filename, WriteFailure* failure) {
   if (!_savedKey) return ReportSaveFailure(filename, "no save-file key is set");
   std::string bytes;
   std::string error;
   if (!Encrypt(text, *_savedKey, bytes, error)) return ReportSaveFailure(filename, error);
   if (!AtomicFile::WriteKeepingBackup(FilePath(filename), BackupPath(filename), bytes.data(), bytes.size(), error,
-                                      _syncWrites))
+                                      _syncWrites, failure))
     return ReportSaveFailure(filename, error);
+  if (failure) *failure = WriteFailure::None;
   return true;
 }
 
@@ -137,16 +128,8 @@ bool SaveSystem::TryLoad(const std::filesystem::path& file, const TextReader& re
   return read(text, error);
 }
 
-std::filesystem::path SaveSystem::AsidePath(const std::filesystem::path& file) {
-  const std::string stem = file.string() + ".corrupt-" + TimeStamp();
-  std::filesystem::path target = stem;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(target, ec); ++n) target = stem + "-" + std::to_string(n);
-  return target;
-}
-
 std::filesystem::path SaveSystem::KeepCopyAside(const std::filesystem::path& file) {
-  const std::filesystem::path target = AsidePath(file);
+  const std::filesystem::path target = SetAsideName::For(file, ".corrupt");
   std::string bytes;
   std::string error;
   if (!AtomicFile::Read(file, bytes, error) || !AtomicFile::Write(target, bytes, error, _syncWrites)) {
@@ -157,7 +140,7 @@ std::filesystem::path SaveSystem::KeepCopyAside(const std::filesystem::path& fil
 }
 
 std::filesystem::path SaveSystem::MoveAside(const std::filesystem::path& file) {
-  const std::filesystem::path target = AsidePath(file);
+  const std::filesystem::path target = SetAsideName::For(file, ".corrupt");
   std::error_code ec;
   std::filesystem::rename(file, target, ec);
   if (ec) {

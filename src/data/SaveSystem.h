@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/SaveKey.h"
+#include "platform/engine/WriteFailure.h"
 
 namespace Stonemere {
 
@@ -36,13 +37,15 @@ class SaveSystem {
   static std::filesystem::path FilePath(std::string_view filename);
   static std::filesystem::path BackupPath(std::string_view filename);
 
-  // Returns false (and logs why) when the record was not written; the previous file is kept then.
+  // Returns false (and logs why) when the record was not written; the previous file is kept then,
+  // and `failure` (when given) says whether the disk was full, read-only or busy.
   template <class T>
-  static bool SaveData(const T& objectToWrite, std::string_view filename) {
+  static bool SaveData(const T& objectToWrite, std::string_view filename, WriteFailure* failure = nullptr) {
+    if (failure) *failure = WriteFailure::Other;
     std::string text;
     std::string error;
     if (!WriteSaveText(objectToWrite, text, error)) return ReportSaveFailure(filename, error);
-    return SaveText(text, filename);
+    return SaveText(text, filename, failure);
   }
 
   // The record, or nothing when there is no readable file (nor a readable backup). `loadedFrom`,
@@ -82,12 +85,11 @@ class SaveSystem {
 
  private:
   using TextReader = std::function<bool(std::string_view text, std::string& error)>;
-  static bool SaveText(std::string_view text, std::string_view filename);
+  static bool SaveText(std::string_view text, std::string_view filename, WriteFailure* failure);
   // The file the text was read from; empty when none was read.
   static std::filesystem::path LoadText(std::string_view filename, const TextReader& read);
   static bool TryLoad(const std::filesystem::path& file, const TextReader& read, std::string& error);
   static std::filesystem::path MoveAside(const std::filesystem::path& file);
-  static std::filesystem::path AsidePath(const std::filesystem::path& file);
   static bool ReportSaveFailure(std::string_view filename, const std::string& error);
 
   static inline std::filesystem::path _persistentDataPath;

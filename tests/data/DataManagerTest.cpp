@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <fstream>
 #include <memory>
 
 #include "data/DataManager.h"
@@ -7,15 +10,19 @@
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "platform/voxel/WorldStore.h"
 #include "support/EngineTest.h"
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
+#include "world/EarthTerrain.h"
+#include "world/WorldContentLoader.h"
 
 using namespace Stonemere;
 
@@ -78,6 +85,31 @@ class CountingStore : public WorldStore {
   int& _saves;
 };
 
+// A real world save whose writes can be made to fail the way a full disk or a read-only folder
+// makes SQLite's fail.
+class FaultyWrites : public WorldStore {
+ public:
+  explicit FaultyWrites(SqliteWorldStore& real) : _real(real) {}
+  WriteFailure Fault = WriteFailure::None;
+  bool BeginSave(std::string& error) override { return _real.BeginSave(error); }
+  bool SaveChunk(Vector3Int c, int version, std::span<const std::uint8_t> blob, std::string& error) override {
+    if (Fault == WriteFailure::None) return _real.SaveChunk(c, version, blob, error);
+    error = Fault == WriteFailure::DiskFull ? "database or disk is full" : "attempt to write a readonly database";
+    return false;
+  }
+  bool EndSave(std::string& error) override { return _real.EndSave(error); }
+  void AbortSave() override { _real.AbortSave(); }
+  bool LoadChunk(Vector3Int c, int& version, std::vector<std::uint8_t>& blob, std::string& error) override {
+    return _real.LoadChunk(c, version, blob, error);
+  }
+  bool DeleteChunk(Vector3Int c, std::string& error) override { return _real.DeleteChunk(c, error); }
+  std::vector<Vector3Int> ListChunks(std::string& error) override { return _real.ListChunks(error); }
+  WriteFailure LastFailure() const override { return Fault != WriteFailure::None ? Fault : _real.LastFailure(); }
+
+ private:
+  SqliteWorldStore& _real;
+};
+
 class DataManagerTest : public Testing::EngineTest {
  protected:
   DataManagerTest() : folder("datamanager") {
@@ -126,6 +158,7 @@ class DataManagerTest : public Testing::EngineTest {
     manager._expText = &Create("Exp").AddComponent<Label>();
     manager._nameText = &Create("Name").AddComponent<Label>();
     manager._debugText = &Create("Debug").AddComponent<Label>();
+    saveWarning = manager._saveWarning = &Create("SaveWarning").AddComponent<Label>();
     manager._expSlider = &Create("ExpBar").AddComponent<Slider>();
     manager._toggleShopCoinGold = &Create("GoldButton").AddComponent<Button>();
     manager._toggleShopCoinGem = &Create("GemButton").AddComponent<Button>();
@@ -165,6 +198,7 @@ class DataManagerTest : public Testing::EngineTest {
   std::vector<bool> adsGate;
   int worldSaves = 0;
   int loadingScenes = 0;
+  Label* saveWarning = nullptr;
 };
 
 }  // namespace
@@ -547,4 +581,111 @@ TEST_F(DataManagerTest, TheNameIsChangedWithoutASave) {
   EXPECT_EQ(SavedRecord()->NameUser, "Ann");
   manager.SavePlayerData();
   EXPECT_EQ(SavedRecord()->NameUser, "Bob");
+}
+
+TEST_F(DataManagerTest, ANewPlayerWhoseRecordCannotBeSavedReachesTheTutorialOnceAndIsToldSo) {
+  // A file where the save folder would go: nothing can be written there, whoever runs the test.
+  std::ofstream(folder.Path() / "SavesData") << "in the way";
+  CreateManager();
+  EXPECT_TRUE(saveWarning->GetGameObject().ActiveSelf());
+  EXPECT_EQ(saveWarning->Text, "Saving failed. Your game keeps running and retries.");
+  Step();
+  ASSERT_EQ(loadingScenes, 1);
+
+  // The tutorial scene's own data manager plays on with the record kept in memory.
+  DataManager& tutorial = CreateManager();
+  Step(5);
+  EXPECT_EQ(loadingScenes, 1) << "the new player is sent to the tutorial again";
+  EXPECT_EQ(tutorial.UserData.NameUser, "Name");
+  EXPECT_EQ(tutorial.UserData.ListItemDatas.size(), 3u);
+  EXPECT_TRUE(saveWarning->GetGameObject().ActiveSelf());
+
+  // Once the folder can be written, the next save keeps the record and the message goes.
+  std::filesystem::remove(folder.Path() / "SavesData");
+  tutorial.AddBlock(0, 5);
+  EXPECT_TRUE(tutorial.SavePlayerData());
+  EXPECT_FALSE(saveWarning->GetGameObject().ActiveSelf());
+  ASSERT_TRUE(SavedRecord());
+  EXPECT_EQ(SavedRecord()->ItemDatas[0].Amount, 305);
+}
+
+TEST_F(DataManagerTest, QuittingAndPausingSaveTheRecordAndTheWorld) {
+  const std::vector<std::function<void(Engine&)>> hooks = {
+      [](Engine& e) { e.NotifyApplicationQuit(); },
+      [](Engine& e) { e.SetApplicationPaused(true); },
+  };
+  SaveRecord(PlayerAt(1, 0));
+  VoxelWorld& world = Create("VoxelWorld").AddComponent<VoxelWorld>();
+  world.SetStore(std::make_unique<CountingStore>(worldSaves));
+  DataManager& manager = CreateManager();
+  for (std::size_t i = 0; i < hooks.size(); ++i) {
+    manager.AddBlock(1, 10);  // saved only by the next save
+    hooks[i](engine);
+    EXPECT_EQ(SavedRecord()->ItemDatas[1].Amount, 300 + 10 * int(i + 1)) << "hook " << i;
+    EXPECT_EQ(worldSaves, int(i + 1)) << "hook " << i;
+  }
+  engine.SetApplicationPaused(false);  // coming back saves nothing
+  EXPECT_EQ(worldSaves, 2);
+}
+
+// Saves that fail for the disk's sake keep the world save as it was, byte for byte, and tell
+// the player why; the next save after the fault goes writes everything.
+TEST_F(DataManagerTest, AWorldSaveThatCannotBeWrittenIsKeptAndThePlayerIsTold) {
+  struct Case {
+    WriteFailure Fault;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {WriteFailure::DiskFull, "Saving failed: the disk is full. Your game keeps running and retries."},
+      {WriteFailure::ReadOnly, "Saving failed: the data folder is read-only. Your game keeps running and retries."},
+      {WriteFailure::Busy, "Saving failed: the world save is busy. Your game keeps running and retries."},
+  };
+  SaveRecord(PlayerAt(1, 0));
+  EarthTerrain terrain;
+  VoxelWorld& world = Create("VoxelWorld").AddComponent<VoxelWorld>();
+  std::string error;
+  ASSERT_TRUE(WorldContentLoader::Load(world, terrain, ContentFolder::Path(), error)) << error;
+  const int bricks = world.BlockTypes().Find("Bricks");
+  DataManager& manager = CreateManager();
+  const std::filesystem::path file = folder.Path() / "world.db";
+  SqliteWorldStore real;
+  ASSERT_TRUE(real.Open(file, error)) << error;
+  FaultyWrites store(real);
+  world.SetStore(&store);
+  const auto bytes = [&] {
+    std::string db, wal;
+    AtomicFile::Read(file, db, error);
+    AtomicFile::Read(file.string() + "-wal", wal, error);
+    return db + wal;
+  };
+  double x = 0.5;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(world.VoxelPlace({x, 200.5, 0.5}, bricks, Color32{}));
+    ASSERT_TRUE(manager.SaveWorld());
+    const std::string before = bytes();
+    ASSERT_TRUE(world.VoxelPlace({x + 40.0, 200.5, 0.5}, bricks, Color32{}));
+    sqlite3* other = nullptr;
+    if (c.Fault == WriteFailure::Busy) {
+      ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+      store.Fault = c.Fault;
+    }
+    EXPECT_FALSE(manager.SaveWorld()) << c.Message;
+    EXPECT_TRUE(manager.SavePlayerData()) << "the record is another file";
+    EXPECT_TRUE(saveWarning->GetGameObject().ActiveSelf()) << c.Message;
+    EXPECT_EQ(saveWarning->Text, c.Message);
+    EXPECT_EQ(bytes(), before) << c.Message;
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    store.Fault = WriteFailure::None;
+    if (other) sqlite3_close(other);
+    EXPECT_TRUE(manager.SaveWorld()) << c.Message;
+    EXPECT_FALSE(saveWarning->GetGameObject().ActiveSelf()) << c.Message;
+    int version = 0;
+    std::vector<std::uint8_t> blob;
+    EXPECT_TRUE(real.LoadChunk(VoxelWorld::ChunkCoordOf({x + 40.0, 200.5, 0.5}), version, blob, error)) << c.Message;
+    x += 100.0;
+  }
+  world.SetStore(nullptr);
 }

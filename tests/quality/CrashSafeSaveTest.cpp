@@ -1,14 +1,16 @@
-// Saving survives being killed at any moment: a child process saves the player record and the
-// world in a loop and is killed with SIGKILL at a random time; what is on disk then must load
+// Saving survives being killed at any moment, and a full disk now and then: a child process saves
+// the player record and the world in a loop and is killed with SIGKILL at a random time; what is on disk then must load
 // to the state of the last save that finished or of the one that was interrupted, never to
 // anything else.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -97,6 +99,7 @@ class CrashSafeSave : public Testing::EngineTest {
   std::filesystem::path WorldFile() const { return folder.Path() / "world.db"; }
 
   [[noreturn]] void SaveForever(int report, long first) {
+    std::signal(SIGXFSZ, SIG_IGN);
     SqliteWorldStore store;
     std::string error;
     if (!store.Open(WorldFile(), error)) ::_exit(3);
@@ -107,11 +110,19 @@ class CrashSafeSave : public Testing::EngineTest {
         const Vector3d position{cell.x + 7.5, cell.y + 5.5, cell.z + 6.5};
         world->VoxelPlace(position, bricks, TintOfState(state), 1.0f, 0, false, false);
       }
+      // Every seventh save meets a full disk: no file may grow past a few kilobytes. Such a save
+      // fails, and only saves that succeeded are reported finished.
+      const bool diskFull = state % 7 == 3;
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit unlimited = limit;
+      limit.rlim_cur = 4096;
+      if (diskFull) setrlimit(RLIMIT_FSIZE, &limit);
       dprintf(report, "rb %ld\n", state);
-      SaveSystem::SaveData(RecordOfState(state), RecordName);
-      dprintf(report, "re %ld\nwb %ld\n", state, state);
-      world->SaveWorld();
-      dprintf(report, "we %ld\n", state);
+      if (SaveSystem::SaveData(RecordOfState(state), RecordName)) dprintf(report, "re %ld\n", state);
+      dprintf(report, "wb %ld\n", state);
+      if (world->SaveWorld()) dprintf(report, "we %ld\n", state);
+      if (diskFull) setrlimit(RLIMIT_FSIZE, &unlimited);
     }
   }
 

@@ -12,8 +12,17 @@
 namespace Stonemere {
 
 namespace {
+// The reason of the last failed call in this thread's write, kept beside its message.
+thread_local int t_failedErrno = 0;
+
 std::string SystemError(const std::string& what, const std::filesystem::path& file) {
+  t_failedErrno = errno;
   return what + " " + file.string() + ": " + std::strerror(errno);
+}
+
+bool Report(bool ok, WriteFailure* failure) {
+  if (failure) *failure = ok ? WriteFailure::None : WriteFailureFromErrno(t_failedErrno ? t_failedErrno : EIO);
+  return ok;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -46,6 +55,7 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& file, const vo
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) {
+    t_failedErrno = ec.value();
     error = "cannot create the folder " + folder.string() + ": " + ec.message();
     return {};
   }
@@ -98,26 +108,29 @@ bool KeepBackup(const std::filesystem::path& file, const std::filesystem::path& 
 }  // namespace
 
 bool AtomicFile::Write(const std::filesystem::path& file, const void* data, std::size_t size, std::string& error,
-                       bool sync) {
+                       bool sync, WriteFailure* failure) {
+  t_failedErrno = 0;
   const std::filesystem::path temporary = WriteTemporary(file, data, size, error, sync);
-  if (temporary.empty() || !MoveIntoPlace(temporary, file, error)) return false;
+  if (temporary.empty() || !MoveIntoPlace(temporary, file, error)) return Report(false, failure);
   if (sync) SyncFolder(file.parent_path());
-  return true;
+  return Report(true, failure);
 }
 
 bool AtomicFile::WriteKeepingBackup(const std::filesystem::path& file, const std::filesystem::path& backup,
-                                    const void* data, std::size_t size, std::string& error, bool sync) {
+                                    const void* data, std::size_t size, std::string& error, bool sync,
+                                    WriteFailure* failure) {
+  t_failedErrno = 0;
   const std::filesystem::path temporary = WriteTemporary(file, data, size, error, sync);
-  if (temporary.empty()) return false;
+  if (temporary.empty()) return Report(false, failure);
   std::error_code ec;
   if (std::filesystem::exists(file, ec) && !KeepBackup(file, backup, error, sync)) {
     ::unlink(temporary.c_str());
     error = "cannot keep a backup of " + file.string() + ": " + error;
-    return false;
+    return Report(false, failure);
   }
-  if (!MoveIntoPlace(temporary, file, error)) return false;
+  if (!MoveIntoPlace(temporary, file, error)) return Report(false, failure);
   if (sync) SyncFolder(file.parent_path());
-  return true;
+  return Report(true, failure);
 }
 
 int AtomicFile::RemoveLeftovers(const std::filesystem::path& file) {

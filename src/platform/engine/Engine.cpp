@@ -128,4 +128,8 @@ void Engine::SetApplicationPaused(bool paused) {
   ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Engine::NotifyApplicationQuit() {
+  ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
 }  // namespace Stonemere

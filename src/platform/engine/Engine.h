@@ -46,6 +46,8 @@ class Engine {
   // One frame of the game, in the order every component can rely on.
   void RunFrame();
   void SetApplicationPaused(bool paused);
+  // Tells every live component that the game ends; call once, after the last frame.
+  void NotifyApplicationQuit();
 
   void RequestQuit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }

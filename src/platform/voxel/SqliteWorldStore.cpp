@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <system_error>
+
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/SetAsideName.h"
+#include "platform/voxel/WalJournalCheck.h"
 
 namespace Stonemere {
 
@@ -18,19 +21,50 @@ void SqliteWorldStore::Close() {
   _db = nullptr;
 }
 
-std::string SqliteWorldStore::LastError() const { return _db ? sqlite3_errmsg(_db) : "no database"; }
+namespace {
+WriteFailure FailureOfCode(int code) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return WriteFailure::None;
+    case SQLITE_FULL: return WriteFailure::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: return WriteFailure::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return WriteFailure::Busy;
+    default: return WriteFailure::Other;
+  }
+}
+
+bool IsDamage(int code) { return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT; }
+}  // namespace
+
+std::string SqliteWorldStore::LastError() {
+  if (!_db) {
+    _failure = WriteFailure::Other;
+    return "no database";
+  }
+  _failure = FailureOfCode(sqlite3_extended_errcode(_db));
+  if (_failure == WriteFailure::None) _failure = WriteFailure::Other;
+  return sqlite3_errmsg(_db);
+}
 
 bool SqliteWorldStore::Exec(const char* sql, std::string& error) {
   char* message = nullptr;
   if (sqlite3_exec(_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message ? message : LastError();
+  error = LastError();
+  if (message) error = message;
   sqlite3_free(message);
   return false;
 }
 
-bool SqliteWorldStore::OpenAndCheck(const std::filesystem::path& file, std::string& error) {
+bool SqliteWorldStore::OpenAndCheck(const std::filesystem::path& file, std::string& error, bool& damaged) {
+  damaged = false;
   if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     error = LastError();
+    damaged = IsDamage(sqlite3_extended_errcode(_db));
     Close();
     return false;
   }
@@ -39,6 +73,7 @@ bool SqliteWorldStore::OpenAndCheck(const std::filesystem::path& file, std::stri
             Exec("CREATE TABLE IF NOT EXISTS chunks (x INTEGER NOT NULL, y INTEGER NOT NULL, z INTEGER NOT NULL, "
                  "version INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY (x, y, z)) WITHOUT ROWID;",
                  error);
+  if (!ok) damaged = IsDamage(sqlite3_extended_errcode(_db));
   if (ok) {
     sqlite3_stmt* check = nullptr;
     ok = sqlite3_prepare_v2(_db, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK &&
@@ -46,9 +81,13 @@ bool SqliteWorldStore::OpenAndCheck(const std::filesystem::path& file, std::stri
     if (ok) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
       ok = text && std::string(text) == "ok";
-      if (!ok) error = std::string("integrity check: ") + (text ? text : "no answer");
+      if (!ok) {
+        error = std::string("integrity check: ") + (text ? text : "no answer");
+        damaged = true;
+      }
     } else {
       error = LastError();
+      damaged = IsDamage(sqlite3_extended_errcode(_db));
     }
     sqlite3_finalize(check);
   }
@@ -64,39 +103,92 @@ bool SqliteWorldStore::OpenAndCheck(const std::filesystem::path& file, std::stri
   return ok;
 }
 
-bool SqliteWorldStore::Open(const std::filesystem::path& file, std::string& error) {
-  Close();
-  _file = file;
-  _recoveryNote.clear();
-  std::string firstError;
-  if (OpenAndCheck(file, firstError)) return true;
-  // Keep the damaged file (and its journal) for inspection and start an empty world save.
-  const auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
-  const std::filesystem::path aside = file.string() + ".damaged-" + std::to_string(stamp);
+long SqliteWorldStore::CountRows() {
+  sqlite3_stmt* count = nullptr;
+  long rows = -1;
+  if (sqlite3_prepare_v2(_db, "SELECT count(*) FROM chunks;", -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW)
+    rows = long(sqlite3_column_int64(count, 0));
+  sqlite3_finalize(count);
+  return rows;
+}
+
+// SQLite reads a journal only up to its first damaged frame and then discards the rest, so a
+// copy is the only way to keep the commits after it for someone to recover by hand.
+void SqliteWorldStore::KeepRefusedJournal() {
+  const std::filesystem::path wal = _file.string() + "-wal";
+  if (!WalJournalCheck::DropsCommits(wal)) return;
+  const std::filesystem::path copy = SetAsideName::For(_file, ".damaged").string() + "-wal";
+  std::string bytes, error;
+  if (!AtomicFile::Read(wal, bytes, error) || !AtomicFile::Write(copy, bytes, error)) {
+    _recoveryNote = wal.string() + " is damaged and SQLite drops the transactions after the damage; it could not be "
+                    "copied aside (" + error + ")";
+    return;
+  }
+  _recoveryNote = wal.string() + " is damaged and SQLite drops the transactions after the damage; a copy is kept as " +
+                  copy.string();
+}
+
+bool SqliteWorldStore::SetAside(const std::string& reason, std::string& error) {
+  const std::filesystem::path aside = SetAsideName::For(_file, ".damaged");
   std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
+  std::filesystem::rename(_file, aside, ec);
   if (ec) {
-    error = file.string() + ": " + firstError + "; cannot set it aside: " + ec.message();
+    error = _file.string() + ": " + reason + "; cannot set it aside: " + ec.message();
     return false;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
     std::error_code ignored;
-    std::filesystem::rename(file.string() + suffix, aside.string() + suffix, ignored);
+    std::filesystem::rename(_file.string() + suffix, aside.string() + suffix, ignored);
   }
-  _recoveryNote = file.string() + " was damaged (" + firstError + "); kept as " + aside.string() +
+  _recoveryNote = _file.string() + " was damaged (" + reason + "); kept as " + aside.string() +
                   " and a new world save was started";
-  if (!OpenAndCheck(file, error)) {
-    error = file.string() + ": " + error;
-    return false;
-  }
   return true;
 }
 
-bool SqliteWorldStore::BeginSave(std::string& error) {
-  if (!_db) {
+bool SqliteWorldStore::Open(const std::filesystem::path& file, std::string& error) {
+  Close();
+  _file = file;
+  _recoveryNote.clear();
+  _failure = WriteFailure::None;
+  KeepRefusedJournal();
+  const bool journalKept = !_recoveryNote.empty();
+  std::string firstError;
+  bool damaged = false;
+  if (OpenAndCheck(file, firstError, damaged)) {
+    if (journalKept) _recoveryNote += "; " + std::to_string(CountRows()) + " rows were recovered";
+    return true;
+  }
+  if (!damaged) {
+    // A full disk, a read-only folder or a busy file says nothing about the world in it: it stays.
+    error = file.string() + ": " + firstError + "; it is kept as it is and opened again at the next save";
+    return false;
+  }
+  if (!SetAside(firstError, error)) return false;
+  if (!OpenAndCheck(file, error, damaged)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  _failure = WriteFailure::None;
+  return true;
+}
+
+bool SqliteWorldStore::EnsureOpen(std::string& error) {
+  if (_db) return true;
+  if (_file.empty()) {
+    _failure = WriteFailure::Other;
     error = "the world save is not open";
     return false;
   }
+  bool damaged = false;
+  std::string reason;
+  if (OpenAndCheck(_file, reason, damaged)) return true;
+  error = "cannot open " + _file.string() + ": " + reason;
+  return false;
+}
+
+bool SqliteWorldStore::BeginSave(std::string& error) {
+  if (!EnsureOpen(error)) return false;
   if (!Exec("BEGIN IMMEDIATE;", error)) return false;
   _inSave = true;
   return true;
@@ -147,10 +239,7 @@ bool SqliteWorldStore::LoadChunk(Vector3Int c, int& formatVersion, std::vector<s
                                  std::string& error) {
   error.clear();
   blob.clear();
-  if (!_db) {
-    error = "the world save is not open";
-    return false;
-  }
+  if (!EnsureOpen(error)) return false;
   sqlite3_reset(_select);
   sqlite3_bind_int(_select, 1, c.x);
   sqlite3_bind_int(_select, 2, c.y);
@@ -171,10 +260,7 @@ bool SqliteWorldStore::LoadChunk(Vector3Int c, int& formatVersion, std::vector<s
 }
 
 bool SqliteWorldStore::DeleteChunk(Vector3Int c, std::string& error) {
-  if (!_db) {
-    error = "the world save is not open";
-    return false;
-  }
+  if (!EnsureOpen(error)) return false;
   sqlite3_stmt* del = nullptr;
   bool ok = sqlite3_prepare_v2(_db, "DELETE FROM chunks WHERE x = ? AND y = ? AND z = ?;", -1, &del, nullptr) ==
             SQLITE_OK;
@@ -191,10 +277,7 @@ bool SqliteWorldStore::DeleteChunk(Vector3Int c, std::string& error) {
 
 std::vector<Vector3Int> SqliteWorldStore::ListChunks(std::string& error) {
   std::vector<Vector3Int> out;
-  if (!_db) {
-    error = "the world save is not open";
-    return out;
-  }
+  if (!EnsureOpen(error)) return out;
   sqlite3_stmt* list = nullptr;
   if (sqlite3_prepare_v2(_db, "SELECT x, y, z FROM chunks;", -1, &list, nullptr) != SQLITE_OK) {
     error = LastError();

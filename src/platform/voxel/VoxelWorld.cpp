@@ -584,8 +584,10 @@ void VoxelWorld::UnloadFarChunks(Vector3Int centerChunk) {
     const Vector3Int c = chunk->Coord();
     const int dx = c.x - centerChunk.x, dz = c.z - centerChunk.z;
     if (dx * dx + dz * dz <= keep * keep) continue;
-    // Changes not yet in the world save stay in memory.
-    if (chunk->Modified && chunk->SavedRevision != chunk->Revision) continue;
+    // Changes not yet in the world save stay in memory (unless they are never to be saved: the
+    // saved chunk loads in their place next time).
+    if (chunk->Modified && chunk->SavedRevision != chunk->Revision && !_keptSavedChunks.count(key)) continue;
+    if (_keptSavedChunks.erase(key)) _savedChunks.insert(key);
     far.push_back(c);
   }
   for (Vector3Int c : far) RemoveChunk(c);
@@ -710,12 +712,36 @@ void VoxelWorld::SetStore(WorldStore* store) {
   if (_ownedStore.get() != store) _ownedStore.reset();
   _store = store;
   _savedChunks.clear();
+  _keptSavedChunks.clear();
+  _savedChunksKnown = false;
   saveFileIsLoaded = false;
   if (!store) return;
   std::string error;
   for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
   if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
-  saveFileIsLoaded = error.empty();
+  saveFileIsLoaded = _savedChunksKnown = error.empty();
+}
+
+// A store that could not be read at start may open later; the chunks it holds that were
+// generated in the meantime are not written over it.
+bool VoxelWorld::LearnSavedChunks(WriteFailure* failure) {
+  std::string error;
+  const std::vector<Vector3Int> saved = _store->ListChunks(error);
+  if (!error.empty()) {
+    if (failure) *failure = _store->LastFailure();
+    Log::Error("World save: cannot read the saved chunks: " + error + "; nothing was saved");
+    return false;
+  }
+  for (Vector3Int c : saved) {
+    _savedChunks.insert(Key(c));
+    if (_chunks.count(Key(c))) _keptSavedChunks.insert(Key(c));
+  }
+  if (!_keptSavedChunks.empty())
+    Log::Warning("World save: " + std::to_string(_keptSavedChunks.size()) +
+                 " saved chunks were generated while the save could not be read; the saved ones are kept, and "
+                 "changes made to them since are not saved");
+  _savedChunksKnown = true;
+  return true;
 }
 
 std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
@@ -740,21 +766,25 @@ std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
   return chunk;
 }
 
-bool VoxelWorld::SaveWorld() {
+bool VoxelWorld::SaveWorld(WriteFailure* failure) {
+  if (failure) *failure = WriteFailure::Other;
   if (!_store) {
     Log::Warning("World save: no world save is open; nothing was saved");
     return false;
   }
+  if (!_savedChunksKnown && !LearnSavedChunks(failure)) return false;
   std::string error;
   if (!_store->BeginSave(error)) {
+    if (failure) *failure = _store->LastFailure();
     Log::Error("World save: cannot start saving: " + error);
     return false;
   }
   std::vector<Chunk*> written;
   for (const auto& [key, chunk] : _chunks) {
-    if (!chunk->Modified || chunk->SavedRevision == chunk->Revision) continue;
+    if (!chunk->Modified || chunk->SavedRevision == chunk->Revision || _keptSavedChunks.count(key)) continue;
     const std::vector<std::uint8_t> blob = ChunkCodec::Encode(*chunk, _blockTypes);
     if (!_store->SaveChunk(chunk->Coord(), ChunkCodec::FormatVersion, blob, error)) {
+      if (failure) *failure = _store->LastFailure();
       _store->AbortSave();
       Log::Error("World save: cannot write a chunk: " + error + "; the previous save is kept");
       return false;
@@ -762,9 +792,11 @@ bool VoxelWorld::SaveWorld() {
     written.push_back(chunk.get());
   }
   if (!_store->EndSave(error)) {
+    if (failure) *failure = _store->LastFailure();
     Log::Error("World save: cannot finish saving: " + error + "; the previous save is kept");
     return false;
   }
+  if (failure) *failure = WriteFailure::None;
   for (Chunk* c : written) {
     c->SavedRevision = c->Revision;
     _savedChunks.insert(Key(c->Coord()));

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/WriteFailure.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector3d.h"
@@ -254,9 +255,9 @@ class VoxelWorld : public Component {
   // generated ones as they load.
   void SetStore(WorldStore* store);
   void SetStore(std::unique_ptr<WorldStore> store);
-  // Writes every changed chunk in one transaction; false (with the reason logged) on failure,
-  // leaving the previous save whole.
-  bool SaveWorld();
+  // Writes every changed chunk in one transaction; false (with the reason logged, and its kind
+  // in `failure` when given) on failure, leaving the previous save whole.
+  bool SaveWorld(WriteFailure* failure = nullptr);
 
   void Awake() override;
   void Update() override;
@@ -273,6 +274,7 @@ class VoxelWorld : public Component {
   void TouchNeighbours(Vector3Int cell);
   Chunk& Integrate(GeneratedChunk& generated);
   std::unique_ptr<Chunk> LoadSavedChunk(Vector3Int coord);
+  bool LearnSavedChunks(WriteFailure* failure);
   void PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSoft);
   void ApplyPendingDecorations(Chunk& chunk);
   void FinishInitialization();
@@ -292,6 +294,11 @@ class VoxelWorld : public Component {
   std::unique_ptr<WorldStore> _ownedStore;
   std::unique_ptr<TerrainGeneratorBase> _ownedGenerator;
   std::unordered_set<std::uint64_t> _savedChunks;
+  // False while the store could not list what it holds (it could not be opened at start).
+  bool _savedChunksKnown = false;
+  // Saved chunks that were generated instead of loaded because the store could not be read:
+  // never written over, so the saved ones survive.
+  std::unordered_set<std::uint64_t> _keptSavedChunks;
   std::unordered_map<std::uint64_t, std::vector<PendingDecoration>, ChunkKeyHash> _pendingDecorations;
   int _createdVegetation = 0;
   Component* _character = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/WriteFailure.h"
 #include "platform/math/Vector3.h"
 
 namespace Stonemere {
@@ -26,6 +27,8 @@ class WorldStore {
                          std::string& error) = 0;
   virtual bool DeleteChunk(Vector3Int coord, std::string& error) = 0;
   virtual std::vector<Vector3Int> ListChunks(std::string& error) = 0;
+  // Why the last call that failed could not write (a full disk, a read-only folder, a busy file).
+  virtual WriteFailure LastFailure() const { return WriteFailure::Other; }
 };
 
 }  // namespace Stonemere

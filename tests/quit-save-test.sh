@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Closing the window right after placing a block keeps the block and the stock: a new player puts
+# a block in slot 1 through the inventory, waits for an auto-save, places the block and closes
+# the window (a window manager's close) at once; after a second start the record holds fewer
+# blocks and the world save holds the chunk.
+set -euo pipefail
+game=$1 closer=$2 savetool=$3 config=$4 out=$5
+rm -rf "$out" && mkdir -p "$out"
+cat > "$out/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+game=$1 closer=$2 data=$3
+"$game" --data-dir "$data" --width 800 --height 600 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  xdotool search --name Stonemere >/dev/null 2>&1 && break
+  sleep 0.1
+done
+window=$(xdotool search --name Stonemere | head -1)
+xdotool windowfocus --sync "$window" || true
+# Input starts once the first chunks are ready (slow in sanitizer builds); then the player lands.
+for _ in $(seq 1800); do
+  grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
+  sleep 0.1
+done
+# The first auto-save comes once the player stands in a drawn chunk; then it lands.
+record="$data/SavesData/SaveData.dat"
+for _ in $(seq 300); do [ -f "$record" ] && break; sleep 0.1; done
+first=$(stat -c %y "$record")
+for _ in $(seq 600); do
+  [ "$(stat -c %y "$record")" != "$first" ] && break
+  sleep 0.1
+done
+sleep 2
+# The inventory: the first block, then slot 1 of the bar; then its close button, whose click
+# also gives the world the pointer back (locked at the window centre).
+xdotool key --window "$window" i
+sleep 1
+xdotool mousemove --window "$window" 195 195 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 272 565 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 625 135 click 1
+sleep 0.5
+# Right after an auto-save, so that only the save at quitting can keep what follows.
+before=$(stat -c %y "$record")
+for _ in $(seq 150); do
+  [ "$(stat -c %y "$record")" != "$before" ] && break
+  sleep 0.1
+done
+# Look down at the ground a few blocks ahead and place a block there. Tall grass there takes no
+# block on its top, so the right button first mines what is under the pointer; a few spots,
+# turning a little between them, in case one is too near the player.
+for _ in $(seq 14); do
+  xdotool mousemove_relative -- 0 80
+  sleep 0.05
+done
+sleep 0.3
+for _ in $(seq 5); do
+  xdotool mousedown 3
+  sleep 0.5
+  xdotool mouseup 3
+  sleep 0.3
+  xdotool click 1
+  sleep 0.15
+  xdotool mousemove_relative -- 80 -10
+  sleep 0.15
+done
+sleep 0.5
+"$closer" "$window"
+for _ in $(seq 100); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+wait $pid
+DRIVE
+chmod +x "$out/drive.sh"
+data="$out/data"
+xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$closer" "$data"
+cp "$data/stonemere.log" "$out/first.log"
+grep -q "Tap" "$out/first.log" || { echo "the click on the world did not reach the game"; exit 1; }
+# A second start loads what the first one kept (and saves it again as it ends).
+xvfb-run -a -s "-screen 0 1024x768x24" "$game" --data-dir "$data" --width 800 --height 600 --frames 120
+record=$("$savetool" --key-file "$config/save.json" decode "$data/SavesData/SaveData.dat")
+amount=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ItemDatas"][0]["Amount"])' "$record")
+rows=$(python3 -c 'import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT count(*) FROM chunks").fetchone()[0])' "$data/world.db")
+echo "stock of the first block: $amount; chunks in the world save: $rows"
+[ "$amount" -lt 300 ] || { echo "the blocks taken from stock were not kept"; exit 1; }
+[ "$rows" -ge 1 ] || { echo "the placed block was not kept"; exit 1; }
+echo "the block and the stock survived closing the window"
