@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Closing the window right after placing a block keeps the block and the stock: a new player puts
-# a block in slot 1 through the inventory, waits for an auto-save, places the block and closes
-# the window (a window manager's close) at once; after a second start the record holds fewer
+# Closing the window right after placing a block keeps the block and the stock: a new player with
+# the first block in slot 1 waits for an auto-save, places the block and closes the window (a
+# window manager's close) at once; after a second start the record holds fewer
 # blocks and the world save holds the chunk.
 set -euo pipefail
 game=$1 closer=$2 savetool=$3 config=$4 out=$5
@@ -33,15 +33,9 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 sleep 2
-# The inventory: the first block, then slot 1 of the bar; then its close button, whose click
-# also gives the world the pointer back (locked at the window centre).
-xdotool key --window "$window" i
-sleep 1
-xdotool mousemove --window "$window" 195 195 click 1
-sleep 0.5
-xdotool mousemove --window "$window" 272 565 click 1
-sleep 0.5
-xdotool mousemove --window "$window" 625 135 click 1
+# Slot 1 holds the first block (kept in toolbar.json, written before the start); a click on the
+# world takes the pointer.
+xdotool mousemove --window "$window" 400 300 click 1
 sleep 0.5
 # Right after an auto-save, so that only the save at quitting can keep what follows.
 before=$(stat -c %y "$record")
@@ -77,6 +71,8 @@ wait $pid
 DRIVE
 chmod +x "$out/drive.sh"
 data="$out/data"
+mkdir -p "$data"
+echo '{"Slots": [0, -1, -1, -1, -1]}' > "$data/toolbar.json"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$closer" "$data"
 cp "$data/stonemere.log" "$out/first.log"
 grep -q "Tap" "$out/first.log" || { echo "the click on the world did not reach the game"; exit 1; }
