@@ -127,7 +127,21 @@ void PlayerManager::UpdateLook() {
   if (_camera && _virtualCamera) MouseLook.Init(&GetTransform(), &_virtualCamera->GetTransform(), nullptr);
 }
 
-void PlayerManager::TogglePlayerManager(bool state) { SetEnabled(state); }
+void PlayerManager::TogglePlayerManager(bool state) {
+  SetEnabled(state);
+  // Held means held: the body stops where it is and the physics leaves it there, or it would
+  // keep its fall through a chunk that is not drawn (and may not be filled) yet.
+  if (!_rigidbody) return;
+  if (!state && !_bodyHeld) {
+    _bodyHeld = true;
+    _bodyWasKinematic = _rigidbody->IsKinematic;
+    _rigidbody->IsKinematic = true;
+  } else if (state && _bodyHeld) {
+    _bodyHeld = false;
+    _rigidbody->IsKinematic = _bodyWasKinematic;
+  }
+  if (!state) _rigidbody->Velocity = {};
+}
 
 void PlayerManager::WaitForCurrentChunk() {
   TogglePlayerManager(false);
@@ -236,11 +250,16 @@ void PlayerManager::CharacterChangedXZPosition(Vector3 newPosition) {
 }
 
 bool PlayerManager::OnOriginPreShift(Vector3d /*shift*/) {
+  // The shift happens between two frames: the body goes on as it went.
+  if (_rigidbody) _velocityBeforeShift = _rigidbody->Velocity;
   TogglePlayerManager(false);
   return true;
 }
 
-void PlayerManager::OnOriginPostShift(Vector3d /*shift*/) { TogglePlayerManager(true); }
+void PlayerManager::OnOriginPostShift(Vector3d /*shift*/) {
+  TogglePlayerManager(true);
+  if (_rigidbody) _rigidbody->Velocity = _velocityBeforeShift;
+}
 
 void PlayerManager::OnDestroy() {
   if (VoxelWorld::Instance() == Environment) UnsubscribeOriginShift();

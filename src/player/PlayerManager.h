@@ -220,6 +220,8 @@ class PlayerManager : public CharacterControllerBase {
 
   std::uint64_t _preShiftId = 0, _postShiftId = 0, _initializedId = 0, _chunkRenderedId = 0;
   bool _chunkWaitRunning = false;
+  bool _bodyHeld = false, _bodyWasKinematic = false;  // the body frozen while the player is disabled
+  Vector3 _velocityBeforeShift;
   Stonemere::CurrentAction _currentAction = Stonemere::CurrentAction::Block;
   Vector3 _lastCrosshairCameraPosition;
   Quaternion _lastCrosshairCameraRotation;

@@ -141,5 +141,30 @@ TEST_F(LocomotionTest, ChunkWaitReleasesTheUndrawnPlayerAfterTwentyChecks) {
   EXPECT_TRUE(player->Enabled());
 }
 
+TEST_F(LocomotionTest, AHeldPlayerStaysPutOverAnUndrawnChunkAndIsLetDownOntoItsFloor) {
+  Floor(0, 3, 20, 0, 3, stone);  // a ledge in a drawn chunk
+  SpawnPlayer({1.5f, 21.0f, 1.5f});
+  Floor(0, 12, 0, 0, 3, stone);  // the floor below, in a chunk that is not drawn yet
+  player->GetTransform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  player->MouseLook.SetRotation(0.0f, 90.0f);
+  input->MoveInputAxis = {0.0f, 1.0f};
+  input->anyAxisButtonPressed = true;
+  for (int frame = 0; frame < 300 && player->Enabled(); ++frame) Step(1, 0.02);
+  ASSERT_FALSE(player->Enabled()) << "walked off the ledge without being held";
+  input->MoveInputAxis = {};
+  input->anyAxisButtonPressed = false;
+  const Vector3 held = Feet();
+  EXPECT_LT(held.y, 16.0f);
+  Run(3.0);  // less than the wait's twenty checks
+  EXPECT_FALSE(player->Enabled());
+  EXPECT_LT((Feet() - held).Magnitude(), 1e-3f);
+  MarkAllRendered();
+  Run(0.25);
+  EXPECT_TRUE(player->Enabled());
+  Run(3.0);
+  EXPECT_NEAR(Feet().y, 1.0f, 0.05f);
+  EXPECT_GT(Feet().x, 3.0f);
+}
+
 }  // namespace
 }  // namespace Stonemere
