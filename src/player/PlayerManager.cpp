@@ -1,7 +1,7 @@
 #include "player/PlayerManager.h"
 
 #include <cmath>
-#include <random>
+#include <optional>
 
 #include "input/InputControllerBase.h"
 #include "platform/camera/VirtualCamera.h"
@@ -16,6 +16,7 @@
 #include "platform/voxel/TerrainGeneratorBase.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/AnimatorHandler.h"
+#include "world/SpawnSearch.h"
 
 namespace Stonemere {
 
@@ -94,22 +95,12 @@ void PlayerManager::OnValidate() {
 }
 
 void PlayerManager::StartOnFlatGround() {
-  float best = Environment->TerrainGenerator()->maxHeight;
-  Vector3 candidate = GetTransform().Position();
-  static std::mt19937 random(std::random_device{}());
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  for (int i = 0; i < StartOnFlatIterations; ++i) {
-    Vector3 p;
-    do p = {unit(random), unit(random), unit(random)};
-    while (p.SqrMagnitude() > 1.0f);
-    p *= 1000.0f;
-    const float height = Environment->GetTerrainHeight(FloatingOrigin::SceneToWorld(p), false);
-    if (height < best && height >= float(Environment->waterLevel + 1)) {
-      best = height;
-      candidate = {p.x, height + GetCharacterHeight() + 1.0f, p.z};
-    }
-  }
-  GetTransform().SetPosition(candidate);
+  // Open, dry, level ground near the origin, the same for a seed; the lowest of a few random
+  // samples would as often be the floor of a ravine or its rim.
+  const std::optional<Vector3Int> ground = SpawnSearch{}.Find(*Environment);
+  if (!ground) return;  // nothing suits: the authored position stays
+  const Vector3 scene = FloatingOrigin::WorldToScene({ground->x + 0.5, double(ground->y + 1), ground->z + 0.5});
+  GetTransform().SetPosition({scene.x, scene.y + GetCharacterHeight() + 1.0f, scene.z});
 }
 
 void PlayerManager::LateInit() {
