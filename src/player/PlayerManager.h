@@ -213,6 +213,7 @@ class PlayerManager : public CharacterControllerBase {
   bool ResolveStepUp(const ContactPoint& step, const ContactPoint& ground, float& heightOffset) const;
   void AdjustVelocity(float dt);
   void HandleJumping();
+  void SwimUp(float dt);
   void ParentCameraUnder(GameObject* virtualCamera);
   void SetCrosshairColor(Color color);
   void ShowModels();
