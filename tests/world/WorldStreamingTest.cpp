@@ -6,6 +6,7 @@
 
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/voxel/CharacterControllerBase.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/SqliteWorldStore.h"
@@ -117,6 +118,26 @@ TEST_F(WorldTest, StreamingFillsTheViewNearestFirstAndInitialisesOnce) {
   StreamUntil({8 + 16 * 10, 20, 8}, [&] { return !world->ChunkExists({-2, 1, 0}); });
   EXPECT_FALSE(world->ChunkExists({-2, 1, 0}));
   EXPECT_TRUE(world->ChunkExists({0, 1, 0}));  // changed and not saved: kept
+}
+
+TEST_F(WorldTest, TheLoadingPanelStaysUntilTheCharactersChunkIsDrawn) {
+  auto& ui = Create("UI").AddComponent<CountingUI>();
+  world->UI = &ui;
+  GameObject& character = Create("Character");
+  character.GetTransform().SetPosition({8.0f, 20.0f, 8.0f});
+  world->RegisterCharacterController(&character.AddComponent<CharacterControllerBase>());
+  const Vector3d center{8, 20, 8};
+  StreamUntil(center, [&] { return world->initialized; });
+  ASSERT_TRUE(world->initialized);
+  EXPECT_EQ(ui.Inits, 1);
+  StreamUntil(center, [&] { return false; });  // every chunk there, none drawn yet
+  EXPECT_TRUE(ui.PanelVisible);
+  world->MarkChunkRendered(VoxelWorld::ChunkCoordOf(center) + Vector3Int{1, 0, 0});
+  world->UpdateStreaming(center);
+  EXPECT_TRUE(ui.PanelVisible) << "a neighbour drawn is not the character's chunk";
+  world->MarkChunkRendered(VoxelWorld::ChunkCoordOf(center));
+  world->UpdateStreaming(center);
+  EXPECT_FALSE(ui.PanelVisible);
 }
 
 TEST_F(WorldTest, GeneratedSkyNeedsNoVoxelStorageOfItsOwn) {

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -519,6 +520,7 @@ Vector3d VoxelWorld::AnchorPosition() const {
 }
 
 void VoxelWorld::UpdateStreaming(Vector3d center) {
+  if (_holdingPanel) ReleasePanelOnceDrawn();
   _generator.TakeFinished(_definition.ChunksPerFrame, double(_definition.FrameBudgetMs) / 1000.0);
   const Vector3Int centerChunk = ChunkCoordOf(center);
   if (!(centerChunk == _lastStreamCenter)) {
@@ -630,10 +632,25 @@ void VoxelWorld::FinishInitialization() {
     _input->Init();
   }
   if (UI) {
-    UI->ToggleInitializationPanel(false, "", 1.0f);
+    // Until the chunk the character stands in is drawn the view shows only sky: the panel
+    // stays over it till then.
+    _panelHeldSince = Time::UnscaledTimeSinceStart();
+    _holdingPanel = _character != nullptr;
+    if (!_holdingPanel) UI->ToggleInitializationPanel(false, "", 1.0f);
     UI->InitUI();
   }
   OnInitialized.Invoke();
+}
+
+void VoxelWorld::ReleasePanelOnceDrawn() {
+  // The character's own wait gives up after about four seconds; so does the panel.
+  constexpr double MostHeld = 4.5;
+  const bool gone = !_character || _character->IsDestroyed();
+  if (!gone && !ChunkIsRendered(ChunkCoordOf(AnchorPosition())) &&
+      Time::UnscaledTimeSinceStart() - _panelHeldSince < MostHeld)
+    return;
+  _holdingPanel = false;
+  if (UI) UI->ToggleInitializationPanel(false, "", 1.0f);
 }
 
 void VoxelWorld::Update() {
