@@ -646,9 +646,12 @@ void VoxelWorld::ReleasePanelOnceDrawn() {
   // The character's own wait gives up after about four seconds; so does the panel.
   constexpr double MostHeld = 4.5;
   const bool gone = !_character || _character->IsDestroyed();
-  if (!gone && !ChunkIsRendered(ChunkCoordOf(AnchorPosition())) &&
-      Time::UnscaledTimeSinceStart() - _panelHeldSince < MostHeld)
-    return;
+  if (!gone && Time::UnscaledTimeSinceStart() - _panelHeldSince < MostHeld) {
+    // The character's own chunk is often plain air, drawn at once: the ground under it counts.
+    const Vector3d at = AnchorPosition();
+    const Vector3d ground{at.x, std::min(at.y, double(GetTerrainHeight(at, false)) - 0.5), at.z};
+    if (!ChunkIsRendered(ChunkCoordOf(at)) || !ChunkIsRendered(ChunkCoordOf(ground))) return;
+  }
   _holdingPanel = false;
   if (UI) UI->ToggleInitializationPanel(false, "", 1.0f);
 }
@@ -732,7 +735,8 @@ void VoxelWorld::SetStore(WorldStore* store) {
   std::string error;
   for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
   if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
-  saveFileIsLoaded = error.empty();
+  // A new, empty database is no saved world: the character still gets its start placement.
+  saveFileIsLoaded = error.empty() && !_savedChunks.empty();
 }
 
 std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
