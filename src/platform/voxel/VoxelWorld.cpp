@@ -735,8 +735,7 @@ void VoxelWorld::SetStore(WorldStore* store) {
   std::string error;
   for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
   if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
-  // A new, empty database is no saved world: the character still gets its start placement.
-  saveFileIsLoaded = error.empty() && !_savedChunks.empty();
+  saveFileIsLoaded = error.empty();
 }
 
 std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
