@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "ui/PlaceHolder.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
+#include "world/SpawnSearch.h"
 
 namespace Stonemere {
 namespace {
@@ -110,6 +113,12 @@ class WorldSceneTest : public Testing::UITest {
     world->RayCast(FloatingOrigin::SceneToWorld(ray.origin), ray.direction, hit, 8.0f);
     return hit;
   }
+  // The cell a block placed at that hit fills: against the face hit, or in place of a plant
+  // (the ground in front of the player often grows tall grass).
+  static Vector3Int PlacedCell(const VoxelHit& hit) {
+    if (hit.Type && hit.Type->IsCross()) return hit.Cell;
+    return hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  }
   void FillSlotZeroWithStone() {
     Key("i");
     ASSERT_EQ(manager->Top(), inventory);
@@ -144,9 +153,23 @@ TEST_F(WorldSceneTest, AClickPlacesTheSlotsBlockTakesOneFromStockAndRaisesTheEve
   EXPECT_EQ(StockOf(Stone), 2);
   EXPECT_EQ(bar->CurrentHand()->AmountItem(), 2) << "the slot shows the new stock";
   ASSERT_EQ(placedCells.size(), 1u);
-  const Vector3Int expected = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  const Vector3Int expected = PlacedCell(hit);
   EXPECT_EQ(placedCells[0], expected);
   EXPECT_EQ(world->GetBlockType(expected).Name, "Stone");
+}
+
+TEST_F(WorldSceneTest, ANewWorldsPlayerStartsOnTheSearchedColumn) {
+  StartWorld();
+  EXPECT_FALSE(world->saveFileIsLoaded) << "a new world's empty database holds no saved world";
+  const std::optional<Vector3Int> spawn = SpawnSearch{}.Find(*world);
+  ASSERT_TRUE(spawn.has_value());
+  // The scene's authored start is over the origin: a spawn there could not tell the two apart.
+  ASSERT_FALSE(spawn->x == 0 && spawn->z == 0);
+  const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
+  EXPECT_EQ(int(std::floor(at.x)), spawn->x);
+  EXPECT_EQ(int(std::floor(at.z)), spawn->z);
+  const double feet = at.y - player()->GetCharacterHeight() * 0.5;
+  EXPECT_NEAR(feet, spawn->y + 1.0, 0.1) << "standing on the spawn's ground";
 }
 
 TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {
@@ -250,7 +273,7 @@ TEST_F(WorldSceneTest, ARestartRestoresThePlacedAndMinedBlocksAndTheStock) {
   AimAtGround();
   const VoxelHit hit = AimedHit();
   ASSERT_TRUE(hit.IsHit());
-  const Vector3Int placed = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  const Vector3Int placed = PlacedCell(hit);
   MouseButton("leftButton");
   ASSERT_EQ(world->GetBlockType(placed).Name, "Stone");
   ASSERT_EQ(StockOf(Stone), 2);

@@ -248,6 +248,7 @@ TEST_F(WorldTest, SaveRoundTripKeepsChangedChunksOnly) {
     std::string error;
     ASSERT_TRUE(store.Open(dir / "world.db", error)) << error;
     world->SetStore(&store);
+    EXPECT_FALSE(world->saveFileIsLoaded) << "an empty database holds no saved world";
     world->GetOrCreateChunk({5, 0, 5});  // generated, unchanged: not saved
     ASSERT_TRUE(world->VoxelPlace({1.5, 70.5, 1.5}, bricks, Color32{1, 2, 3, 255}));
     ASSERT_TRUE(world->VoxelPlace({-20.5, 3.5, 7.5}, bricks, Color32{}));

@@ -735,7 +735,8 @@ void VoxelWorld::SetStore(WorldStore* store) {
   std::string error;
   for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
   if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
-  saveFileIsLoaded = error.empty();
+  // A new, empty database is no saved world: the character still gets its start placement.
+  saveFileIsLoaded = error.empty() && !_savedChunks.empty();
 }
 
 std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
