@@ -128,7 +128,7 @@ bool Application::Start() {
   _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
-  RegisterScenes(_engine->Scenes());
+  RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
   if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
     Log::Error("There is no scene named '" + _options.StartScene + "'");
     return false;

@@ -77,7 +77,12 @@ void PlayerManager::Start() {
   if (!_uiManager) _uiManager = Environment->UI;
   InitUnderwaterEffect();
   TogglePlayerManager(false);
-  if (StartOnFlat && Environment->TerrainGenerator() && !Environment->saveFileIsLoaded) StartOnFlatGround();
+  if (StartColumn && Environment->TerrainGenerator()) {
+    const Vector3d column{StartColumn->x + 0.5, 0.0, StartColumn->y + 0.5};
+    StandOver({StartColumn->x, int(Environment->GetTerrainHeight(column, false)) - 1, StartColumn->y});
+  } else if (StartOnFlat && Environment->TerrainGenerator() && !Environment->saveFileIsLoaded) {
+    StartOnFlatGround();
+  }
   InitCrosshair();
   if (Environment->initialized)
     LateInit();
@@ -98,8 +103,11 @@ void PlayerManager::StartOnFlatGround() {
   // Open, dry, level ground near the origin, the same for a seed; the lowest of a few random
   // samples would as often be the floor of a ravine or its rim.
   const std::optional<Vector3Int> ground = SpawnSearch{}.Find(*Environment);
-  if (!ground) return;  // nothing suits: the authored position stays
-  const Vector3 scene = FloatingOrigin::WorldToScene({ground->x + 0.5, double(ground->y + 1), ground->z + 0.5});
+  if (ground) StandOver(*ground);  // else nothing suits: the authored position stays
+}
+
+void PlayerManager::StandOver(Vector3Int ground) {
+  const Vector3 scene = FloatingOrigin::WorldToScene({ground.x + 0.5, double(ground.y + 1), ground.z + 0.5});
   GetTransform().SetPosition({scene.x, scene.y + GetCharacterHeight() + 1.0f, scene.z});
 }
 

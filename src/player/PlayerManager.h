@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Sequence.h"
 #include "platform/math/Ray.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3d.h"
 #include "platform/physics/Collision.h"
 #include "platform/voxel/CharacterControllerBase.h"
@@ -46,6 +48,9 @@ class PlayerManager : public CharacterControllerBase {
   std::function<void()> _openMiniMapScreen, _goBackScreen;
   GameObject* _crosshairTemplate = nullptr;      // the world's crosshair object
   GameObject* _underwaterPanelTemplate = nullptr;  // the world's underwater overlay
+  // A column (world x, z) to start over instead of the searched spawn, saved world or not:
+  // the command line's --spawn, for looking at a given place.
+  std::optional<Vector2Int> StartColumn;
 
   // Locomotion tunables.
   float _maxWalkSpeed = 5.0f;
@@ -197,6 +202,8 @@ class PlayerManager : public CharacterControllerBase {
  private:
   bool WorldRunning() const;
   void StartOnFlatGround();
+  // Puts the body just over the ground cell `ground` (world coordinates).
+  void StandOver(Vector3Int ground);
   void SubscribeOriginShift();
   void UnsubscribeOriginShift();
   Sequence ChunkWait();

@@ -65,8 +65,8 @@ class WorldSceneTest : public Testing::UITest {
   ~WorldSceneTest() override { SaveSystem::ClearKey(); }
 
   // Builds the scene and runs until the player has been let go after the chunk wait.
-  void StartWorld() {
-    BuildWorldScene(scene());
+  void StartWorld(std::optional<Vector2Int> spawnColumn = {}) {
+    BuildWorldScene(scene(), spawnColumn);
     world = VoxelWorld::Instance();
     ASSERT_NE(world, nullptr);
     world->ViewDistance = 2;
@@ -170,6 +170,14 @@ TEST_F(WorldSceneTest, ANewWorldsPlayerStartsOnTheSearchedColumn) {
   EXPECT_EQ(int(std::floor(at.z)), spawn->z);
   const double feet = at.y - player()->GetCharacterHeight() * 0.5;
   EXPECT_NEAR(feet, spawn->y + 1.0, 0.1) << "standing on the spawn's ground";
+}
+
+TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {
+  const Vector2Int column{-6, 5};
+  StartWorld(column);
+  const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
+  EXPECT_EQ(int(std::floor(at.x)), column.x);
+  EXPECT_EQ(int(std::floor(at.z)), column.y);
 }
 
 TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {
