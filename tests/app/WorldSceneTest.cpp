@@ -19,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -178,6 +179,30 @@ TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {
   const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
   EXPECT_EQ(int(std::floor(at.x)), column.x);
   EXPECT_EQ(int(std::floor(at.z)), column.y);
+}
+
+TEST_F(WorldSceneTest, TheFirstPersonArmsStayAtTheBottomOfTheViewAtAnyPitch) {
+  StartWorld();
+  Camera& camera = *player()->_camera;
+  const Vector2 screen{1920.0f, 1080.0f};
+  std::vector<VoxelModelRenderer*> boxes = player()->_modelFirstPerson->GetComponentsInChildren<VoxelModelRenderer>();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (float pitch : {-80.0f, -45.0f, 0.0f, 45.0f, 80.0f}) {
+    player()->MouseLook.SetRotation(pitch, 0.0f);
+    RunFor(0.5);  // the body has turned after the camera
+    float highest = screen.y;
+    for (VoxelModelRenderer* box : boxes) {
+      const Vector3Int size = box->Size();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local = box->Pivot + Vector3{float((corner & 1) * size.x), float((corner >> 1 & 1) * size.y),
+                                                   float((corner >> 2 & 1) * size.z)};
+        const Vector3 onScreen = camera.WorldToScreenPoint(box->GetTransform().TransformPoint(local), screen);
+        ASSERT_GT(onScreen.z, 0.0f) << "pitch " << pitch << ": the arm reaches behind the camera";
+        highest = std::fmin(highest, onScreen.y);
+      }
+    }
+    EXPECT_GT(highest, screen.y * 0.6f) << "pitch " << pitch << ": the arms rise into the view";
+  }
 }
 
 TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {
