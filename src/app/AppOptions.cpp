@@ -17,6 +17,8 @@ const char* AppOptions::HelpText() {
          "  --fullscreen       start in full screen (F11 toggles)\n"
          "  --touch            play with the touch controls, the mouse acting as a finger\n"
          "  --scene NAME       first scene to load through the loading scene (default World)\n"
+         "  --spawn X Z        start the world's player over the column X, Z instead of the\n"
+         "                     searched spawn (to look at a given place)\n"
          "  --frames N         run N frames, then quit\n"
          "  --screenshot FILE  save the last frame as a PNG (use with --frames)\n"
          "  --frame-report FILE\n"
@@ -86,6 +88,14 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
     } else if (arg == "--scene") {
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);
+    } else if (arg == "--spawn") {
+      long x = 0, z = 0;
+      std::string_view zText;
+      const long most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+      if (!value(v) || !ParseInt(v, x) || !value(zText) || !ParseInt(zText, z) || x < least || x > most || z < least ||
+          z > most)
+        return "--spawn needs two whole numbers, the column's X and Z";
+      out.SpawnColumn = Vector2Int{int(x), int(z)};
     } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak") {
       const long most = arg == "--frames" || arg == "--soak" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
       if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";

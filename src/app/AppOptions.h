@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/math/Vector2.h"
+
 namespace Stonemere {
 
 // Command-line settings of the game executable.
@@ -20,6 +22,7 @@ struct AppOptions {
   std::filesystem::path FrameReport;  // per-frame CPU times, written when the game ends
   bool RenderThread = true;  // draw on a thread of its own; off, the main thread draws
   std::string StartScene = "World";
+  std::optional<Vector2Int> SpawnColumn;  // the world's player starts over this column (x, z)
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   bool ShowHelp = false;
 

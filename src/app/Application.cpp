@@ -111,7 +111,7 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>();
 
   // An unknown first scene is refused before a window opens, with the names that exist.
-  RegisterScenes(_engine->Scenes());
+  RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
   if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
     std::string names;
     for (const std::string& name : _engine->Scenes().Names()) names += (names.empty() ? "" : ", ") + name;

@@ -110,15 +110,18 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
   GameObject& handlerObject = scene.CreateObject("Animation", &player.GetTransform());
   AnimatorHandler& handler = handlerObject.AddComponent<AnimatorHandler>();
 
-  GameObject& arms = scene.CreateObject("Model First Person", &firstPerson.GetTransform());
+  // The look pitches the arms itself: under the camera they would pitch twice and rise into the
+  // view when looking up. They sit at the eye on the body, which turns after the camera.
+  GameObject& arms = scene.CreateObject("Model First Person", &player.GetTransform());
+  arms.GetTransform().SetLocalPosition({0.0f, EyeHeight, 0.0f});
   Animator& armsAnimator = AnimatedModel(arms, handler, "animations/player_arms.json", {"RightArm", "LeftArm"});
   GameObject& bodyModel = scene.CreateObject("Model Third Person", &player.GetTransform());
   bodyModel.GetTransform().SetLocalPosition({0.0f, -CapsuleHeight * 0.5f, 0.0f});
   Animator& bodyAnimator = AnimatedModel(bodyModel, handler, "animations/player_body.json",
                                          {"Body/Head", "Body/LeftArm", "Body/RightArm", "Body/LeftLeg", "Body/RightLeg"});
   Transform& armsT = arms.GetTransform();
-  AddBox(armsT.Find("RightArm")->GetGameObject(), {3, 3, 10}, {0.5f, 0.5f, 0.1f}, Skin);
-  AddBox(armsT.Find("LeftArm")->GetGameObject(), {3, 3, 10}, {0.5f, 0.5f, 0.1f}, Skin);
+  AddBox(armsT.Find("RightArm")->GetGameObject(), {2, 2, 8}, {0.5f, 0.5f, 0.1f}, Skin);
+  AddBox(armsT.Find("LeftArm")->GetGameObject(), {2, 2, 8}, {0.5f, 0.5f, 0.1f}, Skin);
   Transform& bodyT = bodyModel.GetTransform();
   GameObject& torso = bodyT.Find("Body")->GetGameObject();
   AddBox(torso, {8, 12, 4}, {0.5f, -0.75f / (12.0f * VoxelSize), 0.5f}, Shirt);

@@ -4,11 +4,12 @@
 
 namespace Stonemere {
 
-void RegisterScenes(SceneManager& scenes) {
+void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn) {
   scenes.Register("Loading", BuildLoadingScene);
-  scenes.Register("World", BuildWorldScene);
+  const auto world = [spawnColumn](Scene& scene) { BuildWorldScene(scene, spawnColumn); };
+  scenes.Register("World", world);
   // A new player is sent to the tutorial; until it is written, its scene is the world itself.
-  scenes.Register("TutorialScene", BuildWorldScene);
+  scenes.Register("TutorialScene", world);
   scenes.Register("UiDemo", BuildUiDemoScene);
   scenes.Register("RenderTest", BuildRenderTestScene);
   scenes.Register("RenderTestWater", BuildRenderTestWaterScene);

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "platform/math/Vector2.h"
 
 namespace Stonemere {
 
@@ -6,9 +9,10 @@ class SceneManager;
 class Scene;
 
 // Each scene of the game is built by one function; they are registered here by name.
-void RegisterScenes(SceneManager& scenes);
+// `spawnColumn` (world x, z), when given, is where the world's player starts.
+void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn = {});
 void BuildLoadingScene(Scene& scene);
-void BuildWorldScene(Scene& scene);
+void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn = {});
 void BuildUiDemoScene(Scene& scene);
 // Fixed views for checking what the renderer draws.
 void BuildRenderTestScene(Scene& scene);

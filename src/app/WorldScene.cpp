@@ -129,7 +129,7 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
 
 }  // namespace
 
-void BuildWorldScene(Scene& scene) {
+void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   const GameCatalogs* catalogs = GameCatalogs::Shared();
   if (!catalogs) {
     Log::Error("The world scene needs the catalogs loaded at start-up");
@@ -151,6 +151,7 @@ void BuildWorldScene(Scene& scene) {
   world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
+  player.StartColumn = spawnColumn;
   BuildDataManager(scene, *catalogs, hud);
   ConnectPlayer(player, keyboard, hud);
   AddHandTools(player, world);

@@ -105,7 +105,10 @@ void PlayerManager::HandleFixedUpdateForLocomotion() {
   if (heightOffset > 0.3f && !IsInWater) _maxClimbSpeed = 4.0f;
   allContactPoints.clear();
   AdjustVelocity(dt);
+  InputControllerBase* input = Input();
+  const bool jumpHeld = input && (input->Jump || input->FlyUpward);
   HandleJumping();
+  if (IsInWater && jumpHeld && !_isFlying) SwimUp(dt);
   // Flying speed is in units per second (scaled by the step it would barely move).
   if (_isFlying) _velocity.y = _desiresFly * _flySpeed;
   if (Climbing()) {
@@ -258,6 +261,18 @@ void PlayerManager::AdjustVelocity(float dt) {
   const float target = std::fabs(speed * _inputDirection.Normalized().Magnitude());
   const float newZ = Mathf::MoveTowards(currentZ, target, maxChange);
   _velocity += zAxis * (newZ - currentZ);
+}
+
+void PlayerManager::SwimUp(float dt) {
+  // Buoyancy alone only cancels gravity: the jump key is the way up, and against a wall at
+  // the surface (a bank) it lifts the player out as a jump from the ground would.
+  _velocity.y = Mathf::MoveTowards(_velocity.y, _maxSwimSpeed, _maxSwimAcceleration * 2.0f * dt);
+  if (_steepContactCount <= 0 || _stepsSinceLastJump <= 2) return;
+  const float surfaceBelowFeet = _positionWaterSurface - (GetTransform().Position().y - GetCharacterHeight() * 0.5f);
+  if (surfaceBelowFeet > GetCharacterHeight()) return;  // the surface is still too far above
+  _stepsSinceLastJump = 0;
+  _velocity.y = std::fmax(_velocity.y, std::sqrt(-2.0f * _gravityCustomForJumping * _jumpPower));
+  if (_animatorHandler) _animatorHandler->SetTrigger("Jump");
 }
 
 void PlayerManager::HandleJumping() {

@@ -1,7 +1,7 @@
 #include "player/PlayerManager.h"
 
 #include <cmath>
-#include <random>
+#include <optional>
 
 #include "input/InputControllerBase.h"
 #include "platform/camera/VirtualCamera.h"
@@ -16,6 +16,7 @@
 #include "platform/voxel/TerrainGeneratorBase.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/AnimatorHandler.h"
+#include "world/SpawnSearch.h"
 
 namespace Stonemere {
 
@@ -76,7 +77,12 @@ void PlayerManager::Start() {
   if (!_uiManager) _uiManager = Environment->UI;
   InitUnderwaterEffect();
   TogglePlayerManager(false);
-  if (StartOnFlat && Environment->TerrainGenerator() && !Environment->saveFileIsLoaded) StartOnFlatGround();
+  if (StartColumn && Environment->TerrainGenerator()) {
+    const Vector3d column{StartColumn->x + 0.5, 0.0, StartColumn->y + 0.5};
+    StandOver({StartColumn->x, int(Environment->GetTerrainHeight(column, false)) - 1, StartColumn->y});
+  } else if (StartOnFlat && Environment->TerrainGenerator() && !Environment->saveFileIsLoaded) {
+    StartOnFlatGround();
+  }
   InitCrosshair();
   if (Environment->initialized)
     LateInit();
@@ -94,22 +100,15 @@ void PlayerManager::OnValidate() {
 }
 
 void PlayerManager::StartOnFlatGround() {
-  float best = Environment->TerrainGenerator()->maxHeight;
-  Vector3 candidate = GetTransform().Position();
-  static std::mt19937 random(std::random_device{}());
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  for (int i = 0; i < StartOnFlatIterations; ++i) {
-    Vector3 p;
-    do p = {unit(random), unit(random), unit(random)};
-    while (p.SqrMagnitude() > 1.0f);
-    p *= 1000.0f;
-    const float height = Environment->GetTerrainHeight(FloatingOrigin::SceneToWorld(p), false);
-    if (height < best && height >= float(Environment->waterLevel + 1)) {
-      best = height;
-      candidate = {p.x, height + GetCharacterHeight() + 1.0f, p.z};
-    }
-  }
-  GetTransform().SetPosition(candidate);
+  // Open, dry, level ground near the origin, the same for a seed; the lowest of a few random
+  // samples would as often be the floor of a ravine or its rim.
+  const std::optional<Vector3Int> ground = SpawnSearch{}.Find(*Environment);
+  if (ground) StandOver(*ground);  // else nothing suits: the authored position stays
+}
+
+void PlayerManager::StandOver(Vector3Int ground) {
+  const Vector3 scene = FloatingOrigin::WorldToScene({ground.x + 0.5, double(ground.y + 1), ground.z + 0.5});
+  GetTransform().SetPosition({scene.x, scene.y + GetCharacterHeight() + 1.0f, scene.z});
 }
 
 void PlayerManager::LateInit() {
@@ -127,7 +126,21 @@ void PlayerManager::UpdateLook() {
   if (_camera && _virtualCamera) MouseLook.Init(&GetTransform(), &_virtualCamera->GetTransform(), nullptr);
 }
 
-void PlayerManager::TogglePlayerManager(bool state) { SetEnabled(state); }
+void PlayerManager::TogglePlayerManager(bool state) {
+  SetEnabled(state);
+  // Held means held: the body stops where it is and the physics leaves it there, or it would
+  // keep its fall through a chunk that is not drawn (and may not be filled) yet.
+  if (!_rigidbody) return;
+  if (!state && !_bodyHeld) {
+    _bodyHeld = true;
+    _bodyWasKinematic = _rigidbody->IsKinematic;
+    _rigidbody->IsKinematic = true;
+  } else if (state && _bodyHeld) {
+    _bodyHeld = false;
+    _rigidbody->IsKinematic = _bodyWasKinematic;
+  }
+  if (!state) _rigidbody->Velocity = {};
+}
 
 void PlayerManager::WaitForCurrentChunk() {
   TogglePlayerManager(false);
@@ -236,11 +249,16 @@ void PlayerManager::CharacterChangedXZPosition(Vector3 newPosition) {
 }
 
 bool PlayerManager::OnOriginPreShift(Vector3d /*shift*/) {
+  // The shift happens between two frames: the body goes on as it went.
+  if (_rigidbody) _velocityBeforeShift = _rigidbody->Velocity;
   TogglePlayerManager(false);
   return true;
 }
 
-void PlayerManager::OnOriginPostShift(Vector3d /*shift*/) { TogglePlayerManager(true); }
+void PlayerManager::OnOriginPostShift(Vector3d /*shift*/) {
+  TogglePlayerManager(true);
+  if (_rigidbody) _rigidbody->Velocity = _velocityBeforeShift;
+}
 
 void PlayerManager::OnDestroy() {
   if (VoxelWorld::Instance() == Environment) UnsubscribeOriginShift();

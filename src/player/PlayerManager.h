@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Sequence.h"
 #include "platform/math/Ray.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3d.h"
 #include "platform/physics/Collision.h"
 #include "platform/voxel/CharacterControllerBase.h"
@@ -46,6 +48,9 @@ class PlayerManager : public CharacterControllerBase {
   std::function<void()> _openMiniMapScreen, _goBackScreen;
   GameObject* _crosshairTemplate = nullptr;      // the world's crosshair object
   GameObject* _underwaterPanelTemplate = nullptr;  // the world's underwater overlay
+  // A column (world x, z) to start over instead of the searched spawn, saved world or not:
+  // the command line's --spawn, for looking at a given place.
+  std::optional<Vector2Int> StartColumn;
 
   // Locomotion tunables.
   float _maxWalkSpeed = 5.0f;
@@ -199,6 +204,8 @@ class PlayerManager : public CharacterControllerBase {
  private:
   bool WorldRunning() const;
   void StartOnFlatGround();
+  // Puts the body just over the ground cell `ground` (world coordinates).
+  void StandOver(Vector3Int ground);
   void SubscribeOriginShift();
   void UnsubscribeOriginShift();
   Sequence ChunkWait();
@@ -215,6 +222,7 @@ class PlayerManager : public CharacterControllerBase {
   bool ResolveStepUp(const ContactPoint& step, const ContactPoint& ground, float& heightOffset) const;
   void AdjustVelocity(float dt);
   void HandleJumping();
+  void SwimUp(float dt);
   void ParentCameraUnder(GameObject* virtualCamera);
   void SetCrosshairColor(Color color);
   void ShowModels();
@@ -222,6 +230,8 @@ class PlayerManager : public CharacterControllerBase {
 
   std::uint64_t _preShiftId = 0, _postShiftId = 0, _initializedId = 0, _chunkRenderedId = 0;
   bool _chunkWaitRunning = false;
+  bool _bodyHeld = false, _bodyWasKinematic = false;  // the body frozen while the player is disabled
+  Vector3 _velocityBeforeShift;
   Stonemere::CurrentAction _currentAction = Stonemere::CurrentAction::Block;
   Vector3 _lastCrosshairCameraPosition;
   Quaternion _lastCrosshairCameraRotation;

@@ -21,6 +21,18 @@ using Json = nlohmann::json;
 
 constexpr int TopLayerStart = 15 * 256;
 
+// Whether the sky reaches the cave cell at index `hole` of a painted column: every cell over
+// it up to the ground is cave space, in the chunk and, above it, by the carver's own rule. A
+// cave floor under an overhang stays bare: nothing grows where no light comes.
+bool OpenToTheSky(const Chunk::VoxelArray& voxels, int hole, Vector3Int cell, int groundLevel, const CaveCarver* caves) {
+  int o = hole + 256, y = cell.y + 1;
+  for (; y <= groundLevel && o < int(voxels.size()); ++y, o += 256)
+    if (!voxels[std::size_t(o)].IsHole()) return false;
+  for (; y <= groundLevel; ++y)
+    if (!caves || !caves->IsCave({cell.x, y, cell.z})) return false;
+  return true;
+}
+
 // Where the shaping curves' erosion and peaks terms apply, and the spans they blend in over.
 constexpr float ErosionFrom = 0.5096074f, ErosionTo = 0.9f, ErosionSpan = 0.3903926f;
 constexpr float PeaksFrom = 0.4104085f, PeaksTo = 0.6255807f, PeaksSpan = 0.21517223f;
@@ -449,7 +461,8 @@ bool EarthTerrain::PaintChunk(Chunk& chunk) {
     }
     if (bedrockLimit >= 0 && o >= 0) voxels[std::size_t(o)] = Block(types, bedrockVoxel);
 
-    if (lowestHole >= 256 && biome.vegetationDensity > 0.0f && voxels[std::size_t(lowestHole - 256)].Opacity == 15) {
+    if (lowestHole >= 256 && biome.vegetationDensity > 0.0f && voxels[std::size_t(lowestHole - 256)].Opacity == 15 &&
+        OpenToTheSky(voxels, lowestHole, {int(x), ibottom + lowestHole / 256, int(z)}, g, world ? &world->Caves : nullptr)) {
       const double holeY = bottom + lowestHole / 256;
       const float r = env->GetRandom(Vector3d{x, holeY, z});
       if (r < biome.vegetationDensity && !biome.vegetation.empty())

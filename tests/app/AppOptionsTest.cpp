@@ -16,7 +16,8 @@ std::optional<std::string> Parse(std::vector<const char*> args, AppOptions& out)
 TEST(AppOptions, ReadsEveryFlag) {
   AppOptions o;
   ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
-                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60", "--wall-clock"},
+                      "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60", "--wall-clock",
+                      "--spawn", "-7", "5"},
                      o));
   EXPECT_EQ(o.SoakSeconds, 60);
   EXPECT_TRUE(o.SoakWallClock);
@@ -27,12 +28,14 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_EQ(o.Screenshot, "x.png");
   EXPECT_TRUE(o.Headless && o.Touch && o.Fullscreen);
   EXPECT_EQ(o.StartScene, "UiDemo");
+  EXPECT_EQ(o.SpawnColumn, (Vector2Int{-7, 5}));
 }
 
 TEST(AppOptions, RejectsBadInputWithAMessage) {
   for (std::vector<const char*> bad : {std::vector<const char*>{"--frames"}, {"--frames", "ten"}, {"--width", "-3"},
                                        {"--bogus"}, {"--data-dir"}, {"--width", "4294967295"},
-                                       {"--frames", "99999999999999999999999"}, {"--soak", "0"}}) {
+                                       {"--frames", "99999999999999999999999"}, {"--soak", "0"},
+                                       {"--spawn", "3"}, {"--spawn", "3", "north"}, {"--spawn", "3", "4294967296"}}) {
     AppOptions o;
     auto error = Parse(bad, o);
     ASSERT_TRUE(error.has_value()) << bad[0];

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -28,6 +31,7 @@
 #include "ui/PlaceHolder.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
+#include "world/SpawnSearch.h"
 
 namespace Stonemere {
 namespace {
@@ -65,8 +69,8 @@ class WorldSceneTest : public Testing::UITest {
   ~WorldSceneTest() override { SaveSystem::ClearKey(); }
 
   // Builds the scene and runs until the player has been let go after the chunk wait.
-  void StartWorld() {
-    BuildWorldScene(scene());
+  void StartWorld(std::optional<Vector2Int> spawnColumn = {}) {
+    BuildWorldScene(scene(), spawnColumn);
     world = VoxelWorld::Instance();
     ASSERT_NE(world, nullptr);
     world->ViewDistance = 2;
@@ -113,6 +117,12 @@ class WorldSceneTest : public Testing::UITest {
     world->RayCast(FloatingOrigin::SceneToWorld(ray.origin), ray.direction, hit, 8.0f);
     return hit;
   }
+  // The cell a block placed at that hit fills: against the face hit, or in place of a plant
+  // (the ground in front of the player often grows tall grass).
+  static Vector3Int PlacedCell(const VoxelHit& hit) {
+    if (hit.Type && hit.Type->IsCross()) return hit.Cell;
+    return hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  }
   void FillSlotZeroWithStone() {
     Key("i");
     ASSERT_EQ(manager->Top(), inventory);
@@ -147,7 +157,7 @@ TEST_F(WorldSceneTest, AClickPlacesTheSlotsBlockTakesOneFromStockAndRaisesTheEve
   EXPECT_EQ(StockOf(Stone), 2);
   EXPECT_EQ(bar->CurrentHand()->AmountItem(), 2) << "the slot shows the new stock";
   ASSERT_EQ(placedCells.size(), 1u);
-  const Vector3Int expected = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  const Vector3Int expected = PlacedCell(hit);
   EXPECT_EQ(placedCells[0], expected);
   EXPECT_EQ(world->GetBlockType(expected).Name, "Stone");
 }
@@ -190,6 +200,52 @@ TEST_F(WorldSceneTest, TheTargetIsMarkedInReachExactlyWhereAClickPlaces) {
   }
   EXPECT_GT(inReach, 0);
   EXPECT_GT(outOfReach, 0);
+}
+
+TEST_F(WorldSceneTest, ANewWorldsPlayerStartsOnTheSearchedColumn) {
+  StartWorld();
+  EXPECT_FALSE(world->saveFileIsLoaded) << "a new world's empty database holds no saved world";
+  const std::optional<Vector3Int> spawn = SpawnSearch{}.Find(*world);
+  ASSERT_TRUE(spawn.has_value());
+  // The scene's authored start is over the origin: a spawn there could not tell the two apart.
+  ASSERT_FALSE(spawn->x == 0 && spawn->z == 0);
+  const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
+  EXPECT_EQ(int(std::floor(at.x)), spawn->x);
+  EXPECT_EQ(int(std::floor(at.z)), spawn->z);
+  const double feet = at.y - player()->GetCharacterHeight() * 0.5;
+  EXPECT_NEAR(feet, spawn->y + 1.0, 0.1) << "standing on the spawn's ground";
+}
+
+TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {
+  const Vector2Int column{-6, 5};
+  StartWorld(column);
+  const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
+  EXPECT_EQ(int(std::floor(at.x)), column.x);
+  EXPECT_EQ(int(std::floor(at.z)), column.y);
+}
+
+TEST_F(WorldSceneTest, TheFirstPersonArmsStayAtTheBottomOfTheViewAtAnyPitch) {
+  StartWorld();
+  Camera& camera = *player()->_camera;
+  const Vector2 screen{1920.0f, 1080.0f};
+  std::vector<VoxelModelRenderer*> boxes = player()->_modelFirstPerson->GetComponentsInChildren<VoxelModelRenderer>();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (float pitch : {-80.0f, -45.0f, 0.0f, 45.0f, 80.0f}) {
+    player()->MouseLook.SetRotation(pitch, 0.0f);
+    RunFor(0.5);  // the body has turned after the camera
+    float highest = screen.y;
+    for (VoxelModelRenderer* box : boxes) {
+      const Vector3Int size = box->Size();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local = box->Pivot + Vector3{float((corner & 1) * size.x), float((corner >> 1 & 1) * size.y),
+                                                   float((corner >> 2 & 1) * size.z)};
+        const Vector3 onScreen = camera.WorldToScreenPoint(box->GetTransform().TransformPoint(local), screen);
+        ASSERT_GT(onScreen.z, 0.0f) << "pitch " << pitch << ": the arm reaches behind the camera";
+        highest = std::fmin(highest, onScreen.y);
+      }
+    }
+    EXPECT_GT(highest, screen.y * 0.6f) << "pitch " << pitch << ": the arms rise into the view";
+  }
 }
 
 TEST_F(WorldSceneTest, AGhostTappedInBlockModeTakesNothing) {
@@ -311,7 +367,7 @@ TEST_F(WorldSceneTest, ARestartRestoresThePlacedAndMinedBlocksAndTheStock) {
   AimAtGround();
   const VoxelHit hit = AimedHit();
   ASSERT_TRUE(hit.IsHit());
-  const Vector3Int placed = hit.Cell + Vector3Int{int(hit.Normal.x), int(hit.Normal.y), int(hit.Normal.z)};
+  const Vector3Int placed = PlacedCell(hit);
   MouseButton("leftButton");
   ASSERT_EQ(world->GetBlockType(placed).Name, "Stone");
   ASSERT_EQ(StockOf(Stone), 2);

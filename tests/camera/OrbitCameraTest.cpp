@@ -1,9 +1,16 @@
+#include <memory>
+#include <vector>
+
 #include "platform/camera/AxisInputProvider.h"
 #include "platform/camera/OrbitCamera.h"
 #include "platform/camera/TopDownCamera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/VoxelTerrainCollider.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "support/EngineTest.h"
+#include "support/VoxelGrid.h"
 
 namespace Stonemere {
 namespace {
@@ -53,6 +60,48 @@ TEST_F(OrbitCameraTest, AWallBetweenTheTargetAndTheOrbitPullsTheCameraIn) {
   orbit.Place();
   EXPECT_GT(orbit.GetTransform().Position().z, -1.75f);
   EXPECT_LT(orbit.GetTransform().Position().z, 0.0f);
+}
+
+// A ravine one cell wide running along z, its walls six cells high; the roof covers it at
+// y = 3, just over the player's head.
+TEST_F(OrbitCameraTest, InARavineTheCameraNeverSitsInASolidCell) {
+  std::vector<std::unique_ptr<Testing::VoxelGrid>> grids;
+  for (bool roof : {false, true}) {
+    SCOPED_TRACE(roof ? "under an overhang" : "open ravine");
+    Testing::VoxelGrid& grid = *grids.emplace_back(std::make_unique<Testing::VoxelGrid>());
+    grid.Floor(-8, 8, 0, -8, 8);
+    for (int y = 1; y <= 6; ++y) {
+      grid.Floor(-8, -1, y, -8, 8);
+      grid.Floor(1, 8, y, -8, 8);
+    }
+    if (roof) grid.Floor(0, 0, 3, -8, 8);
+    GameObject& terrain = Create("Terrain");
+    terrain.AddComponent<VoxelTerrainCollider>().SetSource(&grid);
+    GameObject& target = Create("Player");
+    target.GetTransform().SetPosition({0.5f, 1.9f, 0.5f});  // feet on the floor
+    CapsuleCollider& body = target.AddComponent<CapsuleCollider>();
+    body.Radius = 0.4f;
+    body.Height = 1.8f;
+    OrbitCamera& orbit = Create("Orbit").AddComponent<OrbitCamera>();
+    orbit.Target = &target.GetTransform();
+    Step(1);
+    for (float pitch : {0.0f, 0.5f, 1.0f})
+      for (float yaw = 0.0f; yaw < 360.0f; yaw += 15.0f) {
+        orbit.XAxisValue = yaw;
+        orbit.YAxisValue = pitch;
+        orbit.Place();
+        const Vector3 p = orbit.GetTransform().Position();
+        // The near plane reaches about 0.1 around the camera: none of it may be in a wall.
+        for (Vector3 d : {Vector3{}, Vector3{0.1f, 0, 0}, Vector3{-0.1f, 0, 0}, Vector3{0, 0.1f, 0},
+                          Vector3{0, -0.1f, 0}, Vector3{0, 0, 0.1f}, Vector3{0, 0, -0.1f}}) {
+          const Vector3 q = p + d;
+          EXPECT_FALSE(grid.IsSolid({Mathf::FloorToInt(q.x), Mathf::FloorToInt(q.y), Mathf::FloorToInt(q.z)}))
+              << "yaw " << yaw << " pitch " << pitch << " camera at " << p.x << ", " << p.y << ", " << p.z;
+        }
+      }
+    target.GetTransform().SetPosition({100.0f, 100.0f, 100.0f});
+    terrain.SetActive(false);
+  }
 }
 
 TEST_F(OrbitCameraTest, VirtualCamerasTakeTheRenderingCameraAtTheirOrigin) {

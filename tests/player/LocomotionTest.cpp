@@ -141,5 +141,55 @@ TEST_F(LocomotionTest, ChunkWaitReleasesTheUndrawnPlayerAfterTwentyChecks) {
   EXPECT_TRUE(player->Enabled());
 }
 
+TEST_F(LocomotionTest, AHeldPlayerStaysPutOverAnUndrawnChunkAndIsLetDownOntoItsFloor) {
+  Floor(0, 3, 20, 0, 3, stone);  // a ledge in a drawn chunk
+  SpawnPlayer({1.5f, 21.0f, 1.5f});
+  Floor(0, 12, 0, 0, 3, stone);  // the floor below, in a chunk that is not drawn yet
+  player->GetTransform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  player->MouseLook.SetRotation(0.0f, 90.0f);
+  input->MoveInputAxis = {0.0f, 1.0f};
+  input->anyAxisButtonPressed = true;
+  for (int frame = 0; frame < 300 && player->Enabled(); ++frame) Step(1, 0.02);
+  ASSERT_FALSE(player->Enabled()) << "walked off the ledge without being held";
+  input->MoveInputAxis = {};
+  input->anyAxisButtonPressed = false;
+  const Vector3 held = Feet();
+  EXPECT_LT(held.y, 16.0f);
+  Run(3.0);  // less than the wait's twenty checks
+  EXPECT_FALSE(player->Enabled());
+  EXPECT_LT((Feet() - held).Magnitude(), 1e-3f);
+  MarkAllRendered();
+  Run(0.25);
+  EXPECT_TRUE(player->Enabled());
+  Run(3.0);
+  EXPECT_NEAR(Feet().y, 1.0f, 0.05f);
+  EXPECT_GT(Feet().x, 3.0f);
+}
+
+TEST_F(LocomotionTest, HoldingJumpInDeepWaterRisesAndClimbsOutOntoABankOneBlockUp) {
+  Floor(-4, 8, 0, -4, 4, stone);
+  for (int x = -4; x <= 3; ++x)
+    for (int y = 1; y <= 4; ++y) Floor(x, x, y, -4, 4, water);  // its surface at y = 5
+  for (int y = 1; y <= 5; ++y) Floor(4, 8, y, -4, 4, stone);    // the bank's top at y = 6
+  SpawnPlayer({0.5f, 1.6f, 0.5f});  // sunk well under the surface
+  player->GetTransform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));  // facing the bank
+  player->MouseLook.SetRotation(0.0f, 90.0f);
+  Run(1.0);
+  EXPECT_LT(Feet().y, 3.0f) << "floated up without being asked";
+  input->MoveInputAxis = {0.0f, 1.0f};
+  input->anyAxisButtonPressed = true;
+  input->FlyUpward = true;  // the jump key, held
+  input->Jump = true;
+  for (int frame = 0; frame < 250 && !(Feet().x > 4.6f && Feet().y > 5.5f); ++frame) Step(1, 0.02);
+  input->MoveInputAxis = {};
+  input->anyAxisButtonPressed = false;
+  input->FlyUpward = false;
+  Run(1.0);
+  EXPECT_NEAR(Feet().y, 6.0f, 0.05f);
+  EXPECT_GT(Feet().x, 4.4f);
+  EXPECT_LT(Feet().x, 8.0f);
+  EXPECT_FALSE(player->IsInWater);
+}
+
 }  // namespace
 }  // namespace Stonemere

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -291,6 +292,32 @@ TEST_F(TerrainFixture, SurfaceHoleIsKeptAndDirtFillsAroundDeeperHoles) {
   EXPECT_EQ(At(c, 2, 7, 2), Voxel::Hole);
   EXPECT_EQ(At(c, 2, 6, 2), dirt);
   EXPECT_EQ(At(c, 3, 10, 3), grass);
+}
+
+TEST_F(TerrainFixture, ACaveFloorGrowsAPlantOnlyWhereTheSkyReachesIt) {
+  EarthTerrain t = FlatTerrain(10, water, sand, bedrock);
+  Use(t, 3, R"(, "VegetationDensity": 1.0, "Vegetation": [{"Block": "Flower"}])");
+  struct Case {
+    const char* what;
+    Vector3Int chunk;
+    int x, z, from, to;  // the column's cave cells, world y from..to
+    bool plant;
+  };
+  for (const Case& k : {Case{"a shaft open up to the surface", {0, 0, 0}, 4, 4, 5, 10, true},
+                        Case{"a cave under solid ground", {0, 0, 0}, 2, 2, 5, 6, false},
+                        Case{"a cave under a one-block roof", {0, 0, 0}, 6, 6, 3, 9, false},
+                        Case{"open through the chunk, the ground above it solid", {0, -1, 0}, 8, 8, -12, -1, false}}) {
+    SCOPED_TRACE(k.what);
+    world.Generation().MainContext().Clear();
+    Chunk c(k.chunk);
+    for (int y = k.from; y <= k.to; ++y) c.At(k.x, y - c.Origin().y, k.z).Type = Voxel::Hole;
+    t.PaintChunk(c);
+    const auto& plants = world.Generation().MainContext().PlantRequests;
+    const bool planted = std::any_of(plants.begin(), plants.end(), [&](const PlantRequest& p) {
+      return p.Position.x == k.x && p.Position.z == k.z && p.Position.y == double(k.from);
+    });
+    EXPECT_EQ(planted, k.plant);
+  }
 }
 
 TEST_F(TerrainFixture, BedrockIsOneVoxelAtTheFloorWithNothingBelow) {

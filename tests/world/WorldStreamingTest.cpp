@@ -6,6 +6,7 @@
 
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/voxel/CharacterControllerBase.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/SqliteWorldStore.h"
@@ -119,6 +120,31 @@ TEST_F(WorldTest, StreamingFillsTheViewNearestFirstAndInitialisesOnce) {
   EXPECT_TRUE(world->ChunkExists({0, 1, 0}));  // changed and not saved: kept
 }
 
+TEST_F(WorldTest, TheLoadingPanelStaysUntilTheCharactersChunkIsDrawn) {
+  auto& ui = Create("UI").AddComponent<CountingUI>();
+  world->UI = &ui;
+  GameObject& character = Create("Character");
+  character.GetTransform().SetPosition({8.0f, 40.0f, 8.0f});  // in the air over the ground
+  world->RegisterCharacterController(&character.AddComponent<CharacterControllerBase>());
+  const Vector3d center{8, 40, 8};
+  StreamUntil(center, [&] { return world->initialized; });
+  ASSERT_TRUE(world->initialized);
+  EXPECT_EQ(ui.Inits, 1);
+  StreamUntil(center, [&] { return false; });  // every chunk there, none drawn yet
+  EXPECT_TRUE(ui.PanelVisible);
+  world->MarkChunkRendered(VoxelWorld::ChunkCoordOf(center) + Vector3Int{1, 0, 0});
+  world->UpdateStreaming(center);
+  EXPECT_TRUE(ui.PanelVisible) << "a neighbour drawn is not the character's chunk";
+  world->MarkChunkRendered(VoxelWorld::ChunkCoordOf(center));
+  const Vector3d ground{center.x, world->GetTerrainHeight(center, false) - 0.5, center.z};
+  ASSERT_FALSE(VoxelWorld::ChunkCoordOf(ground) == VoxelWorld::ChunkCoordOf(center));
+  world->UpdateStreaming(center);
+  EXPECT_TRUE(ui.PanelVisible) << "the ground under the character is not drawn yet";
+  world->MarkChunkRendered(VoxelWorld::ChunkCoordOf(ground));
+  world->UpdateStreaming(center);
+  EXPECT_FALSE(ui.PanelVisible);
+}
+
 TEST_F(WorldTest, GeneratedSkyNeedsNoVoxelStorageOfItsOwn) {
   const GeneratedChunk sky = world->Generation().GenerateNow({0, 6, 0});
   EXPECT_TRUE(sky.Result->IsUniform());
@@ -222,6 +248,7 @@ TEST_F(WorldTest, SaveRoundTripKeepsChangedChunksOnly) {
     std::string error;
     ASSERT_TRUE(store.Open(dir / "world.db", error)) << error;
     world->SetStore(&store);
+    EXPECT_FALSE(world->saveFileIsLoaded) << "an empty database holds no saved world";
     world->GetOrCreateChunk({5, 0, 5});  // generated, unchanged: not saved
     ASSERT_TRUE(world->VoxelPlace({1.5, 70.5, 1.5}, bricks, Color32{1, 2, 3, 255}));
     ASSERT_TRUE(world->VoxelPlace({-20.5, 3.5, 7.5}, bricks, Color32{}));

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace Stonemere {
@@ -27,18 +28,43 @@ void OrbitCamera::LateUpdate() {
   Place();
 }
 
+bool OrbitCamera::IsClear(Vector3 point) const {
+  for (Collider* c : Physics::OverlapSphere(point, ObstacleMargin))
+    if (!c->IsTrigger && !c->GetTransform().IsChildOf(*Target) && &c->GetTransform() != Target) return false;
+  return true;
+}
+
+Vector3 OrbitCamera::ClearTowards(Vector3 from, Vector3 to) const {
+  // Marching in steps much shorter than the margin finds the first wall however slanted the
+  // line meets it, and a start inside a block (a roof over the target) is caught at once;
+  // a single ray does neither, since it only sees faces it enters from outside.
+  const Vector3 line = to - from;
+  const float length = line.Magnitude();
+  if (length < 1e-4f) return from;
+  constexpr float Step = 0.05f;
+  const int steps = int(std::ceil(length / Step));
+  Vector3 last = from;
+  for (int i = 1; i <= steps; ++i) {
+    const Vector3 point = from + line * (std::fmin(float(i) * Step, length) / length);
+    if (!IsClear(point)) return last;
+    last = point;
+  }
+  return last;
+}
+
 void OrbitCamera::Place() {
   if (!Target) return;
   const Orbit orbit = CurrentOrbit();
-  const Vector3 focus = Target->Position() + Vector3{0.0f, LookAtHeight, 0.0f};
+  Vector3 focus = Target->Position() + Vector3{0.0f, LookAtHeight, 0.0f};
   // Behind the target for yaw XAxisValue: the camera looks along that heading.
   const Vector3 back = Quaternion::Euler(0.0f, XAxisValue, 0.0f) * Vector3::Back();
   Vector3 position = Target->Position() + back * orbit.Radius + Vector3{0.0f, orbit.Height, 0.0f};
-  const Vector3 away = position - focus;
-  const float distance = away.Magnitude();
-  RaycastHit hit;
-  if (AvoidObstacles && distance > 1e-4f && Physics::Raycast(Ray(focus, away), hit, distance))
-    position = focus + away / distance * std::fmax(hit.Distance - ObstacleMargin, 0.0f);
+  if (AvoidObstacles) {
+    // Under a low roof the point looked at comes down to where there is room, so the
+    // camera is never placed from inside a block.
+    focus = ClearTowards(Target->Position(), focus);
+    position = ClearTowards(focus, position);
+  }
   GetTransform().SetPosition(position);
   const Vector3 look = focus - position;
   if (look.SqrMagnitude() > 1e-8f) GetTransform().SetRotation(Quaternion::LookRotation(look));

@@ -26,12 +26,17 @@ class OrbitCamera : public VirtualCamera {
   float YAxisValue = 0.5f;
   float LookAtHeight = 1.4f;  // the point of the target looked at, above its origin
   bool AvoidObstacles = true;  // move in front of terrain and colliders between it and the target
-  float ObstacleMargin = 0.2f;
+  float ObstacleMargin = 0.2f;  // the least room kept around the camera (the target's colliders aside)
 
   void LateUpdate() override;
   // Places the rig from the two axis values (no input).
   void Place();
   Orbit CurrentOrbit() const;
+
+ private:
+  bool IsClear(Vector3 point) const;
+  // The farthest point on the line from `from` to `to` reached with room all the way.
+  Vector3 ClearTowards(Vector3 from, Vector3 to) const;
 };
 
 }  // namespace Stonemere

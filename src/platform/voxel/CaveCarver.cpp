@@ -7,22 +7,43 @@
 
 namespace Stonemere {
 
+float CaveCarver::FieldA(int x, int y, int z) const {
+  const float inv = 1.0f / Scale, offset = float(Seed % 1000) * 17.31f;
+  return PerlinNoise::Noise3(float(x) * inv + offset, float(y) * inv * 1.6f, float(z) * inv);
+}
+
+float CaveCarver::FieldB(int x, int y, int z) const {
+  const float inv = 1.0f / Scale, offset = float(Seed % 1000) * 17.31f;
+  return PerlinNoise::Noise3(float(x) * inv + 91.7f, float(y) * inv * 1.6f + offset, float(z) * inv + 45.3f);
+}
+
+bool CaveCarver::IsCave(Vector3Int cell) const {
+  if (!Enabled || cell.y < MinY || cell.y > MaxY) return false;
+  auto lattice = [](int v) { return v >= 0 ? v / Step * Step : -((-v + Step - 1) / Step) * Step; };
+  const int x0 = lattice(cell.x), y0 = lattice(cell.y), z0 = lattice(cell.z);
+  const float tx = float(cell.x - x0) / Step, ty = float(cell.y - y0) / Step, tz = float(cell.z - z0) / Step;
+  auto lerp = [](float p, float q, float t) { return p + (q - p) * t; };
+  auto sample = [&](float (CaveCarver::*field)(int, int, int) const) {
+    auto f = [&](int dx, int dy, int dz) { return (this->*field)(x0 + dx * Step, y0 + dy * Step, z0 + dz * Step); };
+    const float c00 = lerp(f(0, 0, 0), f(1, 0, 0), tx), c01 = lerp(f(0, 0, 1), f(1, 0, 1), tx);
+    const float c10 = lerp(f(0, 1, 0), f(1, 1, 0), tx), c11 = lerp(f(0, 1, 1), f(1, 1, 1), tx);
+    return lerp(lerp(c00, c01, tz), lerp(c10, c11, tz), ty);
+  };
+  return std::fabs(sample(&CaveCarver::FieldA)) < Thickness && std::fabs(sample(&CaveCarver::FieldB)) < Thickness;
+}
+
 void CaveCarver::Carve(Chunk& chunk) const {
   if (!Enabled) return;
   const Vector3Int origin = chunk.Origin();
   if (origin.y + 15 < MinY || origin.y > MaxY) return;
   // The fields are sampled every 4 voxels and interpolated: caves are smooth at that scale.
-  constexpr int Step = 4, Points = Chunk::Size / Step + 1;
+  constexpr int Points = Chunk::Size / Step + 1;
   float a[Points][Points][Points], b[Points][Points][Points];
-  const float inv = 1.0f / Scale;
-  const float offset = float(Seed % 1000) * 17.31f;
   for (int y = 0; y < Points; ++y)
     for (int z = 0; z < Points; ++z)
       for (int x = 0; x < Points; ++x) {
-        const float wx = float(origin.x + x * Step) * inv, wy = float(origin.y + y * Step) * inv * 1.6f,
-                    wz = float(origin.z + z * Step) * inv;
-        a[y][z][x] = PerlinNoise::Noise3(wx + offset, wy, wz);
-        b[y][z][x] = PerlinNoise::Noise3(wx + 91.7f, wy + offset, wz + 45.3f);
+        a[y][z][x] = FieldA(origin.x + x * Step, origin.y + y * Step, origin.z + z * Step);
+        b[y][z][x] = FieldB(origin.x + x * Step, origin.y + y * Step, origin.z + z * Step);
       }
   auto lerp = [](float p, float q, float t) { return p + (q - p) * t; };
   // Both fields are interpolated linearly inside each 4-voxel cell, so a cell whose corners

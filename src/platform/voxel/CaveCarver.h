@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/math/Vector3.h"
 
 namespace Stonemere {
 
@@ -17,6 +18,14 @@ class CaveCarver {
   int Seed = 0;
 
   void Carve(Chunk& chunk) const;
+  // Whether Carve marks this cell (world coordinates) as cave space, without a chunk: the
+  // same lattice and interpolation, one cell at a time.
+  bool IsCave(Vector3Int cell) const;
+
+ private:
+  static constexpr int Step = 4;  // the fields are sampled every Step voxels and interpolated
+  float FieldA(int x, int y, int z) const;
+  float FieldB(int x, int y, int z) const;
 };
 
 }  // namespace Stonemere

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -519,6 +520,7 @@ Vector3d VoxelWorld::AnchorPosition() const {
 }
 
 void VoxelWorld::UpdateStreaming(Vector3d center) {
+  if (_holdingPanel) ReleasePanelOnceDrawn();
   _generator.TakeFinished(_definition.ChunksPerFrame, double(_definition.FrameBudgetMs) / 1000.0);
   const Vector3Int centerChunk = ChunkCoordOf(center);
   if (!(centerChunk == _lastStreamCenter)) {
@@ -632,10 +634,28 @@ void VoxelWorld::FinishInitialization() {
     _input->Init();
   }
   if (UI) {
-    UI->ToggleInitializationPanel(false, "", 1.0f);
+    // Until the chunk the character stands in is drawn the view shows only sky: the panel
+    // stays over it till then.
+    _panelHeldSince = Time::UnscaledTimeSinceStart();
+    _holdingPanel = _character != nullptr;
+    if (!_holdingPanel) UI->ToggleInitializationPanel(false, "", 1.0f);
     UI->InitUI();
   }
   OnInitialized.Invoke();
+}
+
+void VoxelWorld::ReleasePanelOnceDrawn() {
+  // The character's own wait gives up after about four seconds; so does the panel.
+  constexpr double MostHeld = 4.5;
+  const bool gone = !_character || _character->IsDestroyed();
+  if (!gone && Time::UnscaledTimeSinceStart() - _panelHeldSince < MostHeld) {
+    // The character's own chunk is often plain air, drawn at once: the ground under it counts.
+    const Vector3d at = AnchorPosition();
+    const Vector3d ground{at.x, std::min(at.y, double(GetTerrainHeight(at, false)) - 0.5), at.z};
+    if (!ChunkIsRendered(ChunkCoordOf(at)) || !ChunkIsRendered(ChunkCoordOf(ground))) return;
+  }
+  _holdingPanel = false;
+  if (UI) UI->ToggleInitializationPanel(false, "", 1.0f);
 }
 
 void VoxelWorld::Update() {
@@ -719,7 +739,9 @@ void VoxelWorld::SetStore(WorldStore* store) {
   std::string error;
   for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
   if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
-  saveFileIsLoaded = _savedChunksKnown = error.empty();
+  _savedChunksKnown = error.empty();
+  // A new, empty database is no saved world: the character still gets its start placement.
+  saveFileIsLoaded = error.empty() && !_savedChunks.empty();
 }
 
 // A store that could not be read at start may open later; the chunks it holds that were

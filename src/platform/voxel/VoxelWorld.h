@@ -278,6 +278,7 @@ class VoxelWorld : public Component {
   void PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSoft);
   void ApplyPendingDecorations(Chunk& chunk);
   void FinishInitialization();
+  void ReleasePanelOnceDrawn();
   void UnloadFarChunks(Vector3Int centerChunk);
   void ForgetOrphanedDecorations();
 
@@ -302,6 +303,8 @@ class VoxelWorld : public Component {
   std::unordered_map<std::uint64_t, std::vector<PendingDecoration>, ChunkKeyHash> _pendingDecorations;
   int _createdVegetation = 0;
   Component* _character = nullptr;
+  bool _holdingPanel = false;  // the loading panel waits for the character's chunk to be drawn
+  double _panelHeldSince = 0.0;
   WorldInputBase* _input = nullptr;
   VoxelHighlight _voxelHighlight;
   GameObject* _modelHighlight = nullptr;
