@@ -183,6 +183,14 @@ TEST_F(WorldSceneTest, TheTargetIsMarkedInReachExactlyWhereAClickPlaces) {
   StartWorld();
   FillSlotZeroWithStone();
   DataManager::Instance()->AddBlock(Stone, 50);
+  // Plants take no block on top: clear the meadow around the player so the sweep meets ground.
+  const Vector3d feet = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
+  for (int x = -12; x <= 12; ++x)
+    for (int z = -12; z <= 12; ++z)
+      for (int y = -4; y <= 4; ++y) {
+        const Vector3d cell{std::floor(feet.x) + x + 0.5, std::floor(feet.y) + y + 0.5, std::floor(feet.z) + z + 0.5};
+        if (world->GetBlockType(VoxelWorld::CellOf(cell)).IsCross()) world->VoxelDestroy(cell);
+      }
   int inReach = 0, outOfReach = 0;
   for (float y = 600.0f; y <= 1000.0f; y += 25.0f) {
     input.QueueMouseMotion({GroundPoint.x, y}, {0, 0});

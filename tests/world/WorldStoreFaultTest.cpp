@@ -1,12 +1,14 @@
 // The world save under a disk that fails: only a database that is damaged is set aside; one
 // that is busy, full or read-only stays where it is, byte for byte, and is opened again later.
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "data/TempFolder.h"
 #include "platform/engine/AtomicFile.h"
@@ -103,8 +105,17 @@ TEST(WorldStoreFaults, DamagedDatabasesSetAsideInOneSecondAreAllKept) {
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, texts);
   // The same readable time as a save file that does not load.
-  EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(world\.db\.damaged-\d{8}-\d{6}(-\d+)?)")))
-      << aside[0];
+  // "world.db.damaged-YYYYMMDD-HHMMSS", perhaps with "-N" after it.
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  for (const auto& path : aside) {
+    const std::string name = path.filename().string();
+    const std::string_view stamp = std::string_view(name).substr(std::string_view("world.db.damaged-").size());
+    EXPECT_TRUE(stamp.size() >= 15 && digits(stamp.substr(0, 8)) && stamp[8] == '-' && digits(stamp.substr(9, 6)) &&
+                (stamp.size() == 15 || (stamp[15] == '-' && digits(stamp.substr(16)))))
+        << name;
+  }
 }
 
 TEST(WorldStoreFaults, AJournalSqliteWouldCutShortIsCopiedAsideAndTheRowsKeptAreCounted) {
