@@ -50,10 +50,13 @@ void main() {
               wave * uTime * vec2(0.04, 0.025);
   vLayer = float(aSurface & 4095u);
   // By direction: top 1, bottom 0.5, north and south 0.8, east and west 0.65, crossed 0.9;
-  // ambient occlusion 0..3 gives 0.42, 0.62, 0.82, 1.
+  // ambient occlusion 0..3 gives 0.38, 0.56, 0.74, 1: one block beside a corner darkens it by a
+  // quarter, which shows on the grass at the foot of a placed block (a fifth was lost in the
+  // texture's own grain).
   uint face = aPosition >> 29;
   float light = face == 0u ? 1.0 : face == 1u ? 0.5 : face < 4u ? 0.8 : face < 6u ? 0.65 : 0.9;
-  light *= min(0.42 + 0.2 * float((aPosition >> 27) & 3u), 1.0);
+  uint occlusion = (aPosition >> 27) & 3u;
+  light *= occlusion == 3u ? 1.0 : 0.38 + 0.18 * float(occlusion);
   vTint = vec4(aTint.rgb * light, aTint.a);
 }
 )";
