@@ -277,7 +277,7 @@ void PlayHud::ConnectTo(DataManager& data) const {
   data.GemText = GemText;
   data._toggleShopCoinGold = GoldShopButton;
   data._toggleShopCoinGem = GemShopButton;
-  data._uiManager = Manager;
+  if (Manager) data._trackingFromUIStack = [manager = Manager] { return manager->GetTrackingFromUIStack(); };
   data._expSlider = ExpSlider;
   data._level = LevelText;
   data._expText = ExpText;

@@ -198,6 +198,14 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
   return manager;
 }
 
+void ConnectKeys(KeyboardMouseController& keys, PlayerManager& player) {
+  keys.Player.ChangeModeCamera = [&player] { player.ChangeModeCamera(); };
+  keys.Player.ToggleMiniMap = [&player](bool isOpen) { player.ToggleMiniMap(isOpen); };
+  keys.Player.SetInteracting = [&player](bool interacting) { player.SetInteracting(interacting); };
+  keys.Player.GetCurrentAction = [&player] { return player.GetCurrentAction(); };
+  keys.Player.SetCurrentAction = [&player](CurrentAction action) { player.SetCurrentAction(action); };
+}
+
 PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer) {
   scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().World = &world;
@@ -223,9 +231,7 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseCo
     data->SavePlayerData();
     data->SaveWorld();
   };
-  // The camera, mini-map and interacting keys find the player by themselves.
-  keys.Player.GetCurrentAction = [&player] { return player.GetCurrentAction(); };
-  keys.Player.SetCurrentAction = [&player](CurrentAction action) { player.SetCurrentAction(action); };
+  ConnectKeys(keys, player);
   keys.TargetReach = [&player](const VoxelHit& target) { return player.InReach(target); };
   return player;
 }

@@ -26,4 +26,8 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
 PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer = {});
 
+// The keys that ask things of the player (camera, mini-map, interacting, build or hit) reach it
+// through these links only.
+void ConnectKeys(KeyboardMouseController& keys, PlayerManager& player);
+
 }  // namespace Stonemere

@@ -23,6 +23,8 @@
 #include "ui/InventoryManager.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
+#include "ui/UIStack.h"
+#include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
 namespace Stonemere {
@@ -61,6 +63,7 @@ void BuildDataManager(Scene& scene, const GameCatalogs& catalogs, const PlayHud&
   data._levelData = &catalogs.Levels;
   hud.ConnectTo(data);
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
+  data.LoadTutorialScene.Add([] { Loader::Load(Loader::Scene::TutorialScene); });
   object.SetActive(true);
 }
 
@@ -112,7 +115,7 @@ void ConnectPlayer(PlayerActions& player, KeyboardMouseController& keys, const P
   };
   hud.Bar->PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
   hud.Inventory->SetPlayerInteracting = [&player](bool interacting) { player.SetInteracting(interacting); };
-  keys._inventoryManager = hud.Inventory;
+  keys._inventoryManager = hud.Manager->PushLink(hud.Inventory);
 }
 
 // The mouse wheel steps through the slots while the world has the pointer. The action set
@@ -146,7 +149,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
-  keyboard._uiManager = &screens;
+  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
   world.PcInputController = &keyboard;
   world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(

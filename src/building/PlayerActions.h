@@ -1,5 +1,5 @@
 #pragma once
-#include "building/CurrentAction.h"
+#include "data/CurrentAction.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Sequence.h"
 #include "platform/math/Ray.h"

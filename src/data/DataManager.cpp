@@ -13,9 +13,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/voxel/VoxelWorld.h"
-#include "ui/UIManager.h"
-#include "ui/UIStack.h"
-#include "world/Loader.h"
 
 namespace Stonemere {
 
@@ -135,7 +132,7 @@ void DataManager::CreateNewPlayer() {
     for (const BuildingData& building : _buildingFactory->BuildingDatas)
       UserData.ListBuildingUnlocks.push_back({building.Id, building.AmountFree, building.AmountFree, 0});
   _lastLevel = 1;
-  Loader::Load(Loader::Scene::TutorialScene);
+  LoadTutorialScene.Invoke();
   SetShowAds(true);
   SavePlayerData();
 }
@@ -196,17 +193,17 @@ void DataManager::SetCoinButtonsInteractable(bool interactable) {
 }
 
 void DataManager::OpenCoinShopFromHud(TypeCoin type) {
-  ToggleShopCoinReported.Invoke(type, _uiManager ? _uiManager->GetTrackingFromUIStack() : FROM::NONE);
+  ToggleShopCoinReported.Invoke(type, _trackingFromUIStack ? _trackingFromUIStack() : FROM::NONE);
   PlayAudio.Invoke(ClickSound);
   // The coin shop's back button gives the buttons back; with no shop to open, nothing would.
-  if (_uiManager && _shopCoin) SetCoinButtonsInteractable(false);
+  if (_shopCoin) SetCoinButtonsInteractable(false);
   PushScreen(_shopCoin);
   CoinShopActiveTargetTab.Invoke(type == TypeCoin::Gold ? 1 : 2);
   if (_debugText) _debugText->Text = type == TypeCoin::Gold ? "gold" : "gem";
 }
 
-void DataManager::PushScreen(const UIStack* screen) {
-  if (_uiManager && screen) _uiManager->PushUIToStack(screen->ID());
+void DataManager::PushScreen(const std::function<void()>& screen) {
+  if (screen) screen();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,6 @@ class Button;
 class GameObject;
 class Label;
 class Slider;
-class UIManager;
-class UIStack;
 
 // Owns the one live player record and is the only way the game changes it: coins and gems,
 // experience and levels, block stock and the buildings placed in the world. Loads (or creates)
@@ -52,11 +51,14 @@ class DataManager : public Singleton<DataManager> {
   // Completion dialogs closed since the rating panel was last offered; not saved.
   int CountAfterAmountBuildingShowPopupRate = 0;
 
-  // Scene-authored.
+  // Scene-authored. The data manager sits below the interface, so the screens it opens are
+  // links the scene builder sets, each pushing its screen onto the screen stack; an unset link
+  // opens nothing.
   Button* _toggleShopCoinGold = nullptr;
   Button* _toggleShopCoinGem = nullptr;
-  UIStack* _shopCoin = nullptr;
-  UIManager* _uiManager = nullptr;
+  std::function<void()> _shopCoin;
+  // The screen stack's GetTrackingFromUIStack: where the player is, for the shop-toggle event.
+  std::function<FROM()> _trackingFromUIStack;
   const BuildingFactory* _buildingFactory = nullptr;
   const ItemFactory* _itemFactory = nullptr;
   const LevelData* _levelData = nullptr;
@@ -65,9 +67,9 @@ class DataManager : public Singleton<DataManager> {
   Label* _expText = nullptr;
   Label* _nameText = nullptr;
   Label* _debugText = nullptr;
-  UIStack* _popupLevel = nullptr;
-  UIStack* _runOutBlock = nullptr;
-  UIStack* _ratingPanel = nullptr;
+  std::function<void()> _popupLevel;
+  std::function<void()> _runOutBlock;
+  std::function<void()> _ratingPanel;
   // The line telling the player that saving fails; shown while it does, hidden once a save works.
   Label* _saveWarning = nullptr;
   GameObject* _saveWarningPlate = nullptr;  // what is shown and hidden; the label itself when unset
@@ -81,6 +83,7 @@ class DataManager : public Singleton<DataManager> {
   Event<int> PlayAudio;                      // SoundManager.PlayAudio(id)
   Event<bool> AdsGateChanged;                // AdManager.ShowAds = value
   Event<int> BeginBuilding;                  // PlayerManager.BeginBuilding(building index)
+  Event<> LoadTutorialScene;                 // Loader.Load(TutorialScene), for a new player
 
   void Awake() override;
   void Start() override;
@@ -146,7 +149,7 @@ class DataManager : public Singleton<DataManager> {
   void RefreshLevelHud();
   void OpenCoinShopFromHud(TypeCoin type);
   void SetCoinButtonsInteractable(bool interactable);
-  void PushScreen(const UIStack* screen);
+  static void PushScreen(const std::function<void()>& screen);
   void ShowRunOutBlock(int id);
   // Experience span of `level` (ExpNeed of its entry minus the previous one); none past the table.
   std::optional<int> ExpSpan(int level) const;

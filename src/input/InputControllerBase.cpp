@@ -3,8 +3,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/voxel/FloatingOrigin.h"
-#include "ui/UIManager.h"
-#include "ui/UIStack.h"
 #include "platform/voxel/VoxelWorld.h"
 
 namespace Stonemere {
@@ -25,8 +23,8 @@ Ray InputControllerBase::GetCameraRay() const {
   return camera->ScreenPointToRay(ScreenPosition, InputSystem::Current().ScreenSize());
 }
 
-void InputControllerBase::PushScreen(const UIStack* screen) const {
-  if (_uiManager && screen) _uiManager->PushUIToStack(screen->ID());
+void InputControllerBase::PushScreen(const std::function<void()>& screen) {
+  if (screen) screen();
 }
 
 void InputControllerBase::ToggleInventory() { PushScreen(_inventoryManager); }

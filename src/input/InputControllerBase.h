@@ -13,8 +13,6 @@
 namespace Stonemere {
 
 class Camera;
-class UIManager;
-class UIStack;
 class VoxelWorld;
 
 // The input state record the rest of the game reads once per frame, and the per-frame contract
@@ -104,11 +102,14 @@ class InputControllerBase : public WorldInputBase {
 
   InputController* GetInputController() const { return _inputController.get(); }
 
-  // Scene-authored: the screen stack and the screens some keys and buttons open.
-  UIManager* _uiManager = nullptr;
-  UIStack* _inventoryManager = nullptr;
-  UIStack* _buildingShop = nullptr;
-  UIStack* _settingPanel = nullptr;
+  // Scene-authored: the screens some keys and buttons open. The input sits below the interface,
+  // so these are links the scene builder sets, each pushing its screen onto the screen stack;
+  // an unset link opens nothing.
+  std::function<void()> _inventoryManager;
+  std::function<void()> _buildingShop;
+  std::function<void()> _settingPanel;
+  // Whether a screen other than the play HUD is on top of the screen stack; unset, none is.
+  std::function<bool()> ScreenOverHud;
   VoxelWorld* World() const { return _env; }
 
   void Update() override;
@@ -117,8 +118,8 @@ class InputControllerBase : public WorldInputBase {
   void OnDisable() override;
 
  protected:
-  // Pushes a screen when the scene has both it and the screen stack.
-  void PushScreen(const UIStack* screen) const;
+  // Opens a screen when the scene has linked it.
+  static void PushScreen(const std::function<void()>& screen);
   // Aims the targeting ray at ScreenPosition and records what it hits.
   void CastTargetingRay();
 

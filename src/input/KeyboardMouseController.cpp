@@ -4,9 +4,6 @@
 #include "input/ControlSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
-#include "player/PlayerManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIStack.h"
 
 namespace Stonemere {
 
@@ -43,7 +40,6 @@ void KeyboardMouseController::RegisterHandlers() {
   keymap.KeyJump().Canceled.Add([this](const Context&) { FlyUpward = false; });
   keymap.ChangeModeCamera().Performed.Add([this](const Context&) {
     if (Player.ChangeModeCamera) Player.ChangeModeCamera();
-    else if (PlayerManager* player = PlayerManager::Instance()) player->ChangeModeCamera();
   });
   keymap.OpenBuildingShop().Performed.Add([this](const Context&) { ToggleBuildingShop(); });
   keymap.Setting().Performed.Add([this](const Context&) { PushScreen(_settingPanel); });
@@ -51,7 +47,6 @@ void KeyboardMouseController::RegisterHandlers() {
   keymap.ModeBuildOrHit().Performed.Add([this](const Context&) { SwapBuildAndHit(); });
   keymap.MiniMap().Performed.Add([this](const Context&) {
     if (Player.ToggleMiniMap) Player.ToggleMiniMap(true);
-    else if (PlayerManager* player = PlayerManager::Instance()) player->ToggleMiniMap(true);
   });
   keymap.ActiveCursor().Performed.Add([this](const Context&) {
     ActiveCursor = true;
@@ -90,30 +85,21 @@ void KeyboardMouseController::SetInteracting(bool interacting) {
     Player.SetInteracting(interacting);
     return;
   }
-  if (PlayerManager* player = PlayerManager::Instance()) {
-    player->SetInteracting(interacting);
-    return;
-  }
   InputSystem::Current().SetCursorLocked(!interacting);
   Focused = !interacting;
 }
 
 void KeyboardMouseController::SwapBuildAndHit() {
-  PlayerManager* player = PlayerManager::Instance();
-  std::function<CurrentAction()> get = Player.GetCurrentAction;
-  std::function<void(CurrentAction)> set = Player.SetCurrentAction;
-  if (!get && player) get = [player] { return player->GetCurrentAction(); };
-  if (!set && player) set = [player](CurrentAction a) { player->SetCurrentAction(a); };
-  if (!get || !set) return;
-  const CurrentAction action = get();
-  if (action == CurrentAction::Hit) set(CurrentAction::Build);
-  else if (action == CurrentAction::Build) set(CurrentAction::Hit);
+  if (!Player.GetCurrentAction || !Player.SetCurrentAction) return;
+  const CurrentAction action = Player.GetCurrentAction();
+  if (action == CurrentAction::Hit) Player.SetCurrentAction(CurrentAction::Build);
+  else if (action == CurrentAction::Build) Player.SetCurrentAction(CurrentAction::Hit);
 }
 
 void KeyboardMouseController::UpdateInputState() {
   // A screen over the play HUD needs the pointer: it frees the cursor as Alt does, once, when it
   // opens; the next click on the world takes the cursor back.
-  const bool screenOverHud = _uiManager && _uiManager->Top() && _uiManager->Top()->ID() != 0;
+  const bool screenOverHud = ScreenOverHud && ScreenOverHud();
   if (screenOverHud && !_screenOverHud) SetInteracting(true);
   _screenOverHud = screenOverHud;
   // The pointer itself, not the position action's last report: a locked cursor rests at the

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "building/CurrentAction.h"
+#include "data/CurrentAction.h"
 #include "input/InputControllerBase.h"
 
 namespace Stonemere {
@@ -11,8 +11,9 @@ namespace Stonemere {
 // a right click a hold (mine); clicks on interface elements stay with the interface.
 class KeyboardMouseController : public InputControllerBase {
  public:
-  // What some keys ask of the player controller. Unset, they go to the scene's PlayerManager;
-  // without one the interacting switch applies its effect here (cursor lock and focus).
+  // What some keys ask of the player controller, set by the scene that builds the player (the
+  // input sits below the player and never looks it up). Unset, a key does nothing, except the
+  // interacting switch, which then applies its effect here (cursor lock and focus).
   struct PlayerLink {
     std::function<void()> ChangeModeCamera;
     std::function<void(bool)> ToggleMiniMap;

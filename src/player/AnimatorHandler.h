@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "data/ModeCamera.h"
 #include "platform/engine/Component.h"
-#include "player/ModeCamera.h"
 
 namespace Stonemere {
 

@@ -3,14 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "data/CurrentAction.h"
+#include "data/ModeCamera.h"
 #include "platform/engine/Sequence.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3d.h"
 #include "platform/physics/Collision.h"
 #include "platform/voxel/CharacterControllerBase.h"
-#include "building/CurrentAction.h"
-#include "player/ModeCamera.h"
 #include "player/MouseLook.h"
 
 namespace Stonemere {

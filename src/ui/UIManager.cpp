@@ -90,6 +90,11 @@ void UIManager::GoHome() {
   PushUIToStack(0);
 }
 
+std::function<void()> UIManager::PushLink(const UIStack* screen) {
+  if (!screen) return {};
+  return [this, screen] { PushUIToStack(screen->ID()); };
+}
+
 UIStack* UIManager::PeekUIToStack(int id) {
   if (!IsRegistered(id)) Log::Error("UI not been registered");
   return Top();

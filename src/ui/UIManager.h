@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class UIManager : public WorldUIBase {
 
   void InitUI() override;
   void PushUIToStack(int id);
+  // Pushes `screen` when called, by the id it has then: how code below the interface (the data
+  // manager, the input controllers) opens a screen it does not know. Empty without a screen.
+  std::function<void()> PushLink(const UIStack* screen);
   UIStack* PopUIToStack();
   void GoBack() { PopUIToStack(); }
   void GoHome();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,6 +224,39 @@ TEST_F(WorldSceneTest, ANewWorldsPlayerStartsOnTheSearchedColumn) {
   EXPECT_EQ(int(std::floor(at.z)), spawn->z);
   const double feet = at.y - player()->GetCharacterHeight() * 0.5;
   EXPECT_NEAR(feet, spawn->y + 1.0, 0.1) << "standing on the spawn's ground";
+}
+
+// The data manager only asks for the tutorial; the scene's builder is what takes a new player there.
+TEST_F(WorldSceneTest, ANewPlayerIsSentThroughTheLoadingSceneToTheTutorial) {
+  std::filesystem::remove_all(SaveSystem::PersistentDataPath() / "SavesData");
+  int loadingScenes = 0;
+  engine.Scenes().Register("Loading", [&](Scene&) { ++loadingScenes; });
+  BuildWorldScene(scene());
+  Step(2);
+  EXPECT_EQ(loadingScenes, 1);
+}
+
+// The camera, mini-map, cursor and action keys reach the scene's player through the links its
+// builder sets on the keyboard controller.
+TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
+  StartWorld();
+  PlayerActions& body = *player();
+  body.SetCurrentAction(CurrentAction::Hit);
+  struct Case {
+    const char* Key;
+    std::function<bool()> Reached;
+  };
+  const Case cases[] = {
+      {"c", [&] { return body.ModeCamera == ModeCamera::ThirdPerson; }},
+      {"m", [&] { return body._virtualCameraMiniMap->ActiveSelf(); }},
+      {"q", [&] { return body.GetCurrentAction() == CurrentAction::Build; }},
+      {"leftAlt", [&] { return body.IsInteracting; }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.Reached()) << c.Key << " before its press";
+    Key(c.Key);
+    EXPECT_TRUE(c.Reached()) << c.Key;
+  }
 }
 
 TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {

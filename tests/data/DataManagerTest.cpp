@@ -22,6 +22,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
 #include "world/EarthTerrain.h"
+#include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
 using namespace Stonemere;
@@ -146,11 +147,12 @@ class DataManagerTest : public Testing::EngineTest {
     manager._itemFactory = &catalogs.Items;
     manager._buildingFactory = &catalogs.Buildings;
     manager._levelData = &catalogs.Levels;
-    manager._uiManager = uiManager;
-    manager._shopCoin = coinShop;
-    manager._popupLevel = popupLevel;
-    manager._runOutBlock = runOutBlock;
-    manager._ratingPanel = ratingPanel;
+    manager._trackingFromUIStack = [this] { return uiManager->GetTrackingFromUIStack(); };
+    manager._shopCoin = uiManager->PushLink(coinShop);
+    manager._popupLevel = uiManager->PushLink(popupLevel);
+    manager._runOutBlock = uiManager->PushLink(runOutBlock);
+    manager._ratingPanel = uiManager->PushLink(ratingPanel);
+    manager.LoadTutorialScene.Add([] { Loader::Load(Loader::Scene::TutorialScene); });
     manager._dontInit = dontInit;
     manager.GoldText = &Create("Gold").AddComponent<Label>();
     manager.GemText = &Create("Gem").AddComponent<Label>();

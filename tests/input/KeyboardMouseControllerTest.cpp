@@ -320,10 +320,10 @@ class ScreenKeysTest : public Testing::EngineTest {
     }
     screens->InitUI();
     controller = &Create("Input").AddComponent<KeyboardMouseController>();
-    controller->_uiManager = screens;
-    controller->_buildingShop = registered[1];
-    controller->_inventoryManager = registered[2];
-    controller->_settingPanel = registered[3];
+    controller->ScreenOverHud = [this] { return screens->Top() && screens->Top()->ID() != 0; };
+    controller->_buildingShop = screens->PushLink(registered[1]);
+    controller->_inventoryManager = screens->PushLink(registered[2]);
+    controller->_settingPanel = screens->PushLink(registered[3]);
     controller->Init();
     RunFor(2.1);  // the home screen comes up after start
   }

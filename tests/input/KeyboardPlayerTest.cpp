@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/PlayerRig.h"
 #include "input/KeyboardMouseController.h"
 #include "platform/input/InputSystem.h"
 #include "player/PlayerTestWorld.h"
@@ -8,7 +9,7 @@ namespace Stonemere {
 namespace {
 
 // The desktop controller with the real player: keys that ask the player for something reach it
-// without any wiring.
+// through the links the scene's rig connects.
 class KeyboardPlayerTest : public Testing::PlayerTestWorld {
  protected:
   InputSystem keys{engine};
@@ -19,7 +20,10 @@ class KeyboardPlayerTest : public Testing::PlayerTestWorld {
     Floor(-4, 4, 9, -4, 4, stone);
     controller = &Create("Keyboard").AddComponent<KeyboardMouseController>();
     controller->Init();
-    SpawnPlayer({0.5f, 10.0f, 0.5f}, [this](PlayerManager& p) { p.SetInputController(controller); });
+    SpawnPlayer({0.5f, 10.0f, 0.5f}, [this](PlayerManager& p) {
+      p.SetInputController(controller);
+      ConnectKeys(*controller, p);
+    });
   }
   void Press(const char* key) {
     keys.QueueKey(key, true);
