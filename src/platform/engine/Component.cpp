@@ -29,11 +29,15 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
                  "' is inactive");
     return {};
   }
-  return Engine::Current().Sequences().Start(*this, std::move(sequence));
+  return GetScene().GetEngine().Sequences().Start(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceHandle handle) { Engine::Current().Sequences().Stop(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+  if (_gameObject) GetScene().GetEngine().Sequences().Stop(handle);
+}
 
-void Component::StopAllSequences() { Engine::Current().Sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+  if (_gameObject) GetScene().GetEngine().Sequences().StopAll(*this);
+}
 
 }  // namespace Stonemere

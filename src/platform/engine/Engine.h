@@ -11,6 +11,10 @@
 
 namespace Stonemere {
 
+class AnimationSystem;
+class AudioSystem;
+class PhysicsWorld;
+
 // The places in a frame where platform subsystems hook in (see Engine::RunFrame).
 enum class FrameStage {
   PlatformEvents,  // window and device events into device state
@@ -38,6 +42,10 @@ class Engine {
   SequenceScheduler& Sequences() { return _sequences; }
   ComponentRegistry& Registry() { return _registry; }
   IClock& Clock() { return *_clock; }
+  // The subsystems every scene of this engine shares; components reach them through their scene.
+  PhysicsWorld& Physics() { return *_physics; }
+  AnimationSystem& Animation() { return *_animation; }
+  AudioSystem& Audio() { return *_audio; }
 
   using StageHandler = std::function<void()>;
   std::uint64_t AddStageHandler(FrameStage stage, StageHandler handler);
@@ -60,6 +68,10 @@ class Engine {
   void ForEachLiveComponent(F&& f);
 
   std::unique_ptr<IClock> _clock;
+  // Before the scenes, so the scenes' components can still leave them when the scenes unload.
+  std::unique_ptr<PhysicsWorld> _physics;
+  std::unique_ptr<AnimationSystem> _animation;
+  std::unique_ptr<AudioSystem> _audio;
   ComponentRegistry _registry;
   SequenceScheduler _sequences;
   SceneManager _scenes;
