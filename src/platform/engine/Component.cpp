@@ -9,6 +9,8 @@ namespace Stonemere {
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 
+Engine* Component::GetEngine() const { return _gameObject ? &_gameObject->GetScene().GetEngine() : nullptr; }
+
 bool Component::IsActiveAndEnabled() const {
   return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
 }
