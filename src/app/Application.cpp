@@ -64,8 +64,7 @@ Application::~Application() {
   // The interface unhooks from the engine first; then the scenes go: their components may still hold GPU objects.
   _pointerInput.reset();
   _ui.reset();
-  _engine.reset();
-  AudioSystem::Instance().CloseDeviceOutput();
+  _engine.reset();  // closes the sound card with its audio system
   _inputSource.reset();
   _input.reset();
   _renderer.reset();
@@ -144,7 +143,7 @@ bool Application::Start() {
       _window->PumpEvents();
     });
     std::string audioError;
-    if (!AudioSystem::Instance().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
+    if (!_engine->Audio().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   }
   _input = std::make_unique<InputSystem>(*_engine);
   _input->SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
@@ -160,6 +159,7 @@ bool Application::Start() {
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
                                       _options.SoakWallClock);
   _renderer = std::make_unique<Renderer>(_window.get());
+  _engine->SetRenderer(_renderer.get());
   _renderer->Settings = display;
   _renderer->UseRenderThread = _options.RenderThread;
   std::string error;

@@ -13,6 +13,7 @@
 #include "platform/camera/OrbitCamera.h"
 #include "platform/camera/TopDownCamera.h"
 #include "platform/engine/ContentFolder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -217,9 +218,9 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseCo
   music.Volume = 0.5f;
   music.OutputGroup = AudioMixer::Group::Music;
   sounds.AddComponent<SoundManager>().MusicSource = &music;
-  world.SoundRequested.Add([](const std::string& id, Vector3d) {
+  world.SoundRequested.Add([&audio = scene.GetEngine().Audio()](const std::string& id, Vector3d) {
     if (AudioClipPtr clip = SoundLibrary::Shared().Get(id))
-      AudioSystem::Instance().Play(clip, 1.0f, false, AudioMixer::Group::Effects);
+      audio.Play(clip, 1.0f, false, AudioMixer::Group::Effects);
   });
 
   PlayerManager& player = BuildPlayerRig(scene, world.MainCamera, {0.0f, 80.0f, 0.0f}, addPlayer);

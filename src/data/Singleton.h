@@ -1,28 +1,15 @@
 #pragma once
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <string>
-#include <typeinfo>
-
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace Stonemere {
 
 // Base of the scene components that exist once per scene (DataManager, SoundManager, ...).
-// Instance finds or creates the one; a later duplicate destroys its own object at creation.
+// The scene builder creates the one; Instance only finds it (null before it woke or after it
+// went), so a lookup never makes or loads anything. A later duplicate destroys its own object.
 template <class T>
 class Singleton : public Component {
  public:
-  static T* Instance() {
-    if (_instance) return _instance;
-    Scene& scene = Engine::Current().Scenes().ActiveScene();
-    T* found = scene.FindObjectOfType<T>();
-    if (!found) found = &GameObject::Create(TypeName()).AddComponent<T>();
-    _instance = found;
-    return _instance;
-  }
+  static T* Instance() { return _instance; }
   static bool HasInstance() { return _instance != nullptr; }
 
   void Awake() override { RegisterSingleton(); }
@@ -42,14 +29,6 @@ class Singleton : public Component {
   }
 
  private:
-  static std::string TypeName() {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-    std::free(demangled);
-    const auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-  }
   static inline T* _instance = nullptr;
 };
 

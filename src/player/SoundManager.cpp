@@ -6,7 +6,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundLibrary.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 namespace Stonemere {
 
@@ -14,7 +16,7 @@ void SoundManager::Awake() {
   if (!RegisterSingleton()) return;
   if (!AudioSource) AudioSource = GetGameObject().GetComponent<Stonemere::AudioSource>();
   if (!AudioSource) AudioSource = &GetGameObject().AddComponent<Stonemere::AudioSource>();
-  if (!AudioMixer) AudioMixer = &AudioSystem::Instance().Mixer();
+  if (!AudioMixer) AudioMixer = &GetScene().GetEngine().Audio().Mixer();
   if (AudioClips.empty())
     for (const char* name : {"click", "building_start", "building_step", "level_up", "coins"})
       AudioClips.push_back(SoundLibrary::Shared().Get(name));

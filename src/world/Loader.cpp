@@ -30,7 +30,7 @@ const char* Loader::SceneName(Scene scene) {
 
 void Loader::Load(Scene scene) {
   _onLoaderCallback = [scene] {
-    GameObject& loadingObject = GameObject::Create("Loading Game Object");
+    GameObject& loadingObject = Engine::Current().Scenes().ActiveScene().CreateObject("Loading Game Object");
     auto& runner = loadingObject.AddComponent<LoadingRunner>();
     runner.StartSequence(runner.LoadSceneInBackground(scene));
   };

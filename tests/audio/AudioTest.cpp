@@ -16,26 +16,21 @@ AudioClipPtr Constant(float value, int samples) {
   return std::make_shared<AudioClip>("constant", std::vector<float>(std::size_t(samples), value));
 }
 
-// Mixes `frames` stereo frames and returns the left channel.
-std::vector<float> MixLeft(int frames) {
-  std::vector<float> stereo(std::size_t(frames) * 2);
-  AudioSystem::Instance().Mix(stereo.data(), frames);
-  std::vector<float> left;
-  for (int i = 0; i < frames; ++i) left.push_back(stereo[std::size_t(i) * 2]);
-  return left;
-}
-
 class AudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MixLeft(AudioClip::SampleRate);  // whatever other tests left playing ends
-    AudioSystem::Instance().Mixer().SetFloat("Music", 0.0f);
+  // Mixes `frames` stereo frames and returns the left channel.
+  std::vector<float> MixLeft(int frames) {
+    std::vector<float> stereo(std::size_t(frames) * 2);
+    audio.Mix(stereo.data(), frames);
+    std::vector<float> left;
+    for (int i = 0; i < frames; ++i) left.push_back(stereo[std::size_t(i) * 2]);
+    return left;
   }
-  void TearDown() override { AudioSystem::Instance().Mixer().SetFloat("Music", 0.0f); }
+
+  AudioSystem audio;
 };
 
 TEST_F(AudioTest, OneShotsOverlapAndEndAfterTheirLength) {
-  AudioSystem& audio = AudioSystem::Instance();
   auto first = audio.Play(Constant(0.25f, 100), 1.0f, false, AudioMixer::Group::Effects);
   auto second = audio.Play(Constant(0.25f, 50), 0.5f, false, AudioMixer::Group::Effects);
   EXPECT_TRUE(first->load());
@@ -49,7 +44,6 @@ TEST_F(AudioTest, OneShotsOverlapAndEndAfterTheirLength) {
 }
 
 TEST_F(AudioTest, MusicAttenuationScalesOnlyTheMusicGroup) {
-  AudioSystem& audio = AudioSystem::Instance();
   auto music = audio.Play(Constant(0.5f, 10), 1.0f, true, AudioMixer::Group::Music);
   ASSERT_TRUE(audio.Mixer().SetFloat("Music", -6.0206f));
   std::vector<float> left = MixLeft(100);

@@ -84,10 +84,12 @@ struct Solo : Singleton<Solo> {
 };
 }  // namespace
 
-TEST_F(SceneManagerTest, SingletonIsFoundOrCreatedAndDuplicatesDestroyThemselves) {
-  Solo* made = Solo::Instance();
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->GetGameObject().Name(), "Solo");
+TEST_F(SceneManagerTest, SingletonLookupNeverCreatesAndDuplicatesDestroyThemselves) {
+  const std::size_t objects = scene().ObjectCount();
+  EXPECT_EQ(Solo::Instance(), nullptr);
+  EXPECT_EQ(scene().ObjectCount(), objects);  // the lookup made nothing
+
+  Solo* made = &Create("Solo").AddComponent<Solo>();
   EXPECT_EQ(Solo::Instance(), made);
 
   GameObject& duplicate = Create("Duplicate");
@@ -101,9 +103,7 @@ TEST_F(SceneManagerTest, SingletonIsFoundOrCreatedAndDuplicatesDestroyThemselves
   engine.Scenes().LoadScene("World");
   Step(1);
   EXPECT_FALSE(Solo::HasInstance());
-  Solo* fresh = Solo::Instance();
-  EXPECT_NE(fresh, nullptr);
-  EXPECT_EQ(&fresh->GetScene(), &scene());
+  EXPECT_EQ(Solo::Instance(), nullptr);
 }
 
 TEST_F(SceneManagerTest, SingletonFindsAnExistingComponentInTheScene) {

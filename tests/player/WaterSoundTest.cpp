@@ -14,15 +14,15 @@ namespace {
 class WaterSoundTest : public Testing::PlayerTestWorld {
  protected:
   // One mixed sample: the sum of what plays now (after the voices queued so far start).
-  static float MixedSample() {
+  float MixedSample() {
     float stereo[2];
-    AudioSystem::Instance().Mix(stereo, 1);
+    engine.Audio().Mix(stereo, 1);
     return stereo[0];
   }
   void SetUp() override {
     PlayerTestWorld::SetUp();
     float drain[2 * 4096];
-    for (int i = 0; i < 40; ++i) AudioSystem::Instance().Mix(drain, 4096);
+    for (int i = 0; i < 40; ++i) engine.Audio().Mix(drain, 4096);
   }
 };
 
@@ -95,7 +95,7 @@ TEST_F(WaterSoundTest, StepClipFollowsTheBlockUnderfootAndEmptyCellsKeepIt) {
 }
 
 TEST_F(WaterSoundTest, WrongSoundIdsAreLoggedAndRewardSoundsDuckTheMusic) {
-  SoundManager& sounds = *SoundManager::Instance();
+  SoundManager& sounds = Create("SoundManager").AddComponent<SoundManager>();
   ASSERT_EQ(sounds.AudioClips.size(), 5u);
   LogCapture log;
   sounds.PlayAudio(5);

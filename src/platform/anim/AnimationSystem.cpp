@@ -8,24 +8,19 @@
 
 namespace Stonemere {
 
-AnimationSystem& AnimationSystem::Instance() {
-  static AnimationSystem system;
-  return system;
-}
-
 void AnimationSystem::Add(Animator& animator) {
   if (std::find(_animators.begin(), _animators.end(), &animator) == _animators.end()) _animators.push_back(&animator);
-  if (!_hookedEngine && Engine::Exists()) {
-    _hookedEngine = &Engine::Current();
-    _hookId = Engine::Current().AddStageHandler(FrameStage::Animation, [this] { Advance(Time::DeltaTime()); });
+  if (!_hooked) {
+    _hooked = true;
+    _hookId = _engine.AddStageHandler(FrameStage::Animation, [this] { Advance(Time::DeltaTime()); });
   }
 }
 
 void AnimationSystem::Remove(Animator& animator) {
   std::erase(_animators, &animator);
-  if (!_animators.empty() || !_hookedEngine) return;
-  if (Engine::Exists() && &Engine::Current() == _hookedEngine) Engine::Current().RemoveStageHandler(_hookId);
-  _hookedEngine = nullptr;
+  if (!_animators.empty() || !_hooked) return;
+  _engine.RemoveStageHandler(_hookId);
+  _hooked = false;
 }
 
 void AnimationSystem::Advance(float dt) {

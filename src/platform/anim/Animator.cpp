@@ -4,7 +4,9 @@
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace Stonemere {
 
@@ -25,8 +27,8 @@ const AnimationTrack* FindTrack(const AnimatorState* state, const std::string& p
 
 }  // namespace
 
-void Animator::OnEnable() { AnimationSystem::Instance().Add(*this); }
-void Animator::OnDisable() { AnimationSystem::Instance().Remove(*this); }
+void Animator::OnEnable() { GetScene().GetEngine().Animation().Add(*this); }
+void Animator::OnDisable() { GetScene().GetEngine().Animation().Remove(*this); }
 
 void Animator::EnsureStarted() {
   if (Controller.get() == _startedWith) return;

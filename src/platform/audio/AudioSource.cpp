@@ -1,19 +1,23 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+
 namespace Stonemere {
 
 void AudioSource::Play() {
   Stop();
-  _voice = AudioSystem::Instance().Play(Clip, Volume, Loop, OutputGroup);
+  _voice = GetScene().GetEngine().Audio().Play(Clip, Volume, Loop, OutputGroup);
 }
 
 void AudioSource::Stop() {
-  if (_voice) AudioSystem::Instance().Stop(_voice);
+  if (_voice) GetScene().GetEngine().Audio().Stop(_voice);
   _voice.reset();
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
-  AudioSystem::Instance().Play(std::move(clip), Volume * volumeScale, false, OutputGroup);
+  GetScene().GetEngine().Audio().Play(std::move(clip), Volume * volumeScale, false, OutputGroup);
 }
 
 void AudioSource::Awake() {

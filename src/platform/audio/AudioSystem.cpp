@@ -8,11 +8,6 @@
 
 namespace Stonemere {
 
-AudioSystem& AudioSystem::Instance() {
-  static AudioSystem system;
-  return system;
-}
-
 namespace {
 void SdlCallback(void* user, Uint8* stream, int bytes) {
   static_cast<AudioSystem*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float) * 2));

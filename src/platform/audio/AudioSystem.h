@@ -18,7 +18,10 @@ class AudioSystem {
  public:
   using VoiceHandle = std::shared_ptr<std::atomic<bool>>;  // true while the voice plays
 
-  static AudioSystem& Instance();
+  AudioSystem() = default;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+  ~AudioSystem() { CloseDeviceOutput(); }
 
   AudioMixer& Mixer() { return _mixer; }
 

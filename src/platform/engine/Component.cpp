@@ -9,6 +9,8 @@ namespace Stonemere {
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 
+Engine* Component::GetEngine() const { return _gameObject ? &_gameObject->GetScene().GetEngine() : nullptr; }
+
 bool Component::IsActiveAndEnabled() const {
   return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
 }
@@ -29,11 +31,15 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
                  "' is inactive");
     return {};
   }
-  return Engine::Current().Sequences().Start(*this, std::move(sequence));
+  return GetScene().GetEngine().Sequences().Start(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceHandle handle) { Engine::Current().Sequences().Stop(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+  if (_gameObject) GetScene().GetEngine().Sequences().Stop(handle);
+}
 
-void Component::StopAllSequences() { Engine::Current().Sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+  if (_gameObject) GetScene().GetEngine().Sequences().StopAll(*this);
+}
 
 }  // namespace Stonemere

@@ -12,6 +12,7 @@ class Transform;
 class Scene;
 struct Collision;
 class Collider;
+class Engine;
 
 // Behaviour attached to a scene object. The engine calls, in its frame order:
 // Awake once when the object is first active, OnEnable/OnDisable on every change of
@@ -30,6 +31,8 @@ class Component {
   bool IsAttached() const { return _gameObject != nullptr; }
   Transform& GetTransform() const;
   Scene& GetScene() const;
+  // The engine of the component's scene; null for a component made on its own.
+  Engine* GetEngine() const;
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);

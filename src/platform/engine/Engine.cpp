@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace Stonemere {
 
@@ -12,7 +15,12 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(std::unique_ptr<IClock> clock) : _clock(std::move(clock)) {
+Engine::Engine(std::unique_ptr<IClock> clock)
+    : _clock(std::move(clock)),
+      _physics(std::make_unique<PhysicsWorld>(*this)),
+      _animation(std::make_unique<AnimationSystem>(*this)),
+      _audio(std::make_unique<AudioSystem>()),
+      _scenes(*this) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
   Time::Reset();
@@ -21,6 +29,7 @@ Engine::Engine(std::unique_ptr<IClock> clock) : _clock(std::move(clock)) {
 Engine::~Engine() {
   _sequences.StopAll();
   _scenes.UnloadAll();
+  _audio->CloseDeviceOutput();
   g_current = nullptr;
 }
 

@@ -11,6 +11,12 @@
 
 namespace Stonemere {
 
+class AnimationSystem;
+class AudioSystem;
+class EventSystem;
+class PhysicsWorld;
+class Renderer;
+
 // The places in a frame where platform subsystems hook in (see Engine::RunFrame).
 enum class FrameStage {
   PlatformEvents,  // window and device events into device state
@@ -38,6 +44,16 @@ class Engine {
   SequenceScheduler& Sequences() { return _sequences; }
   ComponentRegistry& Registry() { return _registry; }
   IClock& Clock() { return *_clock; }
+  // The subsystems every scene of this engine shares; components reach them through their scene.
+  PhysicsWorld& Physics() { return *_physics; }
+  AnimationSystem& Animation() { return *_animation; }
+  AudioSystem& Audio() { return *_audio; }
+  // The renderer the application made for this engine; null in tests and tools that make none.
+  Renderer* GetRenderer() const { return _renderer; }
+  void SetRenderer(Renderer* renderer) { _renderer = renderer; }
+  // The interface's event system, set by the interface runtime for its lifetime.
+  EventSystem* GetEventSystem() const { return _eventSystem; }
+  void SetEventSystem(EventSystem* events) { _eventSystem = events; }
 
   using StageHandler = std::function<void()>;
   std::uint64_t AddStageHandler(FrameStage stage, StageHandler handler);
@@ -60,6 +76,12 @@ class Engine {
   void ForEachLiveComponent(F&& f);
 
   std::unique_ptr<IClock> _clock;
+  // Before the scenes, so the scenes' components can still leave them when the scenes unload.
+  std::unique_ptr<PhysicsWorld> _physics;
+  std::unique_ptr<AnimationSystem> _animation;
+  std::unique_ptr<AudioSystem> _audio;
+  Renderer* _renderer = nullptr;
+  EventSystem* _eventSystem = nullptr;
   ComponentRegistry _registry;
   SequenceScheduler _sequences;
   SceneManager _scenes;

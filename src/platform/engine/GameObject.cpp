@@ -11,9 +11,8 @@ GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(s
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name, Transform* parent) {
-  Scene& scene = parent ? parent->GetGameObject().GetScene() : Engine::Current().Scenes().ActiveScene();
-  return scene.CreateObject(std::move(name), parent);
+GameObject& GameObject::Create(std::string name, Transform& parent) {
+  return parent.GetGameObject().GetScene().CreateObject(std::move(name), &parent);
 }
 
 namespace {
@@ -33,7 +32,8 @@ GameObject& CloneHierarchy(const GameObject& original, Scene& scene, Transform* 
 }  // namespace
 
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
-  Scene& scene = parent ? parent->GetGameObject().GetScene() : Engine::Current().Scenes().ActiveScene();
+  // Without a parent the copy joins the scene being played, as a new object would.
+  Scene& scene = parent ? parent->GetGameObject().GetScene() : original.GetScene().GetEngine().Scenes().ActiveScene();
   // The copy is built inactive, so that every component of the whole copy exists before any Awake runs.
   GameObject& copy = CloneHierarchy(original, scene, parent, false);
   std::vector<std::pair<const GameObject*, GameObject*>> pairs;
@@ -85,7 +85,7 @@ void GameObject::Destroy(Component& component) {
 
 void GameObject::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object._transform.Root().GetGameObject();
-  Scene& persistent = Engine::Current().Scenes().PersistentScene();
+  Scene& persistent = root._scene->GetEngine().Scenes().PersistentScene();
   if (root._scene != &persistent) root._scene->MoveRootTo(root, persistent);
 }
 
@@ -121,7 +121,7 @@ void GameObject::PropagateActivation(bool nowActive) {
       RunEnableIfNeeded(*c);
     } else {
       RunDisableIfNeeded(*c);
-      Engine::Current().Sequences().StopAll(*c);
+      _scene->GetEngine().Sequences().StopAll(*c);
     }
   }
   const std::vector<Transform*> children = _transform.Children();
@@ -145,7 +145,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._gameObject = this;
   _components.push_back(std::move(component));
-  Engine::Current().Registry().Register(c);
+  _scene->GetEngine().Registry().Register(c);
   if (ActiveInHierarchy()) {
     c._awoken = true;
     c.Awake();
@@ -156,8 +156,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::DestroyComponentNow(Component& c) {
   RunDisableIfNeeded(c);
   if (c._awoken) c.OnDestroy();
-  Engine::Current().Sequences().StopAll(c);
-  Engine::Current().Registry().Unregister(c);
+  _scene->GetEngine().Sequences().StopAll(c);
+  _scene->GetEngine().Registry().Unregister(c);
   std::erase_if(_components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 

@@ -22,8 +22,8 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
 
-  // A new object in the active scene, optionally under a parent.
-  static GameObject& Create(std::string name, Transform* parent = nullptr);
+  // A new object under a parent, in the parent's scene (Scene::CreateObject makes root objects).
+  static GameObject& Create(std::string name, Transform& parent);
   // A copy of `original` and its children, with copies of every copyable component.
   static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   static GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,

@@ -8,15 +8,19 @@
 
 namespace Stonemere {
 
+class Engine;
+
 // A set of scene objects loaded together. Destroying a scene destroys its objects.
 class Scene {
  public:
-  explicit Scene(std::string name) : _name(std::move(name)) {}
+  Scene(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
   const std::string& Name() const { return _name; }
+  // The engine the scene runs in: how its objects reach the subsystems.
+  Engine& GetEngine() const { return *_engine; }
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // First object with this name (or path "Parent/Child"); inactive ones only when asked.
@@ -52,6 +56,7 @@ class Scene {
   void Queue(Component& component);
   std::unique_ptr<GameObject> Take(GameObject& object);
 
+  Engine* _engine;
   std::string _name;
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<GameObject*> _destroyQueue;

@@ -4,8 +4,10 @@
 
 namespace Stonemere {
 
-SceneManager::SceneManager()
-    : _persistent(std::make_unique<Scene>("DontDestroyOnLoad")), _active(std::make_unique<Scene>("Empty")) {}
+SceneManager::SceneManager(Engine& engine)
+    : _engine(engine),
+      _persistent(std::make_unique<Scene>(engine, "DontDestroyOnLoad")),
+      _active(std::make_unique<Scene>(engine, "Empty")) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -64,7 +66,7 @@ void SceneManager::ApplyPendingSwitch() {
 
 void SceneManager::SwitchTo(const std::string& name) {
   _active->DestroyAll();
-  _active = std::make_unique<Scene>(name);
+  _active = std::make_unique<Scene>(_engine, name);
   Log::Info("Scene loaded: " + name);
   _builders.at(name)(*_active);
 }

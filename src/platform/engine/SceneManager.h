@@ -22,7 +22,7 @@ class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
 
-  SceneManager();
+  explicit SceneManager(Engine& engine);
   ~SceneManager();
 
   void Register(const std::string& name, Builder builder);
@@ -45,6 +45,7 @@ class SceneManager {
  private:
   void SwitchTo(const std::string& name);
 
+  Engine& _engine;
   std::map<std::string, Builder> _builders;
   std::unique_ptr<Scene> _persistent;
   std::unique_ptr<Scene> _active;

@@ -23,7 +23,7 @@ void Sequence::await_suspend(Handle parent) {
   std::shared_ptr<const bool> done = _handle.promise().Done;
   Component* owner = parent.promise().Owner;
   SequenceWaits::Suspend(parent, {SequenceWait::Kind::Child, 0.0, Time::FrameCount(), {}, done});
-  Engine::Current().Sequences().Start(*owner, std::move(*this));
+  owner->GetScene().GetEngine().Sequences().Start(*owner, std::move(*this));
 }
 
 namespace SequenceWaits {

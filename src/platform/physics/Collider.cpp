@@ -1,6 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/CollisionGeometry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,7 +24,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   return true;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Instance().Add(*this); }
-void Collider::OnDisable() { PhysicsWorld::Instance().Remove(*this); }
+void Collider::OnEnable() { GetScene().GetEngine().Physics().Add(*this); }
+void Collider::OnDisable() { GetScene().GetEngine().Physics().Remove(*this); }
 
 }  // namespace Stonemere

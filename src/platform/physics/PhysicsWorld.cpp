@@ -39,22 +39,16 @@ float InertiaFor(float mass, const std::vector<CollisionShape>& shapes) {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Instance() {
-  static PhysicsWorld world;
-  return world;
-}
-
 void PhysicsWorld::Hook() {
-  if (_hookedEngine || !Engine::Exists()) return;
-  Engine& engine = Engine::Current();
-  _hookedEngine = &engine;
-  _hookId = engine.AddStageHandler(FrameStage::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
+  if (_hooked) return;
+  _hooked = true;
+  _hookId = _engine.AddStageHandler(FrameStage::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
 }
 
 void PhysicsWorld::UnhookIfEmpty() {
-  if (!_bodies.empty() || !_colliders.empty() || !_hookedEngine) return;
-  if (Engine::Exists() && &Engine::Current() == _hookedEngine) Engine::Current().RemoveStageHandler(_hookId);
-  _hookedEngine = nullptr;
+  if (!_bodies.empty() || !_colliders.empty() || !_hooked) return;
+  _engine.RemoveStageHandler(_hookId);
+  _hooked = false;
   _touching.clear();
   _ignored.clear();
   _manifolds.clear();

@@ -11,16 +11,19 @@
 namespace Stonemere {
 
 class Collider;
+class Engine;
 class Rigidbody;
 class VoxelTerrainCollider;
 
-// Every enabled body and collider of the process, and the step that moves them: gravity and
+// Every enabled body and collider of the engine's scenes, and the step that moves them: gravity and
 // forces, sub-stepped motion so nothing tunnels through a one-cell wall, contact resolution
 // against the terrain, static colliders and other bodies, then contact reports.
 // It hooks itself into the engine's physics stage while anything is registered.
 class PhysicsWorld {
  public:
-  static PhysicsWorld& Instance();
+  explicit PhysicsWorld(Engine& engine) : _engine(engine) {}
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   Vector3 Gravity{0.0f, -9.81f, 0.0f};
   float ContactOffset = 0.01f;  // contacts are reported from this distance on
@@ -88,7 +91,8 @@ class PhysicsWorld {
   std::vector<Manifold> _manifolds;
   std::set<PairKey> _ignored;
   std::set<std::pair<Collider*, Collider*>> _touching;
-  void* _hookedEngine = nullptr;
+  Engine& _engine;
+  bool _hooked = false;
   std::uint64_t _hookId = 0;
 };
 

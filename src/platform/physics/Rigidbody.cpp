@@ -1,6 +1,8 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -50,7 +52,7 @@ void Rigidbody::ApplyFrozenAxes() {
   if (FreezeRotationZ) AngularVelocity.z = 0.0f;
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Instance().Add(*this); }
-void Rigidbody::OnDisable() { PhysicsWorld::Instance().Remove(*this); }
+void Rigidbody::OnEnable() { GetScene().GetEngine().Physics().Add(*this); }
+void Rigidbody::OnDisable() { GetScene().GetEngine().Physics().Remove(*this); }
 
 }  // namespace Stonemere

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/VoxelTerrainCollider.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -23,9 +26,9 @@ void VoxelWorldCollision::Awake() {
   if (!collider) collider = &GetGameObject().AddComponent<VoxelTerrainCollider>();
   collider->SetSource(this);
   if (World)
-    World->ColliderOverlapQuery = [](Vector3d boxMin, Vector3d boxMax) {
+    World->ColliderOverlapQuery = [&physics = GetScene().GetEngine().Physics()](Vector3d boxMin, Vector3d boxMax) {
       const Vector3 min = FloatingOrigin::WorldToScene(boxMin), max = FloatingOrigin::WorldToScene(boxMax);
-      return !Physics::OverlapBox((min + max) * 0.5f, (max - min) * 0.5f, Physics::AllLayers, true).empty();
+      return !physics.OverlapBox((min + max) * 0.5f, (max - min) * 0.5f, Physics::AllLayers, true).empty();
     };
 }
 

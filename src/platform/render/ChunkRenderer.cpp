@@ -58,7 +58,7 @@ ChunkRenderer::ChunkRenderer() : _inbox(std::make_shared<std::vector<Finished>>(
 
 ChunkRenderer::~ChunkRenderer() {
   if (_pool) _pool->Shutdown();
-  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
   if (gActive == this) gActive = nullptr;
 }
 
@@ -68,12 +68,12 @@ ChunkShader* ChunkRenderer::Shader() { return EnsureGpu() ? _shader.get() : null
 
 void ChunkRenderer::OnEnable() {
   gActive = this;
-  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->AddDrawer(this);
 }
 
 void ChunkRenderer::OnDisable() {
   if (gActive == this) gActive = nullptr;
-  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
 }
 
 void ChunkRenderer::SetAppearance(std::shared_ptr<const BlockVisualTable> visuals,
@@ -203,7 +203,7 @@ void ChunkRenderer::Refresh() {
   if (_world) {
     ViewDistance = _world->ViewDistance;
     // The world's fog vector: fraction = (d² − x) / y.
-    if (Renderer* renderer = Renderer::Current(); renderer && _world->fog.y > 0.0f)
+    if (Renderer* renderer = RendererOf(*this); renderer && _world->fog.y > 0.0f)
       renderer->Fog = {_world->fog.x, _world->fog.y};
   }
   UploadFinished();
@@ -350,7 +350,8 @@ void ChunkRenderer::UploadFinished() {
 
 bool ChunkRenderer::EnsureGpu() {
   if (_shader) return true;
-  if (_gpuTried || Renderer::Headless() || !_atlas) return false;
+  const Renderer* renderer = RendererOf(*this);
+  if (_gpuTried || !renderer || renderer->IsHeadless() || !_atlas) return false;
   _gpuTried = true;
   auto shader = std::make_unique<ChunkShader>();
   std::string error;

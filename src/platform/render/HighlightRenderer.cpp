@@ -51,7 +51,7 @@ void main() {
 }  // namespace
 
 HighlightRenderer::~HighlightRenderer() {
-  if (Renderer* renderer = Renderer::Current()) {
+  if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
     GpuCommands::Release([vertexArray = _vertexArray, buffer = _buffer] {
       if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
@@ -61,11 +61,11 @@ HighlightRenderer::~HighlightRenderer() {
 }
 
 void HighlightRenderer::OnEnable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->AddDrawer(this);
 }
 
 void HighlightRenderer::OnDisable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
 }
 
 void HighlightRenderer::LateUpdate() {

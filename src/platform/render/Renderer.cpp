@@ -43,6 +43,11 @@ void Renderer::Finish() {
 
 Renderer* Renderer::Current() { return gCurrent; }
 
+Renderer* RendererOf(const Component& component) {
+  Engine* engine = component.GetEngine();
+  return engine ? engine->GetRenderer() : nullptr;
+}
+
 bool Renderer::Init(std::string& error) {
   if (IsHeadless()) return true;
   if (!_sky.Init(error)) return false;

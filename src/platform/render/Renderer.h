@@ -12,6 +12,7 @@
 
 namespace Stonemere {
 
+class Component;
 class RenderThread;
 
 // Draws one frame: the sky from the main camera, the scene passes (opaque, cutout,
@@ -27,8 +28,6 @@ class Renderer {
 
   // The renderer of the running game; null in tests that make none.
   static Renderer* Current();
-  // True when no GPU calls may be made: no renderer at all, or one without a window.
-  static bool Headless() { return !Current() || Current()->IsHeadless(); }
 
   // With a window: builds the sky and the icon texture, then (UseRenderThread) hands the GL
   // context to the render thread, which draws from then on.
@@ -94,5 +93,9 @@ class Renderer {
   double _lastSubmitMs = 0.0;
   double _lastSubmitCpuMs = 0.0;
 };
+
+// The renderer of the engine the component runs in; null without one (tests, headless tools,
+// components made on their own).
+Renderer* RendererOf(const Component& component);
 
 }  // namespace Stonemere

@@ -49,7 +49,7 @@ void main() {
 }  // namespace
 
 UnderwaterPanel::~UnderwaterPanel() {
-  if (Renderer* renderer = Renderer::Current()) {
+  if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
     GpuCommands::Release([vertexArray = _vertexArray] {
       if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
@@ -58,18 +58,18 @@ UnderwaterPanel::~UnderwaterPanel() {
 }
 
 void UnderwaterPanel::OnEnable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->AddDrawer(this);
 }
 
 void UnderwaterPanel::OnDisable() {
-  if (Renderer* renderer = Renderer::Current()) {
+  if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
     renderer->Underwater.Active = false;
   }
 }
 
 void UnderwaterPanel::Draw(const FrameView& view, ScenePass pass) {
-  Renderer* renderer = Renderer::Current();
+  Renderer* renderer = RendererOf(*this);
   if (!renderer) return;
   // The scene of the next frame fogs into the water while the camera is below its surface.
   renderer->Underwater.Active = view.CameraPosition.y < UnderWaterMat.WaterLevel;

@@ -18,15 +18,15 @@ VoxelModelRenderer::VoxelModelRenderer(const VoxelModelRenderer& other)
     : Component(other), Pivot(other.Pivot), Tint(other.Tint), _size(other._size), _voxels(other._voxels), _dirty(true) {}
 
 VoxelModelRenderer::~VoxelModelRenderer() {
-  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
 }
 
 void VoxelModelRenderer::OnEnable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->AddDrawer(this);
 }
 
 void VoxelModelRenderer::OnDisable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
 }
 
 bool VoxelModelRenderer::SetVoxels(Vector3Int size, std::vector<Voxel> voxels) {

@@ -46,7 +46,7 @@ WorldParticles::WorldParticles(const WorldParticles& other)
       Colors(other.Colors) {}
 
 WorldParticles::~WorldParticles() {
-  if (Renderer* renderer = Renderer::Current()) {
+  if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
     GpuCommands::Release([vertexArray = _vertexArray, buffer = _buffer] {
       if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
@@ -56,11 +56,11 @@ WorldParticles::~WorldParticles() {
 }
 
 void WorldParticles::OnEnable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->AddDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->AddDrawer(this);
 }
 
 void WorldParticles::OnDisable() {
-  if (Renderer* renderer = Renderer::Current()) renderer->RemoveDrawer(this);
+  if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
 }
 
 float WorldParticles::Random01() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -36,6 +37,11 @@ EventSystem::~EventSystem() {
 }
 
 EventSystem* EventSystem::Current() { return g_current; }
+
+EventSystem* EventsOf(const Component& component) {
+  Engine* engine = component.GetEngine();
+  return engine ? engine->GetEventSystem() : nullptr;
+}
 
 EventSystem::Input EventSystem::PointerInput(Input::Kind kind, std::int64_t id, Vector2 position) {
   Input input;

@@ -10,6 +10,7 @@
 
 namespace Stonemere {
 
+class Component;
 class GameObject;
 class Graphic;
 
@@ -92,6 +93,9 @@ class EventSystem {
   std::vector<Input> _queue;
   UIBehaviour* _selected = nullptr;
 };
+
+// The event system of the engine the component runs in; null without an interface runtime.
+EventSystem* EventsOf(const Component& component);
 
 // The nearest object, from `object` upwards, with a live behaviour that handles `kind`.
 GameObject* FindEventTarget(GameObject* object, unsigned kind);

@@ -42,14 +42,14 @@ void InputField::OnSelect() {
   if (!Interactable()) return;
   _focused = true;
   _blink = 0.0f;
-  if (EventSystem* events = EventSystem::Current(); events && events->OnTextInputWanted) events->OnTextInputWanted(true);
+  if (EventSystem* events = EventsOf(*this); events && events->OnTextInputWanted) events->OnTextInputWanted(true);
   Refresh();
 }
 
 void InputField::OnDeselect() {
   if (!_focused) return;
   _focused = false;
-  if (EventSystem* events = EventSystem::Current(); events && events->OnTextInputWanted) events->OnTextInputWanted(false);
+  if (EventSystem* events = EventsOf(*this); events && events->OnTextInputWanted) events->OnTextInputWanted(false);
   Refresh();
   OnEndEdit.Invoke(_text);
 }
@@ -70,7 +70,7 @@ void InputField::OnKey(UIKey key) {
     PopCharacter(shorter);
     SetText(std::move(shorter));
   } else if (key == UIKey::Enter || key == UIKey::Escape) {
-    if (EventSystem* events = EventSystem::Current(); events && events->Selected() == this)
+    if (EventSystem* events = EventsOf(*this); events && events->Selected() == this)
       events->SetSelected(nullptr);
     else
       OnDeselect();

@@ -6,11 +6,11 @@ namespace Stonemere {
 
 // The event system holds on to pressed, hovered and selected behaviours between frames.
 void UIBehaviour::OnDisable() {
-  if (EventSystem* events = EventSystem::Current()) events->Forget(*this);
+  if (EventSystem* events = EventsOf(*this)) events->Forget(*this);
 }
 
 UIBehaviour::~UIBehaviour() {
-  if (EventSystem* events = EventSystem::Current()) events->Forget(*this);
+  if (EventSystem* events = EventsOf(*this)) events->Forget(*this);
 }
 
 }  // namespace Stonemere

@@ -7,6 +7,7 @@
 namespace Stonemere {
 
 UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
+  engine.SetEventSystem(&_events);
   _eventStage = engine.AddStageHandler(FrameStage::UIEvents, [this] { _events.Process(); });
   // Tweens move elements; the layout pass after them places everything for drawing and for
   // whatever reads positions before the next frame's events.
@@ -19,6 +20,7 @@ UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
 UIRuntime::~UIRuntime() {
   _engine.RemoveStageHandler(_eventStage);
   _engine.RemoveStageHandler(_tweenStage);
+  if (_engine.GetEventSystem() == &_events) _engine.SetEventSystem(nullptr);
 }
 
 }  // namespace Stonemere
