@@ -5,8 +5,7 @@
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/JsonNesting.h"
-#include "platform/engine/JsonNumberFits.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/math/KnuthRandom.h"
 #include "platform/math/PerlinNoise.h"
 #include "platform/voxel/BlockTypeList.h"
@@ -39,42 +38,24 @@ constexpr float PeaksFrom = 0.4104085f, PeaksTo = 0.6255807f, PeaksSpan = 0.2151
 // The three fields' wavelengths relative to the octave's frequency.
 constexpr float FieldScale[3] = {500.0f, 60.0f, 40.0f};
 
-struct TerrainFileError {
-  std::string Text;
-};
-[[noreturn]] void Fail(const std::string& text) { throw TerrainFileError{text}; }
-
-Curve ReadCurve(const Json& terrain, const char* field) {
-  const auto it = terrain.find(field);
-  if (it == terrain.end() || !it->is_array() || it->empty())
-    Fail(std::string("Terrain.") + field + " must be a list of [x, y] keys");
+Curve ReadCurve(const JsonFields& terrain, const char* field) {
+  const auto& list = terrain.Array(field);
+  if (list.empty()) terrain.Fail(field, "must be a list of [x, y] keys");
   std::vector<Curve::Key> keys;
-  for (const Json& k : *it) {
+  for (const Json& k : list) {
     if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-      Fail(std::string("Terrain.") + field + " must be a list of [x, y] keys");
+      terrain.Fail(field, "must be a list of [x, y] keys");
     keys.push_back({k[0].get<float>(), k[1].get<float>()});
   }
   return Curve(std::move(keys));
 }
 
-int OptionalBlock(const Json& terrain, const char* field, const BlockTypeList& types) {
-  const auto it = terrain.find(field);
-  if (it == terrain.end() || it->is_null()) return -1;
-  if (!it->is_string()) Fail(std::string("Terrain.") + field + " must be a block name");
-  const int index = types.Find(it->get<std::string>());
-  if (index < BlockTypeList::FirstContentIndex)
-    Fail(std::string("Terrain.") + field + " names an unknown block \"" + it->get<std::string>() + "\"");
+int OptionalBlock(const JsonFields& terrain, const char* field, const BlockTypeList& types) {
+  if (!terrain.Has(field) || terrain.Json()[field].is_null()) return -1;
+  const std::string name = terrain.Need<std::string>(field);
+  const int index = types.Find(name);
+  if (index < BlockTypeList::FirstContentIndex) terrain.Fail(field, "names an unknown block \"" + name + "\"");
   return index;
-}
-
-// A number or flag of the "Terrain" section; a wrong type or a number T cannot hold names the field.
-template <class T>
-T Value(const Json& terrain, const char* field, T fallback) {
-  const auto it = terrain.find(field);
-  if (it == terrain.end()) return fallback;
-  const bool wanted = std::is_same_v<T, bool> ? it->is_boolean() : it->is_number();
-  if (!wanted || !JsonNumberFits<T>(*it)) Fail(std::string("Terrain.") + field + " has the wrong type or is out of range");
-  return it->get<T>();
 }
 
 Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
@@ -88,37 +69,31 @@ Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
 
 bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& fileName, const BlockTypeList& types,
                              std::string& error) {
-  if (std::string problem; !JsonNesting::Check(worldFileText, problem)) {
-    error = fileName + ": " + problem;
-    return false;
-  }
   EarthTerrain t = *this;
   try {
-    const Json root = Json::parse(worldFileText);
-    if (!root.contains("Terrain") || !root["Terrain"].is_object()) Fail("has no \"Terrain\" section");
-    const Json& terrain = root["Terrain"];
+    const Json document = JsonFields::Parse(worldFileText, fileName);
+    const JsonFields root = JsonFields::Root(document, fileName);
+    if (!root.Has("Terrain")) root.Fail("Terrain", "is missing");
+    const JsonFields terrain = root.Object("Terrain");
     t.waterVoxel = OptionalBlock(terrain, "Water", types);
-    if (t.waterVoxel < 0) Fail("Terrain.Water must name the water block");
+    if (t.waterVoxel < 0) terrain.Fail("Water", "must name the water block");
     t.shoreVoxel = OptionalBlock(terrain, "Shore", types);
     t.bedrockVoxel = OptionalBlock(terrain, "Bedrock", types);
-    t.AddOre = Value(terrain, "AddOre", true);
-    t.Octaves = Value(terrain, "Octaves", 4);
-    if (t.Octaves < 2 || t.Octaves > 32) Fail("Terrain.Octaves must be 2..32");
-    t.Persistance = Value(terrain, "Persistance", 0.5f);
-    t.Lacunarity = Value(terrain, "Lacunarity", 2.0f);
-    t.Seed = Value(terrain, "Seed", 0);
-    t.maxHeight = Value(terrain, "MaxHeight", 128.0f);
-    t.minHeight = Value(terrain, "MinHeight", -32.0f);
-    if (t.maxHeight <= 0.0f || t.minHeight >= t.maxHeight) Fail("Terrain.MinHeight must lie below MaxHeight > 0");
+    t.AddOre = terrain.Get("AddOre", true);
+    t.Octaves = terrain.Get("Octaves", 4, 2, 32);
+    t.Persistance = terrain.Get("Persistance", 0.5f);
+    t.Lacunarity = terrain.Get("Lacunarity", 2.0f);
+    t.Seed = terrain.Get("Seed", 0);
+    t.maxHeight = terrain.Get("MaxHeight", 128.0f);
+    t.minHeight = terrain.Get("MinHeight", -32.0f);
+    if (t.maxHeight <= 0.0f) terrain.Fail("MaxHeight", "must be above 0");
+    if (t.minHeight >= t.maxHeight) terrain.Fail("MinHeight", "must lie below MaxHeight");
     t.Continentalness = ReadCurve(terrain, "Continentalness");
     t.Erosion = ReadCurve(terrain, "Erosion");
     t.PeaksAndValleys = ReadCurve(terrain, "PeaksAndValleys");
     t.MergeTerrain = ReadCurve(terrain, "MergeTerrain");
-  } catch (const TerrainFileError& e) {
-    error = fileName + ": " + e.Text;
-    return false;
-  } catch (const Json::exception& e) {
-    error = fileName + ": " + e.what();
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
     return false;
   }
   *this = std::move(t);
