@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto asset = InputActionReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
     if (!asset) __builtin_trap();
-  } catch (const InputActionsError& error) {
+  } catch (const JsonFields::Error& error) {
     // The only way it refuses, and the message names the description.
     if (std::string_view(error.what()).find("fuzz") == std::string_view::npos) __builtin_trap();
   }

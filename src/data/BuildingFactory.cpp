@@ -1,28 +1,28 @@
 #include "data/BuildingFactory.h"
 
-#include "data/ContentEntry.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/voxel/BlockTypeList.h"
 
 namespace Stonemere {
 
 namespace {
-TypeCoin ReadTypeCoin(const ContentEntry& entry) {
-  const std::string coin = entry.String("TypePrice");
+TypeCoin ReadTypeCoin(const JsonFields& entry) {
+  const std::string coin = entry.Need<std::string>("TypePrice");
   if (coin == "Gold") return TypeCoin::Gold;
   if (coin == "Gem") return TypeCoin::Gem;
   entry.Fail("TypePrice", "must be Gold or Gem, not \"" + coin + "\"");
 }
 
-std::int32_t NotNegative(const ContentEntry& entry, const char* field) {
-  const std::int32_t value = entry.Int(field);
+std::int32_t NotNegative(const JsonFields& entry, const char* field) {
+  const std::int32_t value = entry.Need<std::int32_t>(field);
   if (value < 0) entry.Fail(field, "must not be negative");
   return value;
 }
 
-std::shared_ptr<const ModelTemplate> ReadModel(const ContentEntry& entry, const std::filesystem::path& contentFolder,
+std::shared_ptr<const ModelTemplate> ReadModel(const JsonFields& entry, const std::filesystem::path& contentFolder,
                                                const BlockTypeList& types) {
-  const std::string model = entry.String("Model");
+  const std::string model = entry.Need<std::string>("Model");
   auto result = std::make_shared<ModelTemplate>();
   std::string error;
   // Every cell must be a known block; there is no fallback block for unnamed palette entries.
@@ -36,17 +36,17 @@ std::shared_ptr<const ModelTemplate> ReadModel(const ContentEntry& entry, const 
   return result;
 }
 
-BuildingData ReadBuilding(const ContentEntry& entry, std::size_t position, const std::filesystem::path& contentFolder,
+BuildingData ReadBuilding(const JsonFields& entry, std::size_t position, const std::filesystem::path& contentFolder,
                           const BlockTypeList& types) {
   BuildingData building;
-  building.Name = entry.String("Name");
-  building.Id = entry.Int("Id");
+  building.Name = entry.Need<std::string>("Name");
+  building.Id = entry.Need<std::int32_t>("Id");
   if (building.Id != std::int32_t(position))
     entry.Fail("Id", "is " + std::to_string(building.Id) + "; it must equal the entry's position " +
                          std::to_string(position));
-  building.LevelUnlock = entry.Int("LevelUnlock");
+  building.LevelUnlock = entry.Need<std::int32_t>("LevelUnlock");
   if (building.LevelUnlock < 1) entry.Fail("LevelUnlock", "must be 1 or more");
-  building.TagIndex = entry.Int("TagIndex");
+  building.TagIndex = entry.Need<std::int32_t>("TagIndex");
   if (building.TagIndex < 1 || building.TagIndex > BuildingFactory::TabCount)
     entry.Fail("TagIndex", "must be a shop tab from 1 to " + std::to_string(BuildingFactory::TabCount));
   building.GemReward = NotNegative(entry, "GemReward");
@@ -55,7 +55,7 @@ BuildingData ReadBuilding(const ContentEntry& entry, std::size_t position, const
   building.AmountFree = NotNegative(entry, "AmountFree");
   building.Price = NotNegative(entry, "Price");
   building.TypePrice = ReadTypeCoin(entry);
-  building.Icon = entry.String("Icon", "");
+  building.Icon = entry.Get<std::string>("Icon", "");
   building.ModelDefinition = ReadModel(entry, contentFolder, types);
   return building;
 }
@@ -65,17 +65,18 @@ bool BuildingFactory::LoadText(std::string_view text, const std::string& fileNam
                                const std::filesystem::path& contentFolder, const BlockTypeList& types,
                                BuildingFactory& out, std::string& error) {
   try {
-    const nlohmann::json document = ContentEntry::ParseFile(text, fileName);
-    const nlohmann::json& entries = ContentEntry::CatalogArray(document, fileName, "BuildingDatas");
+    const nlohmann::json document = JsonFields::Parse(text, fileName);
+    const JsonFields root = JsonFields::Root(document, fileName);
+    if (!root.Has("BuildingDatas")) root.Fail("BuildingDatas", "is missing");
     BuildingFactory read;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const ContentEntry entry(entries[i], ContentEntry::Describe(fileName, "BuildingDatas", i, entries[i]));
+    for (std::size_t i = 0; i < root.Count("BuildingDatas"); ++i) {
+      const JsonFields entry = root.Item("BuildingDatas", i);
       read.BuildingDatas.push_back(ReadBuilding(entry, i, contentFolder, types));
     }
     out = std::move(read);
     return true;
-  } catch (const ContentEntry::Error& e) {
-    error = e.Text;
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
     return false;
   }
 }

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 
 namespace Stonemere {
@@ -26,13 +26,12 @@ ControlSettings ControlSettings::Load(const std::filesystem::path& file) {
     Log::Warning("Cannot read the control settings " + file.string() + ": " + error);
     return settings;
   }
-  if (std::string problem; !JsonNesting::Check(text, problem)) {
-    Log::Warning("The control settings " + file.string() + " " + problem + "; using the defaults");
-    return settings;
-  }
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Warning("The control settings " + file.string() + " are not a JSON object; using the defaults");
+  nlohmann::json root;
+  try {
+    root = JsonFields::Parse(text, file.string());
+    JsonFields::Root(root, file.string());
+  } catch (const JsonFields::Error& e) {
+    Log::Warning("The control settings " + std::string(e.what()) + "; using the defaults");
     return settings;
   }
   if (const auto it = root.find("mouseSensitivity"); it != root.end()) {

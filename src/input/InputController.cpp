@@ -1,6 +1,5 @@
 #include "input/InputController.h"
 
-#include "platform/input/InputActionReader.h"
 
 namespace Stonemere {
 
@@ -157,109 +156,91 @@ constexpr std::string_view kDescription = R"json({
 
 std::string_view InputController::Description() { return kDescription; }
 
-InputController::InputController() : asset(InputActionReader::Read(kDescription, "InputController")) {
-  m_Keymap = asset->FindActionMap("Keymap", true);
-  m_Keymap_KeyJump = &m_Keymap->GetAction("KeyJump");
-  m_Keymap_KeyBuild = &m_Keymap->GetAction("KeyBuild");
-  m_Keymap_PreviewModel = &m_Keymap->GetAction("Preview Model");
-  m_Keymap_AnyKey = &m_Keymap->GetAction("AnyKey");
-  m_Keymap_ChangeModeCamera = &m_Keymap->GetAction("ChangeModeCamera");
-  m_Keymap_SaveGame = &m_Keymap->GetAction("Save Game");
-  m_Keymap_BoxFirst = &m_Keymap->GetAction("Box First");
-  m_Keymap_BoxSecond = &m_Keymap->GetAction("Box Second");
-  m_Keymap_BoxThree = &m_Keymap->GetAction("BoxThree");
-  m_Keymap_ActionToolSaveModel = &m_Keymap->GetAction("ActionToolSaveModel");
-  m_Keymap_ToggleInventory = &m_Keymap->GetAction("ToggleInventory");
-  m_Keymap_FlyDown = &m_Keymap->GetAction("FlyDown");
-  m_Keymap_ToggleFly = &m_Keymap->GetAction("ToggleFly");
-  m_Keymap_OpenBuildingShop = &m_Keymap->GetAction("Open Building Shop");
-  m_Keymap_ModeBuildOrHit = &m_Keymap->GetAction("ModeBuildOrHit");
-  m_Keymap_Setting = &m_Keymap->GetAction("Setting");
-  m_Keymap_MiniMap = &m_Keymap->GetAction("MiniMap");
-  m_Keymap_ActiveCursor = &m_Keymap->GetAction("ActiveCursor");
-  m_Movement = asset->FindActionMap("Movement", true);
-  m_Movement_Move = &m_Movement->GetAction("Move");
-  m_Movement_CameraZero = &m_Movement->GetAction("Camera Zero");
-  m_Movement_CameraOne = &m_Movement->GetAction("Camera One");
-  m_Movement_CameraMouse = &m_Movement->GetAction("Camera Mouse");
-  m_Movement_MouseScrollWheel = &m_Movement->GetAction("MouseScrollWheel");
-  m_Movement_TouchPositionZero = &m_Movement->GetAction("Touch Position Zero");
-  m_Movement_TouchPositionOne = &m_Movement->GetAction("Touch Position One");
-  m_Movement_TouchPressZero = &m_Movement->GetAction("Touch Press Zero");
-  m_Movement_TouchPressOne = &m_Movement->GetAction("Touch Press One");
-  m_Movement_MousePosition = &m_Movement->GetAction("MousePosition");
-  m_Mouse = asset->FindActionMap("Mouse", true);
-  m_Mouse_Right = &m_Mouse->GetAction("Right");
-  m_Mouse_Left = &m_Mouse->GetAction("Left");
-  m_ForTesting = asset->FindActionMap("For Testing", true);
-  m_ForTesting_ActionTesting = &m_ForTesting->GetAction("Action Testing");
-  m_ForTesting_ActionLoadModel = &m_ForTesting->GetAction("Action Load Model");
-}
-
-InputController::~InputController() { Dispose(); }
-
-void InputController::Dispose() {
-  m_KeymapCallbacks.Clear();
-  m_MovementCallbacks.Clear();
-  m_MouseCallbacks.Clear();
-  m_ForTestingCallbacks.Clear();
-  asset.reset();
+InputController::InputController() : InputActionSet(kDescription, "InputController") {
+  m_Keymap = &Map("Keymap");
+  m_Keymap_KeyJump = Action(*m_Keymap, "KeyJump");
+  m_Keymap_KeyBuild = Action(*m_Keymap, "KeyBuild");
+  m_Keymap_PreviewModel = Action(*m_Keymap, "Preview Model");
+  m_Keymap_AnyKey = Action(*m_Keymap, "AnyKey");
+  m_Keymap_ChangeModeCamera = Action(*m_Keymap, "ChangeModeCamera");
+  m_Keymap_SaveGame = Action(*m_Keymap, "Save Game");
+  m_Keymap_BoxFirst = Action(*m_Keymap, "Box First");
+  m_Keymap_BoxSecond = Action(*m_Keymap, "Box Second");
+  m_Keymap_BoxThree = Action(*m_Keymap, "BoxThree");
+  m_Keymap_ActionToolSaveModel = Action(*m_Keymap, "ActionToolSaveModel");
+  m_Keymap_ToggleInventory = Action(*m_Keymap, "ToggleInventory");
+  m_Keymap_FlyDown = Action(*m_Keymap, "FlyDown");
+  m_Keymap_ToggleFly = Action(*m_Keymap, "ToggleFly");
+  m_Keymap_OpenBuildingShop = Action(*m_Keymap, "Open Building Shop");
+  m_Keymap_ModeBuildOrHit = Action(*m_Keymap, "ModeBuildOrHit");
+  m_Keymap_Setting = Action(*m_Keymap, "Setting");
+  m_Keymap_MiniMap = Action(*m_Keymap, "MiniMap");
+  m_Keymap_ActiveCursor = Action(*m_Keymap, "ActiveCursor");
+  m_Movement = &Map("Movement");
+  m_Movement_Move = Action(*m_Movement, "Move");
+  m_Movement_CameraZero = Action(*m_Movement, "Camera Zero");
+  m_Movement_CameraOne = Action(*m_Movement, "Camera One");
+  m_Movement_CameraMouse = Action(*m_Movement, "Camera Mouse");
+  m_Movement_MouseScrollWheel = Action(*m_Movement, "MouseScrollWheel");
+  m_Movement_TouchPositionZero = Action(*m_Movement, "Touch Position Zero");
+  m_Movement_TouchPositionOne = Action(*m_Movement, "Touch Position One");
+  m_Movement_TouchPressZero = Action(*m_Movement, "Touch Press Zero");
+  m_Movement_TouchPressOne = Action(*m_Movement, "Touch Press One");
+  m_Movement_MousePosition = Action(*m_Movement, "MousePosition");
+  m_Mouse = &Map("Mouse");
+  m_Mouse_Right = Action(*m_Mouse, "Right");
+  m_Mouse_Left = Action(*m_Mouse, "Left");
+  m_ForTesting = &Map("For Testing");
+  m_ForTesting_ActionTesting = Action(*m_ForTesting, "Action Testing");
+  m_ForTesting_ActionLoadModel = Action(*m_ForTesting, "Action Load Model");
 }
 
 void InputController::KeymapActions::SetCallbacks(IKeymapActions* instance) const {
-  m_Wrapper->m_KeymapCallbacks.Clear();
-  m_Wrapper->m_KeymapActionsCallbackInterface = instance;
-  if (!instance) return;
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_KeyJump, [instance](const CallbackContext& c) { instance->OnKeyJump(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_KeyBuild, [instance](const CallbackContext& c) { instance->OnKeyBuild(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_PreviewModel, [instance](const CallbackContext& c) { instance->OnPreviewModel(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_AnyKey, [instance](const CallbackContext& c) { instance->OnAnyKey(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_ChangeModeCamera, [instance](const CallbackContext& c) { instance->OnChangeModeCamera(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_SaveGame, [instance](const CallbackContext& c) { instance->OnSaveGame(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_BoxFirst, [instance](const CallbackContext& c) { instance->OnBoxFirst(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_BoxSecond, [instance](const CallbackContext& c) { instance->OnBoxSecond(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_BoxThree, [instance](const CallbackContext& c) { instance->OnBoxThree(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_ActionToolSaveModel, [instance](const CallbackContext& c) { instance->OnActionToolSaveModel(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_ToggleInventory, [instance](const CallbackContext& c) { instance->OnToggleInventory(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_FlyDown, [instance](const CallbackContext& c) { instance->OnFlyDown(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_ToggleFly, [instance](const CallbackContext& c) { instance->OnToggleFly(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_OpenBuildingShop, [instance](const CallbackContext& c) { instance->OnOpenBuildingShop(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_ModeBuildOrHit, [instance](const CallbackContext& c) { instance->OnModeBuildOrHit(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_Setting, [instance](const CallbackContext& c) { instance->OnSetting(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_MiniMap, [instance](const CallbackContext& c) { instance->OnMiniMap(c); });
-  m_Wrapper->m_KeymapCallbacks.Add(*m_Wrapper->m_Keymap_ActiveCursor, [instance](const CallbackContext& c) { instance->OnActiveCursor(c); });
+  using I = IKeymapActions;
+  Bind<I>(instance, {{m_Wrapper->m_Keymap_KeyJump, &I::OnKeyJump},
+           {m_Wrapper->m_Keymap_KeyBuild, &I::OnKeyBuild},
+           {m_Wrapper->m_Keymap_PreviewModel, &I::OnPreviewModel},
+           {m_Wrapper->m_Keymap_AnyKey, &I::OnAnyKey},
+           {m_Wrapper->m_Keymap_ChangeModeCamera, &I::OnChangeModeCamera},
+           {m_Wrapper->m_Keymap_SaveGame, &I::OnSaveGame},
+           {m_Wrapper->m_Keymap_BoxFirst, &I::OnBoxFirst},
+           {m_Wrapper->m_Keymap_BoxSecond, &I::OnBoxSecond},
+           {m_Wrapper->m_Keymap_BoxThree, &I::OnBoxThree},
+           {m_Wrapper->m_Keymap_ActionToolSaveModel, &I::OnActionToolSaveModel},
+           {m_Wrapper->m_Keymap_ToggleInventory, &I::OnToggleInventory},
+           {m_Wrapper->m_Keymap_FlyDown, &I::OnFlyDown},
+           {m_Wrapper->m_Keymap_ToggleFly, &I::OnToggleFly},
+           {m_Wrapper->m_Keymap_OpenBuildingShop, &I::OnOpenBuildingShop},
+           {m_Wrapper->m_Keymap_ModeBuildOrHit, &I::OnModeBuildOrHit},
+           {m_Wrapper->m_Keymap_Setting, &I::OnSetting},
+           {m_Wrapper->m_Keymap_MiniMap, &I::OnMiniMap},
+           {m_Wrapper->m_Keymap_ActiveCursor, &I::OnActiveCursor}});
 }
 
 void InputController::MovementActions::SetCallbacks(IMovementActions* instance) const {
-  m_Wrapper->m_MovementCallbacks.Clear();
-  m_Wrapper->m_MovementActionsCallbackInterface = instance;
-  if (!instance) return;
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_Move, [instance](const CallbackContext& c) { instance->OnMove(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_CameraZero, [instance](const CallbackContext& c) { instance->OnCameraZero(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_CameraOne, [instance](const CallbackContext& c) { instance->OnCameraOne(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_CameraMouse, [instance](const CallbackContext& c) { instance->OnCameraMouse(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_MouseScrollWheel, [instance](const CallbackContext& c) { instance->OnMouseScrollWheel(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_TouchPositionZero, [instance](const CallbackContext& c) { instance->OnTouchPositionZero(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_TouchPositionOne, [instance](const CallbackContext& c) { instance->OnTouchPositionOne(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_TouchPressZero, [instance](const CallbackContext& c) { instance->OnTouchPressZero(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_TouchPressOne, [instance](const CallbackContext& c) { instance->OnTouchPressOne(c); });
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_MousePosition, [instance](const CallbackContext& c) { instance->OnMousePosition(c); });
+  using I = IMovementActions;
+  Bind<I>(instance, {{m_Wrapper->m_Movement_Move, &I::OnMove},
+           {m_Wrapper->m_Movement_CameraZero, &I::OnCameraZero},
+           {m_Wrapper->m_Movement_CameraOne, &I::OnCameraOne},
+           {m_Wrapper->m_Movement_CameraMouse, &I::OnCameraMouse},
+           {m_Wrapper->m_Movement_MouseScrollWheel, &I::OnMouseScrollWheel},
+           {m_Wrapper->m_Movement_TouchPositionZero, &I::OnTouchPositionZero},
+           {m_Wrapper->m_Movement_TouchPositionOne, &I::OnTouchPositionOne},
+           {m_Wrapper->m_Movement_TouchPressZero, &I::OnTouchPressZero},
+           {m_Wrapper->m_Movement_TouchPressOne, &I::OnTouchPressOne},
+           {m_Wrapper->m_Movement_MousePosition, &I::OnMousePosition}});
 }
 
 void InputController::MouseActions::SetCallbacks(IMouseActions* instance) const {
-  m_Wrapper->m_MouseCallbacks.Clear();
-  m_Wrapper->m_MouseActionsCallbackInterface = instance;
-  if (!instance) return;
-  m_Wrapper->m_MouseCallbacks.Add(*m_Wrapper->m_Mouse_Right, [instance](const CallbackContext& c) { instance->OnRight(c); });
-  m_Wrapper->m_MouseCallbacks.Add(*m_Wrapper->m_Mouse_Left, [instance](const CallbackContext& c) { instance->OnLeft(c); });
+  using I = IMouseActions;
+  Bind<I>(instance, {{m_Wrapper->m_Mouse_Right, &I::OnRight},
+           {m_Wrapper->m_Mouse_Left, &I::OnLeft}});
 }
 
 void InputController::ForTestingActions::SetCallbacks(IForTestingActions* instance) const {
-  m_Wrapper->m_ForTestingCallbacks.Clear();
-  m_Wrapper->m_ForTestingActionsCallbackInterface = instance;
-  if (!instance) return;
-  m_Wrapper->m_ForTestingCallbacks.Add(*m_Wrapper->m_ForTesting_ActionTesting, [instance](const CallbackContext& c) { instance->OnActionTesting(c); });
-  m_Wrapper->m_ForTestingCallbacks.Add(*m_Wrapper->m_ForTesting_ActionLoadModel, [instance](const CallbackContext& c) { instance->OnActionLoadModel(c); });
+  using I = IForTestingActions;
+  Bind<I>(instance, {{m_Wrapper->m_ForTesting_ActionTesting, &I::OnActionTesting},
+           {m_Wrapper->m_ForTesting_ActionLoadModel, &I::OnActionLoadModel}});
 }
 
 }  // namespace Stonemere

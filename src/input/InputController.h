@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/InputActionAsset.h"
-#include "platform/input/InputActionCallbacks.h"
+#include "platform/input/InputActionSet.h"
 
 namespace Stonemere {
 
@@ -14,10 +13,8 @@ namespace Stonemere {
 // description embedded in InputController.cpp, with a view and a callback interface per map.
 // The controllers register handlers on single actions; SetCallbacks is for code that wants a
 // whole map.
-class InputController {
+class InputController : public InputActionSet {
  public:
-  using CallbackContext = InputAction::CallbackContext;
-
   class IKeymapActions {
    public:
     virtual ~IKeymapActions() = default;
@@ -42,9 +39,9 @@ class InputController {
   };
 
   // The "Keymap" map.
-  class KeymapActions {
+  class KeymapActions : public MapActions {
    public:
-    explicit KeymapActions(InputController& wrapper) : m_Wrapper(&wrapper) {}
+    explicit KeymapActions(InputController& wrapper) : MapActions(*wrapper.m_Keymap), m_Wrapper(&wrapper) {}
     InputAction& KeyJump() const { return *m_Wrapper->m_Keymap_KeyJump; }
     InputAction& KeyBuild() const { return *m_Wrapper->m_Keymap_KeyBuild; }
     InputAction& PreviewModel() const { return *m_Wrapper->m_Keymap_PreviewModel; }
@@ -63,12 +60,6 @@ class InputController {
     InputAction& Setting() const { return *m_Wrapper->m_Keymap_Setting; }
     InputAction& MiniMap() const { return *m_Wrapper->m_Keymap_MiniMap; }
     InputAction& ActiveCursor() const { return *m_Wrapper->m_Keymap_ActiveCursor; }
-    InputActionMap& Get() const { return *m_Wrapper->m_Keymap; }
-    void Enable() const { Get().Enable(); }
-    void Disable() const { Get().Disable(); }
-    bool enabled() const { return Get().Enabled(); }
-    operator InputActionMap&() const { return Get(); }
-    // Takes the previous interface's methods off every action of the map and puts this one's on.
     void SetCallbacks(IKeymapActions* instance) const;
 
    private:
@@ -91,9 +82,9 @@ class InputController {
   };
 
   // The "Movement" map.
-  class MovementActions {
+  class MovementActions : public MapActions {
    public:
-    explicit MovementActions(InputController& wrapper) : m_Wrapper(&wrapper) {}
+    explicit MovementActions(InputController& wrapper) : MapActions(*wrapper.m_Movement), m_Wrapper(&wrapper) {}
     InputAction& Move() const { return *m_Wrapper->m_Movement_Move; }
     InputAction& CameraZero() const { return *m_Wrapper->m_Movement_CameraZero; }
     InputAction& CameraOne() const { return *m_Wrapper->m_Movement_CameraOne; }
@@ -104,12 +95,6 @@ class InputController {
     InputAction& TouchPressZero() const { return *m_Wrapper->m_Movement_TouchPressZero; }
     InputAction& TouchPressOne() const { return *m_Wrapper->m_Movement_TouchPressOne; }
     InputAction& MousePosition() const { return *m_Wrapper->m_Movement_MousePosition; }
-    InputActionMap& Get() const { return *m_Wrapper->m_Movement; }
-    void Enable() const { Get().Enable(); }
-    void Disable() const { Get().Disable(); }
-    bool enabled() const { return Get().Enabled(); }
-    operator InputActionMap&() const { return Get(); }
-    // Takes the previous interface's methods off every action of the map and puts this one's on.
     void SetCallbacks(IMovementActions* instance) const;
 
    private:
@@ -124,17 +109,11 @@ class InputController {
   };
 
   // The "Mouse" map.
-  class MouseActions {
+  class MouseActions : public MapActions {
    public:
-    explicit MouseActions(InputController& wrapper) : m_Wrapper(&wrapper) {}
+    explicit MouseActions(InputController& wrapper) : MapActions(*wrapper.m_Mouse), m_Wrapper(&wrapper) {}
     InputAction& Right() const { return *m_Wrapper->m_Mouse_Right; }
     InputAction& Left() const { return *m_Wrapper->m_Mouse_Left; }
-    InputActionMap& Get() const { return *m_Wrapper->m_Mouse; }
-    void Enable() const { Get().Enable(); }
-    void Disable() const { Get().Disable(); }
-    bool enabled() const { return Get().Enabled(); }
-    operator InputActionMap&() const { return Get(); }
-    // Takes the previous interface's methods off every action of the map and puts this one's on.
     void SetCallbacks(IMouseActions* instance) const;
 
    private:
@@ -149,17 +128,11 @@ class InputController {
   };
 
   // The "For Testing" map.
-  class ForTestingActions {
+  class ForTestingActions : public MapActions {
    public:
-    explicit ForTestingActions(InputController& wrapper) : m_Wrapper(&wrapper) {}
+    explicit ForTestingActions(InputController& wrapper) : MapActions(*wrapper.m_ForTesting), m_Wrapper(&wrapper) {}
     InputAction& ActionTesting() const { return *m_Wrapper->m_ForTesting_ActionTesting; }
     InputAction& ActionLoadModel() const { return *m_Wrapper->m_ForTesting_ActionLoadModel; }
-    InputActionMap& Get() const { return *m_Wrapper->m_ForTesting; }
-    void Enable() const { Get().Enable(); }
-    void Disable() const { Get().Disable(); }
-    bool enabled() const { return Get().Enabled(); }
-    operator InputActionMap&() const { return Get(); }
-    // Takes the previous interface's methods off every action of the map and puts this one's on.
     void SetCallbacks(IForTestingActions* instance) const;
 
    private:
@@ -169,41 +142,16 @@ class InputController {
   // Reads the embedded description and looks every map and action up by name; a missing
   // name throws std::out_of_range.
   InputController();
-  InputController(const InputController&) = delete;
-  InputController& operator=(const InputController&) = delete;
-  ~InputController();
 
   static std::string_view Description();
-
-  void Enable() { asset->Enable(); }
-  void Disable() { asset->Disable(); }
-  // Destroys the parsed description; the set is unusable afterwards.
-  void Dispose();
-
-  const std::optional<std::string>& bindingMask() const { return asset->BindingMask(); }
-  void bindingMask(std::optional<std::string> mask) { asset->SetBindingMask(std::move(mask)); }
-  const std::optional<std::vector<std::string>>& devices() const { return asset->Devices(); }
-  void devices(std::optional<std::vector<std::string>> layouts) { asset->SetDevices(std::move(layouts)); }
-  const std::vector<std::string>& controlSchemes() const { return asset->ControlSchemes(); }
-  bool Contains(const InputAction& action) const { return asset->Contains(action); }
-  std::vector<InputAction*> Actions() const { return asset->Actions(); }
-  std::vector<InputBinding> bindings() const { return asset->Bindings(); }
-  InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const {
-    return asset->FindAction(nameOrId, throwIfNotFound);
-  }
-  int FindBinding(std::string_view mask, InputAction*& action) const { return asset->FindBinding(mask, action); }
 
   KeymapActions Keymap() { return KeymapActions(*this); }
   MovementActions Movement() { return MovementActions(*this); }
   MouseActions Mouse() { return MouseActions(*this); }
   ForTestingActions ForTesting() { return ForTestingActions(*this); }
 
-  std::unique_ptr<InputActionAsset> asset;
-
  private:
-  InputActionMap* m_Keymap = nullptr;
-  IKeymapActions* m_KeymapActionsCallbackInterface = nullptr;
-  InputActionCallbacks m_KeymapCallbacks;
+  MapSlot* m_Keymap = nullptr;
   InputAction* m_Keymap_KeyJump = nullptr;
   InputAction* m_Keymap_KeyBuild = nullptr;
   InputAction* m_Keymap_PreviewModel = nullptr;
@@ -222,9 +170,7 @@ class InputController {
   InputAction* m_Keymap_Setting = nullptr;
   InputAction* m_Keymap_MiniMap = nullptr;
   InputAction* m_Keymap_ActiveCursor = nullptr;
-  InputActionMap* m_Movement = nullptr;
-  IMovementActions* m_MovementActionsCallbackInterface = nullptr;
-  InputActionCallbacks m_MovementCallbacks;
+  MapSlot* m_Movement = nullptr;
   InputAction* m_Movement_Move = nullptr;
   InputAction* m_Movement_CameraZero = nullptr;
   InputAction* m_Movement_CameraOne = nullptr;
@@ -235,14 +181,10 @@ class InputController {
   InputAction* m_Movement_TouchPressZero = nullptr;
   InputAction* m_Movement_TouchPressOne = nullptr;
   InputAction* m_Movement_MousePosition = nullptr;
-  InputActionMap* m_Mouse = nullptr;
-  IMouseActions* m_MouseActionsCallbackInterface = nullptr;
-  InputActionCallbacks m_MouseCallbacks;
+  MapSlot* m_Mouse = nullptr;
   InputAction* m_Mouse_Right = nullptr;
   InputAction* m_Mouse_Left = nullptr;
-  InputActionMap* m_ForTesting = nullptr;
-  IForTestingActions* m_ForTestingActionsCallbackInterface = nullptr;
-  InputActionCallbacks m_ForTestingCallbacks;
+  MapSlot* m_ForTesting = nullptr;
   InputAction* m_ForTesting_ActionTesting = nullptr;
   InputAction* m_ForTesting_ActionLoadModel = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "input/SimpleController.h"
 
-#include "platform/input/InputActionReader.h"
 
 namespace Stonemere {
 
@@ -25,23 +24,14 @@ constexpr std::string_view kDescription = R"json({
 
 std::string_view SimpleController::Description() { return kDescription; }
 
-SimpleController::SimpleController() : asset(InputActionReader::Read(kDescription, "SimpleController")) {
-  m_Movement = asset->FindActionMap("Movement", true);
-  m_Movement_Move = &m_Movement->GetAction("Move");
-}
-
-SimpleController::~SimpleController() { Dispose(); }
-
-void SimpleController::Dispose() {
-  m_MovementCallbacks.Clear();
-  asset.reset();
+SimpleController::SimpleController() : InputActionSet(kDescription, "SimpleController") {
+  m_Movement = &Map("Movement");
+  m_Movement_Move = Action(*m_Movement, "Move");
 }
 
 void SimpleController::MovementActions::SetCallbacks(IMovementActions* instance) const {
-  m_Wrapper->m_MovementCallbacks.Clear();
-  m_Wrapper->m_MovementActionsCallbackInterface = instance;
-  if (!instance) return;
-  m_Wrapper->m_MovementCallbacks.Add(*m_Wrapper->m_Movement_Move, [instance](const CallbackContext& c) { instance->OnMove(c); });
+  using I = IMovementActions;
+  Bind<I>(instance, {{m_Wrapper->m_Movement_Move, &I::OnMove}});
 }
 
 }  // namespace Stonemere

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 
 namespace Stonemere {
@@ -27,17 +27,17 @@ ToolBarSettings ToolBarSettings::Load(const std::filesystem::path& file) {
     Log::Warning("Cannot read the tool bar " + file.string() + ": " + error + "; the slots start empty");
     return settings;
   }
-  if (std::string problem; !JsonNesting::Check(text, problem)) {
-    Log::Warning("The tool bar " + file.string() + " " + problem + "; the slots start empty");
+  nlohmann::json root;
+  try {
+    root = JsonFields::Parse(text, file.string());
+    const JsonFields fields = JsonFields::Root(root, file.string());
+    if (!fields.Has("Slots")) fields.Fail("Slots", "is missing");
+    fields.Array("Slots");
+  } catch (const JsonFields::Error& e) {
+    Log::Warning("The tool bar " + std::string(e.what()) + "; the slots start empty");
     return settings;
   }
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  const auto slots = root.is_object() ? root.find("Slots") : root.end();
-  if (root.is_discarded() || !root.is_object() || slots == root.end() || !slots->is_array()) {
-    Log::Warning("The tool bar " + file.string() + " has no \"Slots\" list; the slots start empty");
-    return settings;
-  }
-  for (const nlohmann::json& slot : *slots) {
+  for (const nlohmann::json& slot : root["Slots"]) {
     if (!IsSlotValue(slot)) {
       Log::Warning("The tool bar " + file.string() + ": " + slot.dump() + " is not an item id or -1; the slots start empty");
       return {};

@@ -5,8 +5,7 @@
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/JsonNesting.h"
-#include "platform/engine/JsonNumberFits.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/math/KnuthRandom.h"
 #include "platform/math/PerlinNoise.h"
 #include "platform/voxel/BlockTypeList.h"
@@ -19,14 +18,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int TopLayerStart = 15 * 256;
+// Voxel indices run x, then z, then y: one step up is one layer of Chunk::Layer cells.
+constexpr int Layer = Chunk::Layer;
+constexpr int TopLayerStart = (Chunk::Size - 1) * Layer;
+constexpr double HalfChunk = Chunk::Size / 2.0;
 
 // Whether the sky reaches the cave cell at index `hole` of a painted column: every cell over
 // it up to the ground is cave space, in the chunk and, above it, by the carver's own rule. A
 // cave floor under an overhang stays bare: nothing grows where no light comes.
 bool OpenToTheSky(const Chunk::VoxelArray& voxels, int hole, Vector3Int cell, int groundLevel, const CaveCarver* caves) {
-  int o = hole + 256, y = cell.y + 1;
-  for (; y <= groundLevel && o < int(voxels.size()); ++y, o += 256)
+  int o = hole + Layer, y = cell.y + 1;
+  for (; y <= groundLevel && o < int(voxels.size()); ++y, o += Layer)
     if (!voxels[std::size_t(o)].IsHole()) return false;
   for (; y <= groundLevel; ++y)
     if (!caves || !caves->IsCave({cell.x, y, cell.z})) return false;
@@ -39,42 +41,24 @@ constexpr float PeaksFrom = 0.4104085f, PeaksTo = 0.6255807f, PeaksSpan = 0.2151
 // The three fields' wavelengths relative to the octave's frequency.
 constexpr float FieldScale[3] = {500.0f, 60.0f, 40.0f};
 
-struct TerrainFileError {
-  std::string Text;
-};
-[[noreturn]] void Fail(const std::string& text) { throw TerrainFileError{text}; }
-
-Curve ReadCurve(const Json& terrain, const char* field) {
-  const auto it = terrain.find(field);
-  if (it == terrain.end() || !it->is_array() || it->empty())
-    Fail(std::string("Terrain.") + field + " must be a list of [x, y] keys");
+Curve ReadCurve(const JsonFields& terrain, const char* field) {
+  const auto& list = terrain.Array(field);
+  if (list.empty()) terrain.Fail(field, "must be a list of [x, y] keys");
   std::vector<Curve::Key> keys;
-  for (const Json& k : *it) {
+  for (const Json& k : list) {
     if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-      Fail(std::string("Terrain.") + field + " must be a list of [x, y] keys");
+      terrain.Fail(field, "must be a list of [x, y] keys");
     keys.push_back({k[0].get<float>(), k[1].get<float>()});
   }
   return Curve(std::move(keys));
 }
 
-int OptionalBlock(const Json& terrain, const char* field, const BlockTypeList& types) {
-  const auto it = terrain.find(field);
-  if (it == terrain.end() || it->is_null()) return -1;
-  if (!it->is_string()) Fail(std::string("Terrain.") + field + " must be a block name");
-  const int index = types.Find(it->get<std::string>());
-  if (index < BlockTypeList::FirstContentIndex)
-    Fail(std::string("Terrain.") + field + " names an unknown block \"" + it->get<std::string>() + "\"");
+int OptionalBlock(const JsonFields& terrain, const char* field, const BlockTypeList& types) {
+  if (!terrain.Has(field) || terrain.Json()[field].is_null()) return -1;
+  const std::string name = terrain.Need<std::string>(field);
+  const int index = types.Find(name);
+  if (index < BlockTypeList::FirstContentIndex) terrain.Fail(field, "names an unknown block \"" + name + "\"");
   return index;
-}
-
-// A number or flag of the "Terrain" section; a wrong type or a number T cannot hold names the field.
-template <class T>
-T Value(const Json& terrain, const char* field, T fallback) {
-  const auto it = terrain.find(field);
-  if (it == terrain.end()) return fallback;
-  const bool wanted = std::is_same_v<T, bool> ? it->is_boolean() : it->is_number();
-  if (!wanted || !JsonNumberFits<T>(*it)) Fail(std::string("Terrain.") + field + " has the wrong type or is out of range");
-  return it->get<T>();
 }
 
 Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
@@ -88,37 +72,31 @@ Voxel Block(const BlockTypeList& types, int type, int opacity = -1) {
 
 bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& fileName, const BlockTypeList& types,
                              std::string& error) {
-  if (std::string problem; !JsonNesting::Check(worldFileText, problem)) {
-    error = fileName + ": " + problem;
-    return false;
-  }
   EarthTerrain t = *this;
   try {
-    const Json root = Json::parse(worldFileText);
-    if (!root.contains("Terrain") || !root["Terrain"].is_object()) Fail("has no \"Terrain\" section");
-    const Json& terrain = root["Terrain"];
+    const Json document = JsonFields::Parse(worldFileText, fileName);
+    const JsonFields root = JsonFields::Root(document, fileName);
+    if (!root.Has("Terrain")) root.Fail("Terrain", "is missing");
+    const JsonFields terrain = root.Object("Terrain");
     t.waterVoxel = OptionalBlock(terrain, "Water", types);
-    if (t.waterVoxel < 0) Fail("Terrain.Water must name the water block");
+    if (t.waterVoxel < 0) terrain.Fail("Water", "must name the water block");
     t.shoreVoxel = OptionalBlock(terrain, "Shore", types);
     t.bedrockVoxel = OptionalBlock(terrain, "Bedrock", types);
-    t.AddOre = Value(terrain, "AddOre", true);
-    t.Octaves = Value(terrain, "Octaves", 4);
-    if (t.Octaves < 2 || t.Octaves > 32) Fail("Terrain.Octaves must be 2..32");
-    t.Persistance = Value(terrain, "Persistance", 0.5f);
-    t.Lacunarity = Value(terrain, "Lacunarity", 2.0f);
-    t.Seed = Value(terrain, "Seed", 0);
-    t.maxHeight = Value(terrain, "MaxHeight", 128.0f);
-    t.minHeight = Value(terrain, "MinHeight", -32.0f);
-    if (t.maxHeight <= 0.0f || t.minHeight >= t.maxHeight) Fail("Terrain.MinHeight must lie below MaxHeight > 0");
+    t.AddOre = terrain.Get("AddOre", true);
+    t.Octaves = terrain.Get("Octaves", 4, 2, 32);
+    t.Persistance = terrain.Get("Persistance", 0.5f);
+    t.Lacunarity = terrain.Get("Lacunarity", 2.0f);
+    t.Seed = terrain.Get("Seed", 0);
+    t.maxHeight = terrain.Get("MaxHeight", 128.0f);
+    t.minHeight = terrain.Get("MinHeight", -32.0f);
+    if (t.maxHeight <= 0.0f) terrain.Fail("MaxHeight", "must be above 0");
+    if (t.minHeight >= t.maxHeight) terrain.Fail("MinHeight", "must lie below MaxHeight");
     t.Continentalness = ReadCurve(terrain, "Continentalness");
     t.Erosion = ReadCurve(terrain, "Erosion");
     t.PeaksAndValleys = ReadCurve(terrain, "PeaksAndValleys");
     t.MergeTerrain = ReadCurve(terrain, "MergeTerrain");
-  } catch (const TerrainFileError& e) {
-    error = fileName + ": " + e.Text;
-    return false;
-  } catch (const Json::exception& e) {
-    error = fileName + ": " + e.what();
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
     return false;
   }
   *this = std::move(t);
@@ -127,7 +105,7 @@ bool EarthTerrain::Configure(std::string_view worldFileText, const std::string& 
 
 void EarthTerrain::Init() {
   paintShore = shoreVoxel >= 0;
-  if (heightChunkData.size() != 256) heightChunkData.assign(256, HeightMapInfo{});
+  if (heightChunkData.size() != std::size_t(Layer)) heightChunkData.assign(Layer, HeightMapInfo{});
   if (env && env->Types) {
     // Make sure the world knows the generator's blocks (content normally lists them already).
     for (int type : {shoreVoxel, waterVoxel, bedrockVoxel})
@@ -344,163 +322,214 @@ void EarthTerrain::ShapeHeights(const float* cont, const float* ero, const float
   }
 }
 
+namespace {
+
+// What every column of one chunk is painted with.
+struct ChunkPaint {
+  GenerationContext& Env;
+  const WorldDefinition* World;
+  const BlockTypeList& Types;
+  Chunk::VoxelArray& Voxels;
+  Voxel WaterCell;
+  int WaterLine;     // the water level, -1 for a dry world
+  int BedrockLimit;  // the highest voxel index of the bedrock layer, -1 when the chunk has none
+  int Bottom;        // world y of the chunk's lowest layer
+  double BottomY;
+  int ShoreVoxel;  // -1 when shores are not painted
+  int BedrockVoxel;
+  bool AboveSurface = false;
+};
+
+// One column, painted from the top down; each step goes on from where the last one stopped.
+struct Column {
+  double X, Z;
+  int Ground;
+  const BiomeDefinition& Biome;
+  int Y = 0;  // world y of voxel O
+  int O = 0;  // the voxel index the next step starts at
+  bool Water = false;
+  int LowestHole = -1;
+};
+
+// A plant on the cell above O: asked of the world when that cell lies in the next chunk up.
+void Plant(ChunkPaint& p, const Column& c, int plant, bool keepOpaque) {
+  if (c.O >= TopLayerStart) {
+    p.Env.RequestVegetation({c.X, double(c.Y + 1), c.Z}, plant);
+  } else if (!keepOpaque || p.Voxels[std::size_t(c.O + Layer)].Opacity <= 14) {
+    p.Voxels[std::size_t(c.O + Layer)] = Block(p.Types, plant);
+    ++p.Env.CreatedVegetation;
+  }
+}
+
+// Water from the column's top down to the ground, with a water plant on the ground.
+void PaintWater(ChunkPaint& p, Column& c, int top) {
+  const bool fromWaterLine = c.Y == top;
+  while (c.Y > c.Ground && c.O >= 0) {
+    p.Voxels[std::size_t(c.O)] = p.WaterCell;
+    --c.Y;
+    c.O -= Layer;
+  }
+  c.Water = true;
+  if (fromWaterLine) p.AboveSurface = true;
+  const BiomeDefinition& biome = c.Biome;
+  if (p.Env.VegetationEnabled && biome.underwaterVegetationDensity > 0.0f && !biome.underwaterVegetation.empty() &&
+      c.Y == c.Ground && c.O >= 0) {
+    const float r = p.Env.GetRandom(Vector3d{c.X, double(c.Y), c.Z});
+    if (r < biome.underwaterVegetationDensity)
+      Plant(p, c, GenerationContext::Pick(biome.underwaterVegetation, r / biome.underwaterVegetationDensity), true);
+  }
+}
+
+// The ground's top cell: shore at the water line, else the biome's top with a tree or a plant.
+void PaintSurface(ChunkPaint& p, Column& c) {
+  Voxel& surface = p.Voxels[std::size_t(c.O)];
+  if (!surface.IsEmpty()) {
+    p.AboveSurface = true;  // a cave hole or an earlier block: keep it, fill below
+    return;
+  }
+  const BiomeDefinition& biome = c.Biome;
+  if (p.WaterLine == c.Y && p.ShoreVoxel >= 0) {
+    surface = Block(p.Types, p.ShoreVoxel);
+  } else {
+    surface = Block(p.Types, biome.voxelTop);
+    if (c.Y > p.WaterLine) {
+      const float r = p.Env.GetRandom(Vector3d{c.X, double(c.Y), c.Z});
+      if (biome.treeDensity > 0.0f && r < biome.treeDensity && !biome.trees.empty()) {
+        p.Env.RequestTree({c.X, double(c.Y), c.Z}, GenerationContext::Pick(biome.trees, r / biome.treeDensity));
+      } else if (biome.vegetationDensity > 0.0f && r < biome.vegetationDensity && !biome.vegetation.empty()) {
+        const int plant = GenerationContext::Pick(biome.vegetation, r / biome.vegetationDensity);
+        if (c.O >= TopLayerStart || p.Env.VegetationEnabled) Plant(p, c, plant, false);
+      }
+    }
+  }
+  c.O -= Layer;
+  p.AboveSurface = true;
+}
+
+// Dirt below the surface down to the bedrock; open cave holes stay (flooded under water) and
+// the lowest one is remembered for a plant.
+void PaintDirtAndHoles(ChunkPaint& p, Column& c) {
+  auto layerY = [&](int o) { return p.Bottom + o / Layer; };
+  while (c.O > p.BedrockLimit && p.Voxels[std::size_t(c.O)].IsHole() && layerY(c.O) <= p.WaterLine) {
+    if (c.Water) p.Voxels[std::size_t(c.O)] = p.WaterCell;
+    c.LowestHole = c.O;
+    c.O -= Layer;
+  }
+  while (c.O > p.BedrockLimit) {
+    Voxel& v = p.Voxels[std::size_t(c.O)];
+    if (v.IsEmpty()) {
+      v = Block(p.Types, c.Biome.voxelDirt, 15);
+    } else if (v.IsHole()) {
+      if (c.Water && layerY(c.O) <= p.WaterLine) v = p.WaterCell;
+      c.LowestHole = c.O;
+    }
+    c.O -= Layer;
+  }
+}
+
+void PaintBedrock(ChunkPaint& p, const Column& c) {
+  if (p.BedrockLimit >= 0 && c.O >= 0) p.Voxels[std::size_t(c.O)] = Block(p.Types, p.BedrockVoxel);
+}
+
+// A plant on the floor of the lowest cave hole, where the sky reaches it.
+void PlantInCave(ChunkPaint& p, const Column& c) {
+  const int hole = c.LowestHole;
+  const BiomeDefinition& biome = c.Biome;
+  if (hole < Layer || !(biome.vegetationDensity > 0.0f) || p.Voxels[std::size_t(hole - Layer)].Opacity != 15) return;
+  if (!OpenToTheSky(p.Voxels, hole, {int(c.X), p.Bottom + hole / Layer, int(c.Z)}, c.Ground,
+                    p.World ? &p.World->Caves : nullptr))
+    return;
+  const double holeY = p.BottomY + hole / Layer;
+  const float r = p.Env.GetRandom(Vector3d{c.X, holeY, c.Z});
+  if (r < biome.vegetationDensity && !biome.vegetation.empty())
+    p.Env.RequestVegetation({c.X, holeY, c.Z}, GenerationContext::Pick(biome.vegetation, r / biome.vegetationDensity));
+}
+
+}  // namespace
+
 bool EarthTerrain::PaintChunk(Chunk& chunk) {
   const Vector3d center = chunk.Position();
   const double cx = center.x, cy = center.y, cz = center.z;
-  const double bottom = cy - 8.0;
-  if (cy + 8.0 < minHeight) {
+  const double bottom = cy - HalfChunk;
+  if (cy + HalfChunk < minHeight) {
     chunk.AboveSurface = false;
     return false;
   }
   if (!env || !env->Types || waterVoxel < 0) return false;
   const BlockTypeList& types = *env->Types;
-  const BlockType& water = types[waterVoxel];
-  const int bedrockLimit =
-      (bedrockVoxel >= 0 && cy < double(minHeight) + 8.0) ? int(double(minHeight) - bottom + 1.0) * 256 - 1 : -1;
-  const int w0 = env->waterLevel < 1 ? -1 : env->waterLevel;
   ++generation;
-  if (heightChunkData.size() != 256) heightChunkData.assign(256, HeightMapInfo{});
-  env->FillHeightMap(cx - 8.0, cz - 8.0, heightChunkData.data());
+  if (heightChunkData.size() != std::size_t(Layer)) heightChunkData.assign(Layer, HeightMapInfo{});
+  env->FillHeightMap(cx - HalfChunk, cz - HalfChunk, heightChunkData.data());
   if (env->BiomeGeneration.size() < (world ? world->biomes.size() : 0))
     env->BiomeGeneration.assign(world->biomes.size(), 0);
   env->RestartSequence(chunk.Coord());
 
-  auto& voxels = chunk.Voxels();
-  const int ibottom = int(bottom);
-  bool aboveSurface = false, anyContent = false;
-  const Voxel waterCell = [&] {
-    Voxel v = Block(types, waterVoxel, 2);
-    v.WaterLevel = water.WaterHeight;
-    return v;
-  }();
-
-  for (int i = 0; i < 256; ++i) {
-    const double x = cx - 8.0 + (i % 16), z = cz - 8.0 + (i / 16);
+  const int bedrockLimit = (bedrockVoxel >= 0 && cy < double(minHeight) + HalfChunk)
+                               ? int(double(minHeight) - bottom + 1.0) * Layer - 1
+                               : -1;
+  Voxel waterCell = Block(types, waterVoxel, 2);
+  waterCell.WaterLevel = types[waterVoxel].WaterHeight;
+  const int waterLine = env->waterLevel < 1 ? -1 : env->waterLevel;
+  ChunkPaint paint{*env,        world,       types,  chunk.Voxels(), waterCell, waterLine,
+                   bedrockLimit, int(bottom), bottom, paintShore ? shoreVoxel : -1, bedrockVoxel};
+  bool anyContent = false;
+  for (int i = 0; i < Layer; ++i) {
     const int g = heightChunkData[std::size_t(i)].groundLevel;
-    const int top = std::max(w0, g);
-    if (ibottom > top) {
-      aboveSurface = true;
+    const int top = std::max(paint.WaterLine, g);
+    if (paint.Bottom > top) {
+      paint.AboveSurface = true;
       continue;
     }
     int biomeIndex = heightChunkData[std::size_t(i)].biome;
     if (biomeIndex < 0 && world) biomeIndex = world->defaultBiome;
     if (!world || biomeIndex < 0 || biomeIndex >= int(world->biomes.size())) continue;
-    const BiomeDefinition& biome = world->biomes[std::size_t(biomeIndex)];
 
-    int y = ibottom + std::min(top - ibottom, 15);
-    int o = i + (y - ibottom) * 256;
-    bool waterColumn = false;
-    if (y > g) {
-      const bool fromWaterLine = y == top;
-      while (y > g && o >= 0) {
-        voxels[std::size_t(o)] = waterCell;
-        --y;
-        o -= 256;
-      }
-      waterColumn = true;
-      if (fromWaterLine) aboveSurface = true;
-      if (env->VegetationEnabled && biome.underwaterVegetationDensity > 0.0f && !biome.underwaterVegetation.empty() &&
-          y == g && o >= 0) {
-        const float r = env->GetRandom(Vector3d{x, double(y), z});
-        if (r < biome.underwaterVegetationDensity) {
-          const int plant = GenerationContext::Pick(biome.underwaterVegetation, r / biome.underwaterVegetationDensity);
-          if (o >= TopLayerStart) {
-            env->RequestVegetation({x, double(y + 1), z}, plant);
-          } else if (voxels[std::size_t(o + 256)].Opacity <= 14) {
-            voxels[std::size_t(o + 256)] = Block(types, plant);
-            ++env->CreatedVegetation;
-          }
-        }
-      }
-    } else if (y == g) {
-      Voxel& surface = voxels[std::size_t(o)];
-      if (!surface.IsEmpty()) {
-        aboveSurface = true;  // a cave hole or an earlier block: keep it, fill below
-      } else {
-        if (w0 == y && paintShore) {
-          surface = Block(types, shoreVoxel);
-        } else {
-          surface = Block(types, biome.voxelTop);
-          if (y > w0) {
-            const float r = env->GetRandom(Vector3d{x, double(y), z});
-            if (biome.treeDensity > 0.0f && r < biome.treeDensity && !biome.trees.empty()) {
-              env->RequestTree({x, double(y), z}, GenerationContext::Pick(biome.trees, r / biome.treeDensity));
-            } else if (biome.vegetationDensity > 0.0f && r < biome.vegetationDensity && !biome.vegetation.empty()) {
-              const int plant = GenerationContext::Pick(biome.vegetation, r / biome.vegetationDensity);
-              if (o >= TopLayerStart) {
-                env->RequestVegetation({x, double(y + 1), z}, plant);
-              } else if (env->VegetationEnabled) {
-                voxels[std::size_t(o + 256)] = Block(types, plant);
-                ++env->CreatedVegetation;
-              }
-            }
-          }
-        }
-        o -= 256;
-        aboveSurface = true;
-      }
-    }
+    Column column{cx - HalfChunk + (i % Chunk::Size), cz - HalfChunk + (i / Chunk::Size), g,
+                  world->biomes[std::size_t(biomeIndex)]};
+    column.Y = paint.Bottom + std::min(top - paint.Bottom, Chunk::Size - 1);
+    column.O = i + (column.Y - paint.Bottom) * Layer;
+    if (column.Y > g) PaintWater(paint, column, top);
+    else if (column.Y == g) PaintSurface(paint, column);
     // else: the ground lies above this chunk; the whole column is filled below.
     env->BiomeGeneration[std::size_t(biomeIndex)] = generation;
-
-    int lowestHole = -1;
-    while (o > bedrockLimit && voxels[std::size_t(o)].IsHole() && ibottom + o / 256 <= w0) {
-      if (waterColumn) voxels[std::size_t(o)] = waterCell;
-      lowestHole = o;
-      o -= 256;
-    }
-    while (o > bedrockLimit) {
-      Voxel& v = voxels[std::size_t(o)];
-      if (v.IsEmpty()) {
-        v = Block(types, biome.voxelDirt, 15);
-      } else if (v.IsHole()) {
-        if (waterColumn && ibottom + o / 256 <= w0) v = waterCell;
-        lowestHole = o;
-      }
-      o -= 256;
-    }
-    if (bedrockLimit >= 0 && o >= 0) voxels[std::size_t(o)] = Block(types, bedrockVoxel);
-
-    if (lowestHole >= 256 && biome.vegetationDensity > 0.0f && voxels[std::size_t(lowestHole - 256)].Opacity == 15 &&
-        OpenToTheSky(voxels, lowestHole, {int(x), ibottom + lowestHole / 256, int(z)}, g, world ? &world->Caves : nullptr)) {
-      const double holeY = bottom + lowestHole / 256;
-      const float r = env->GetRandom(Vector3d{x, holeY, z});
-      if (r < biome.vegetationDensity && !biome.vegetation.empty())
-        env->RequestVegetation({x, holeY, z}, GenerationContext::Pick(biome.vegetation, r / biome.vegetationDensity));
-    }
+    PaintDirtAndHoles(paint, column);
+    PaintBedrock(paint, column);
+    PlantInCave(paint, column);
     anyContent = true;
   }
-
-  if (AddOre && world) {
-    const float r = env->GetRandom(center);
-    for (std::size_t b = 0; b < world->biomes.size(); ++b) {
-      if (env->BiomeGeneration[b] != generation) continue;
-      for (const OreRecord& ore : world->biomes[b].ores) {
-        if (ore.ore < 0 || r < ore.probabilityMin || r > ore.probabilityMax) continue;
-        const int veins =
-            ore.veinsCountMin + int(env->GetRandom() * float(ore.veinsCountMax - ore.veinsCountMin + 1));
-        for (int l = 0; l < veins; ++l) {
-          const Vector3 rv = env->GetRandomVector({cx + l, cy, cz});
-          const int px = int(rv.x), py = int(rv.y), pz = int(rv.z);
-          const Vector3d veinPos = GenerationContext::GetVoxelPosition(center, px, py, pz);
-          const int e = px + py * 256 + pz * 16;
-          const int size = ore.veinMinSize + e % (ore.veinMaxSize - ore.veinMinSize + 1);
-          SpawnOre(chunk, ore, veinPos, px, py, pz, size, ore.depthMin, ore.depthMax);
-        }
-        break;  // the first matching record of a biome only
-      }
-    }
-  }
-  chunk.AboveSurface = aboveSurface;
+  if (AddOre && world) PlaceOres(chunk);
+  chunk.AboveSurface = paint.AboveSurface;
   if (anyContent) chunk.HasContent = true;
   return anyContent;
 }
 
+// Ore veins of the first matching record of every biome the chunk's columns used.
+void EarthTerrain::PlaceOres(Chunk& chunk) {
+  const Vector3d center = chunk.Position();
+  const float r = env->GetRandom(center);
+  for (std::size_t b = 0; b < world->biomes.size(); ++b) {
+    if (env->BiomeGeneration[b] != generation) continue;
+    for (const OreRecord& ore : world->biomes[b].ores) {
+      if (ore.ore < 0 || r < ore.probabilityMin || r > ore.probabilityMax) continue;
+      const int veins = ore.veinsCountMin + int(env->GetRandom() * float(ore.veinsCountMax - ore.veinsCountMin + 1));
+      for (int l = 0; l < veins; ++l) {
+        const Vector3 rv = env->GetRandomVector({center.x + l, center.y, center.z});
+        const int px = int(rv.x), py = int(rv.y), pz = int(rv.z);
+        const Vector3d veinPos = GenerationContext::GetVoxelPosition(center, px, py, pz);
+        const int e = Chunk::Index(px, py, pz);
+        const int size = ore.veinMinSize + e % (ore.veinMaxSize - ore.veinMinSize + 1);
+        SpawnOre(chunk, ore, veinPos, px, py, pz, size, ore.depthMin, ore.depthMax);
+      }
+      break;
+    }
+  }
+}
+
 void EarthTerrain::SpawnOre(Chunk& chunk, const OreRecord& oreDefinition, Vector3d veinPos, int px, int py, int pz,
                             int veinSize, int minDepth, int maxDepth) {
-  const int column = px + pz * 16;
-  int o = column + py * 256;
-  const int ground = heightChunkData.size() == 256 ? heightChunkData[std::size_t(column)].groundLevel : 0;
+  const int column = Chunk::Index(px, 0, pz);
+  int o = column + py * Layer;
+  const int ground = heightChunkData.size() == std::size_t(Layer) ? heightChunkData[std::size_t(column)].groundLevel : 0;
   auto& voxels = chunk.Voxels();
   for (int n = 0; n < veinSize && o >= 0 && o < Chunk::Volume; ++n) {
     const int depth = int(double(ground) - veinPos.y);
@@ -508,14 +537,14 @@ void EarthTerrain::SpawnOre(Chunk& chunk, const OreRecord& oreDefinition, Vector
     if (voxels[std::size_t(o)].Opacity == 15) voxels[std::size_t(o)] = Block(*env->Types, oreDefinition.ore, 15);
     const Vector3d before = veinPos;
     switch (int(env->GetRandom(veinPos) * 5.0f)) {
-      case 0: o -= 256; veinPos.y -= 1; break;
+      case 0: o -= Layer; veinPos.y -= 1; break;
       case 1: o += 1; veinPos.x += 1; break;
-      case 2: o -= 16; veinPos.z -= 1; break;
+      case 2: o -= Chunk::Size; veinPos.z -= 1; break;
       case 3: o -= 1; veinPos.x -= 1; break;
-      default: o += 16; veinPos.z += 1; break;
+      default: o += Chunk::Size; veinPos.z += 1; break;
     }
     if (veinPos == before) {
-      o -= 256;
+      o -= Layer;
       veinPos.y -= 1;
     }
   }

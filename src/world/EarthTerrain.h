@@ -68,6 +68,7 @@ class EarthTerrain : public TerrainGeneratorBase {
 
  private:
   const std::vector<std::pair<int, int>>& Draws();
+  void PlaceOres(Chunk& chunk);
   NoiseValues SampleNoiseOneByOne(double x, double z);
   // What the octave sums need that depends only on the settings, not on the column.
   struct OctaveTable {

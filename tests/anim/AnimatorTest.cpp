@@ -108,11 +108,11 @@ TEST(AnimatorControllerTest, BadFilesNameTheFileAndTheProblem) {
     const char* Text;
     const char* Problem;
   };
-  for (const Case& c : {Case{"[1", "not valid"}, Case{"{}", "missing field States"},
-                        Case{R"({"States": [{"Name": "A", "Clip": "Nope"}]})", "unknown clip"},
-                        Case{R"({"States": [{"Name": "A"}], "Transitions": [{"To": "B"}]})", "unknown state"},
-                        Case{R"({"Parameters": [{"Name": "P", "Type": "Colour"}], "States": [{"Name": "A"}]})", "parameter type"},
-                        Case{R"({"Clips": [{"Name": "C", "Tracks": [{"Keys": [[0, 1]]}]}], "States": [{"Name": "A"}]})", "a key must be"}}) {
+  for (const Case& c : {Case{"[1", "bad.json: not valid JSON"}, Case{"{}", "bad.json: States: is missing"},
+                        Case{R"({"States": [{"Name": "A", "Clip": "Nope"}]})", "bad.json: States[0] (\"A\").Clip: names the unknown clip \"Nope\""},
+                        Case{R"({"States": [{"Name": "A"}], "Transitions": [{"To": "B"}]})", "bad.json: Transitions[0].To: names the unknown state \"B\""},
+                        Case{R"({"Parameters": [{"Name": "P", "Type": "Colour"}], "States": [{"Name": "A"}]})", "bad.json: Parameters[0] (\"P\").Type: must be Float, Int"},
+                        Case{R"({"Clips": [{"Name": "C", "Tracks": [{"Keys": [[0, 1]]}]}], "States": [{"Name": "A"}]})", "bad.json: Clips[0] (\"C\").Tracks[0].Keys[0]: must be [time, x"}}) {
     std::string error;
     EXPECT_EQ(AnimatorController::Parse(c.Text, "bad.json", error), nullptr) << c.Text;
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;

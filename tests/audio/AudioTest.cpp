@@ -83,11 +83,11 @@ TEST(SoundLibraryTest, BadSoundFilesAreRefusedWithTheFileAndTheProblem) {
     const char* Text;
     const char* Problem;
   };
-  for (const Case& c : {Case{"{", "not valid JSON"}, Case{"{\"Other\": 1}", "no \"Sounds\""},
-                        Case{R"({"Sounds": {"a": []}})", "non-empty list"},
-                        Case{R"({"Sounds": {"a": [{"Wave": "Hum"}]}})", "Wave must be"},
-                        Case{R"({"Sounds": {"a": [{"Duration": -1}]}})", "Duration"},
-                        Case{R"({"Sounds": {"a": [{"From": "high"}]}})", "From must be a number"}}) {
+  for (const Case& c : {Case{"{", "broken.json: not valid JSON"}, Case{"{\"Other\": 1}", "broken.json: Sounds: is missing"},
+                        Case{R"({"Sounds": {"a": []}})", "broken.json: Sounds.a: must be a non-empty list"},
+                        Case{R"({"Sounds": {"a": [{"Wave": "Hum"}]}})", "broken.json: Sounds.a[0].Wave: must be Sine"},
+                        Case{R"({"Sounds": {"a": [{"Duration": -1}]}})", "broken.json: Sounds.a[0].Duration: must be more than 0"},
+                        Case{R"({"Sounds": {"a": [{"From": "high"}]}})", "broken.json: Sounds.a[0].From: must be a number"}}) {
     SoundLibrary library;
     std::string error;
     ASSERT_TRUE(library.LoadText(R"({"Sounds": {"ok": [{"Duration": 0.1}]}})", "good.json", error));

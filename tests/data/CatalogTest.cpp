@@ -84,18 +84,18 @@ TEST(Catalogs, ContentErrorsNameTheFileTheEntryAndTheField) {
   } itemCases[] = {
       {"{", "items.json: not valid JSON"},
       {R"({"ItemDatas":[{"ID":7E777,"Name":"A","Block":"Stone"}]})", "items.json: not valid JSON"},
-      {R"({"Items":[]})", "items.json: has no \"ItemDatas\" array"},
-      {R"({"ItemDatas":[]})", "items.json: ItemDatas is empty"},
+      {R"({"Items":[]})", "items.json: ItemDatas: is missing"},
+      {R"({"ItemDatas":[]})", "items.json: ItemDatas: is empty"},
       {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Stone"},{"ID":2,"Name":"B","Block":"Glass"}]})",
-       "items.json: ItemDatas[1] (\"B\"): ID is 2; it must equal the entry's position 1"},
+       "items.json: ItemDatas[1] (\"B\").ID: is 2; it must equal the entry's position 1"},
       {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Marble"}]})",
-       "items.json: ItemDatas[0] (\"A\"): Block names the block type \"Marble\", which content/blocks.json lacks"},
-      {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Water"}]})", "has no ghost type \"Water Trans\""},
-      {R"({"ItemDatas":[{"ID":0,"Name":"A"}]})", "ItemDatas[0] (\"A\"): Block is missing"},
-      {R"({"ItemDatas":[{"ID":"0","Name":"A","Block":"Stone"}]})", "ItemDatas[0] (\"A\"): ID must be a whole number"},
-      {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Stone","TypeItem":"Food"}]})", "TypeItem must be None, Block or Tool"},
+       "items.json: ItemDatas[0] (\"A\").Block: names the block type \"Marble\", which content/blocks.json lacks"},
+      {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Water"}]})", "ItemDatas[0] (\"A\").Block: names \"Water\", which has no ghost type \"Water Trans\""},
+      {R"({"ItemDatas":[{"ID":0,"Name":"A"}]})", "items.json: ItemDatas[0] (\"A\").Block: is missing"},
+      {R"({"ItemDatas":[{"ID":"0","Name":"A","Block":"Stone"}]})", "items.json: ItemDatas[0] (\"A\").ID: must be a whole number"},
+      {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Stone","TypeItem":"Food"}]})", "items.json: ItemDatas[0] (\"A\").TypeItem: must be None, Block or Tool"},
       {R"({"ItemDatas":[{"ID":0,"Name":"A","Block":"Stone"},{"ID":1,"Name":"B","Block":"Stone"}]})",
-       "ItemDatas[1] (\"B\"): Block \"Stone\" is already the block of ItemDatas[0]"},
+       "items.json: ItemDatas[1] (\"B\").Block: \"Stone\" is already the block of ItemDatas[0]"},
       {R"({"ItemDatas":[7]})", "items.json: ItemDatas[0]: expected an object"},
   };
   for (const auto& c : itemCases) {
@@ -112,12 +112,12 @@ TEST(Catalogs, ContentErrorsNameTheFileTheEntryAndTheField) {
     const char* Message;
   } levelCases[] = {
       {R"({"LevelDatas":[{"ExpNeed":100,"GemReward":0,"GoldReward":0},{"ExpNeed":100,"GemReward":0,"GoldReward":0}]})",
-       "levels.json: LevelDatas[1]: ExpNeed is 100; it must be more than the previous entry's 100"},
+       "levels.json: LevelDatas[1].ExpNeed: is 100; it must be more than the previous entry's 100"},
       {R"({"LevelDatas":[{"ExpNeed":0,"GemReward":0,"GoldReward":0},{"ExpNeed":5,"GemReward":0,"GoldReward":0}]})",
-       "LevelDatas[0]: ExpNeed is 0; it must be more than 0"},
-      {R"({"LevelDatas":[{"ExpNeed":10,"GemReward":0,"GoldReward":0}]})", "needs at least two entries"},
+       "levels.json: LevelDatas[0].ExpNeed: is 0; it must be more than 0"},
+      {R"({"LevelDatas":[{"ExpNeed":10,"GemReward":0,"GoldReward":0}]})", "levels.json: LevelDatas: needs at least two entries"},
       {R"({"LevelDatas":[{"ExpNeed":10,"GemReward":0},{"ExpNeed":20,"GemReward":0,"GoldReward":0}]})",
-       "LevelDatas[0]: GoldReward is missing"},
+       "levels.json: LevelDatas[0].GoldReward: is missing"},
   };
   for (const auto& c : levelCases) {
     LevelData levels;
@@ -166,8 +166,8 @@ TEST(Catalogs, BuildingModelsAreCheckedAtLoad) {
     std::string Fields;
     const char* Message;
   } cases[] = {
-      {R"("Model":"missing.vox")", "BuildingDatas[0] (\"Hut\"): Model \"missing.vox\" cannot be used"},
-      {R"("Model":"broken.vox")", "BuildingDatas[0] (\"Hut\"): Model \"broken.vox\" cannot be used"},
+      {R"("Model":"missing.vox")", "buildings.json: BuildingDatas[0] (\"Hut\").Model: \"missing.vox\" cannot be used"},
+      {R"("Model":"broken.vox")", "buildings.json: BuildingDatas[0] (\"Hut\").Model: \"broken.vox\" cannot be used"},
       {R"("Model":"unknown.vox")", "unknown block \"Marble\""},
       {R"("Model":"water.vox")", "uses the block \"Water\", which has no ghost type"},
   };
@@ -181,17 +181,17 @@ TEST(Catalogs, BuildingModelsAreCheckedAtLoad) {
     const char* With;
     const char* Message;
   } fieldCases[] = {
-      {R"("Id":0)", R"("Id":1)", "Id is 1; it must equal the entry's position 0"},
-      {R"("TagIndex":1)", R"("TagIndex":5)", "TagIndex must be a shop tab from 1 to 4"},
-      {R"("TypePrice":"Gold")", R"("TypePrice":"Silver")", "TypePrice must be Gold or Gem"},
-      {R"("Price":10)", R"("Price":-1)", "Price must not be negative"},
-      {R"("LevelUnlock":1)", R"("LevelUnlock":0)", "LevelUnlock must be 1 or more"},
+      {R"("Id":0)", R"("Id":1)", "Id: is 1; it must equal the entry's position 0"},
+      {R"("TagIndex":1)", R"("TagIndex":5)", "TagIndex: must be a shop tab from 1 to 4"},
+      {R"("TypePrice":"Gold")", R"("TypePrice":"Silver")", "TypePrice: must be Gold or Gem"},
+      {R"("Price":10)", R"("Price":-1)", "Price: must not be negative"},
+      {R"("LevelUnlock":1)", R"("LevelUnlock":0)", "LevelUnlock: must be 1 or more"},
   };
   for (const auto& c : fieldCases) {
     std::string text = file(R"("Model":"good.vox")");
     text.replace(text.find(c.Replace), std::string(c.Replace).size(), c.With);
     EXPECT_FALSE(BuildingFactory::LoadText(text, "buildings.json", folder.Path(), types, buildings, error)) << text;
-    EXPECT_NE(error.find(std::string("buildings.json: BuildingDatas[0] (\"Hut\"): ") + c.Message), std::string::npos)
+    EXPECT_NE(error.find(std::string("buildings.json: BuildingDatas[0] (\"Hut\").") + c.Message), std::string::npos)
         << error;
   }
   EXPECT_EQ(buildings.BuildingDatas.size(), 1u);

@@ -44,7 +44,7 @@ TEST_F(ControlSettingsTest, BadFilesGiveDefaultsAndAWarningNamingTheFileAndStayU
     float Sensitivity;
     bool InvertY;
   };
-  for (const Case& c : {Case{"{ broken", "not a JSON object", 1.0f, false},
+  for (const Case& c : {Case{"{ broken", "not valid JSON", 1.0f, false},
                         Case{R"({"mouseSensitivity": "fast", "invertY": true})", "\"mouseSensitivity\" is not a number", 1.0f, true},
                         Case{R"({"mouseSensitivity": 3, "invertY": 1})", "\"invertY\" is not true or false", 3.0f, false},
                         Case{R"({"mouseSensitivity": 1000})", "\"mouseSensitivity\" 1000 is outside 0.05 to 10; using 10",

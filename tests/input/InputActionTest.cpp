@@ -295,22 +295,22 @@ TEST(InputActionReaderTest, BadDescriptionsAreRefusedWithTheReason) {
     std::string Message;
   };
   const std::vector<Case> cases = {
-      {"{ not json", "not JSON"},
-      {R"({"name": "A", "maps": 1e999})", "not JSON"},
-      {"[]", "not an object"},
+      {"{ not json", "test.inputactions: not valid JSON"},
+      {R"({"name": "A", "maps": 1e999})", "test.inputactions: not valid JSON"},
+      {"[]", "test.inputactions: expected an object"},
       {action(R"({"name": "A", "type": "Toggle"})"), "unknown action type \"Toggle\""},
       {action(R"({"name": "A", "type": "Button", "processors": ["Squash"]})"), "unknown processor \"Squash\""},
       {action(R"({"name": "A", "type": "Button", "interactions": ["Hold"]})"), "unknown interaction \"Hold\""},
       {action(R"({"name": "A", "type": "Button", "bindings": [{"path": "Keyboard/a"}]})"), "bad control path"},
       {action(R"({"name": "A", "type": "Button", "bindings": [{"composite": "1DAxis"}]})"), "unknown composite"},
       {action(R"({"name": "A", "type": "Button"}, {"name": "a", "type": "Button"})"), "appears twice"},
-      {action(R"({"type": "Button"})"), "missing \"name\""},
+      {action(R"({"type": "Button"})"), "test.inputactions: maps[\"M\"].actions[].name: is missing"},
   };
   for (const Case& c : cases) {
     try {
       InputActionReader::Read(c.Json, "test.inputactions");
       ADD_FAILURE() << "accepted: " << c.Json;
-    } catch (const InputActionsError& e) {
+    } catch (const JsonFields::Error& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find("test.inputactions"), std::string::npos) << what;
       EXPECT_NE(what.find(c.Message), std::string::npos) << what;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "data/ContentEntry.h"
 #include "data/JsonHelper.h"
+#include "data/LevelData.h"
 #include "data/SaveKey.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
@@ -59,12 +59,10 @@ const ReaderCase Readers[] = {
      }},
     {"content catalog",
      [](const std::string& text, const std::filesystem::path& file) {
-       try {
-         ContentEntry::ParseFile(text, file.string());
-       } catch (const ContentEntry::Error& e) {
-         return e.Text;
-       }
-       return std::string();
+       LevelData levels;
+       std::string error;
+       LevelData::LoadText(text, file.string(), levels, error);
+       return error;
      }},
     {"world settings",
      [](const std::string& text, const std::filesystem::path& file) {
@@ -100,7 +98,7 @@ const ReaderCase Readers[] = {
      [](const std::string& text, const std::filesystem::path& file) {
        try {
          InputActionReader::Read(text, file.string());
-       } catch (const InputActionsError& e) {
+       } catch (const JsonFields::Error& e) {
          return std::string(e.what());
        }
        return std::string();

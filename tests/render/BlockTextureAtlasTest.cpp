@@ -42,17 +42,17 @@ TEST(BlockTextureAtlasTest, BadRecipesAreRefusedWithTheFileAndProblemNamed) {
     const char* Text;
     const char* Mentions;
   } cases[] = {
-      {"{", "not valid JSON"},
-      {R"({"Things": []})", "\"Textures\" list"},
-      {R"({"Textures": [{"Name": "b", "Pattern": "Swirl", "Colors": ["#102030"]}]})", "unknown pattern \"Swirl\""},
-      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["blue"]}]})", "not a colour"},
-      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#1020"]}]})", "not a colour"},
-      {R"({"Textures": [{"Name": "b", "Pattern": "Noise"}]})", "no \"Colors\""},
-      {R"({"Textures": [{"Pattern": "Noise", "Colors": ["#102030"]}]})", "needs a \"Name\""},
-      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": -4}]})", "\"Seed\""},
+      {"{", "bad.json: not valid JSON"},
+      {R"({"Things": []})", "bad.json: Textures: is missing"},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Swirl", "Colors": ["#102030"]}]})", "bad.json: Textures[0] (\"b\").Pattern: is the unknown pattern \"Swirl\""},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["blue"]}]})", "bad.json: Textures[0] (\"b\").Colors: holds \"blue\", not a colour"},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#1020"]}]})", "Textures[0] (\"b\").Colors: holds \"#1020\", not a colour"},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise"}]})", "bad.json: Textures[0] (\"b\").Colors: is missing"},
+      {R"({"Textures": [{"Pattern": "Noise", "Colors": ["#102030"]}]})", "bad.json: Textures[0].Name: is missing"},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": -4}]})", "Textures[0] (\"b\").Seed: must be 0..4294967295"},
       {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": 4611686018427387904}]})",
-       "\"Seed\" must be a whole number from 0 to 4294967295"},
-      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": 4294967296}]})", "\"Seed\""},
+       "bad.json: Textures[0] (\"b\").Seed: must be 0..4294967295"},
+      {R"({"Textures": [{"Name": "b", "Pattern": "Noise", "Colors": ["#102030"], "Seed": 4294967296}]})", "Textures[0] (\"b\").Seed: must be 0..4294967295"},
   };
   for (const Case& c : cases) {
     error.clear();

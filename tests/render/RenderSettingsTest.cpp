@@ -38,7 +38,7 @@ TEST(RenderSettingsTest, BadValuesKeepTheirDefaultsAndAreNamed) {
     const char* Text;
     const char* Mentions;
   } cases[] = {
-      {"not json", "not a JSON object"},
+      {"not json", "not valid JSON"},
       {R"({"ViewDistance": 100, "FieldOfView": 70})", "\"ViewDistance\""},
       {R"({"ViewDistance": 10, "FieldOfView": "wide"})", "\"FieldOfView\""},
       {R"({"VSync": 1})", "\"VSync\""},

@@ -73,19 +73,19 @@ TEST(BlockTypeList, MalformedFilesAreRefusedWithTheFileNameAndTheListKept) {
     const char* Text;
     const char* Expected;
   } cases[] = {
-      {"{not json", "not valid JSON"},
-      {R"({"Things": []})", "\"Blocks\" array"},
-      {R"({"Blocks": [{"Opacity": 3}]})", "has no Name"},
-      {R"({"Blocks": [{"Name": "A", "Opacity": 99}]})", "Opacity must be 0..15"},
-      {R"({"Blocks": [{"Name": "A", "Opacity": "x"}]})", "Opacity has the wrong type"},
-      {R"({"Blocks": [{"Name": "A", "Opacity": 9.99998e9}]})", "Opacity is out of range"},
-      {R"({"Blocks": [{"Name": "A", "WaterHeight": -1e300}]})", "WaterHeight is out of range"},
-      {R"({"Blocks": [{"Name": "A", "Color": [4294967297, 0, 0]}]})", "Color must be an array"},
-      {R"({"Blocks": [{"Name": "A", "Render": "Sphere"}]})", "Render must be"},
-      {R"({"Blocks": [{"Name": "A"}, {"Name": "A"}]})", "used twice"},
-      {R"({"Blocks": [{"Name": "A", "Drops": "Nothing"}]})", "unknown block \"Nothing\""},
-      {R"({"Blocks": [{"Name": "A", "ForAutoBuilding": true}]})", "ghost without a ReplacementType"},
-      {R"({"Blocks": [{"Name": "A", "Color": [1, 2]}]})", "Color must be"},
+      {"{not json", "mods/blocks.json: not valid JSON"},
+      {R"({"Things": []})", "mods/blocks.json: expected an object with a \"Blocks\" array"},
+      {R"({"Blocks": [{"Opacity": 3}]})", "mods/blocks.json: Blocks[0].Name: is missing"},
+      {R"({"Blocks": [{"Name": "A", "Opacity": 99}]})", "mods/blocks.json: Blocks[0] (\"A\").Opacity: must be 0..15"},
+      {R"({"Blocks": [{"Name": "A", "Opacity": "x"}]})", "mods/blocks.json: Blocks[0] (\"A\").Opacity: must be a whole number"},
+      {R"({"Blocks": [{"Name": "A", "Opacity": 9.99998e9}]})", "mods/blocks.json: Blocks[0] (\"A\").Opacity: is out of range"},
+      {R"({"Blocks": [{"Name": "A", "WaterHeight": -1e300}]})", "mods/blocks.json: Blocks[0] (\"A\").WaterHeight: is out of range"},
+      {R"({"Blocks": [{"Name": "A", "Color": [4294967297, 0, 0]}]})", "mods/blocks.json: Blocks[0] (\"A\").Color: must be [r, g, b(, a)]"},
+      {R"({"Blocks": [{"Name": "A", "Render": "Sphere"}]})", "mods/blocks.json: Blocks[0] (\"A\").Render: must be Cube"},
+      {R"({"Blocks": [{"Name": "A"}, {"Name": "A"}]})", "mods/blocks.json: Blocks[1] (\"A\").Name: is used twice"},
+      {R"({"Blocks": [{"Name": "A", "Drops": "Nothing"}]})", "mods/blocks.json: Blocks (\"A\").Drops: names an unknown block \"Nothing\""},
+      {R"({"Blocks": [{"Name": "A", "ForAutoBuilding": true}]})", "mods/blocks.json: Blocks (\"A\").ReplacementType: is missing on a ghost"},
+      {R"({"Blocks": [{"Name": "A", "Color": [1, 2]}]})", "mods/blocks.json: Blocks[0] (\"A\").Color: must be [r, g, b(, a)]"},
   };
   for (const auto& c : cases) {
     BlockTypeList list;

@@ -14,7 +14,7 @@ TEST(WorldDefinition, WholeNumbersOutOfRangeAreRefused) {
     WorldDefinition world;
     std::string error;
     EXPECT_FALSE(world.LoadText(text, "world.json", types, error)) << text;
-    EXPECT_NE(error.find("world.json: WaterLevel is out of range"), std::string::npos) << error;
+    EXPECT_NE(error.find("world.json: WaterLevel: is out of range"), std::string::npos) << error;
   }
 }
 

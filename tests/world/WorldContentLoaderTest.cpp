@@ -34,7 +34,7 @@ TEST(WorldContentLoader, CheckRefusesABadWorldFileNamingTheField) {
       {"Terrain.AddOre", [](nlohmann::json& w) { w["Terrain"]["AddOre"] = 1; }},
       {"Terrain.Octaves", [](nlohmann::json& w) { w["Terrain"]["Octaves"] = 1; }},
       {"Terrain.Water", [](nlohmann::json& w) { w["Terrain"]["Water"] = "No Such Block"; }},
-      {"\"Terrain\"", [](nlohmann::json& w) { w.erase("Terrain"); }},
+      {"Terrain: is missing", [](nlohmann::json& w) { w.erase("Terrain"); }},
       {"Streaming.ViewDistance", [](nlohmann::json& w) { w["Streaming"]["ViewDistance"] = 0; }},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,7 @@
 
 #include "platform/audio/SoundSynth.h"
 #include "platform/engine/ContentFolder.h"
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 
 namespace Stonemere {
@@ -15,42 +15,22 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool ReadNumber(const Json& layer, const char* field, float& value, std::string& error) {
-  const auto it = layer.find(field);
-  if (it == layer.end()) return true;
-  if (!it->is_number()) {
-    error = std::string("field ") + field + " must be a number";
-    return false;
-  }
-  value = it->get<float>();
-  return true;
-}
-
-bool ReadLayer(const Json& entry, SoundLayer& layer, std::string& error) {
-  if (!entry.is_object()) {
-    error = "a layer must be an object";
-    return false;
-  }
-  if (const auto it = entry.find("Wave"); it != entry.end()) {
-    if (!it->is_string() || !SoundSynth::ParseWave(it->get<std::string>(), layer.Shape)) {
-      error = "Wave must be Sine, Square, Triangle, Saw or Noise";
-      return false;
-    }
+SoundLayer ReadLayer(const JsonFields& entry) {
+  SoundLayer layer;
+  if (entry.Has("Wave")) {
+    const auto& wave = entry.Json()["Wave"];
+    if (!wave.is_string() || !SoundSynth::ParseWave(wave.get<std::string>(), layer.Shape))
+      entry.Fail("Wave", "must be Sine, Square, Triangle, Saw or Noise");
   }
   for (auto [field, target] : {std::pair{"Start", &layer.Start}, {"Duration", &layer.Duration}, {"From", &layer.From},
                                {"To", &layer.To}, {"Volume", &layer.Volume}, {"Attack", &layer.Attack},
                                {"Release", &layer.Release}, {"Smooth", &layer.Smooth}})
-    if (!ReadNumber(entry, field, *target, error)) return false;
-  if (!entry.contains("To")) layer.To = layer.From;
-  if (layer.Start < 0.0f || layer.Duration <= 0.0f || layer.Duration > 60.0f || layer.Start > 60.0f) {
-    error = "Start must be 0..60 s and Duration more than 0 and at most 60 s";
-    return false;
-  }
-  if (layer.Smooth < 0.0f || layer.Smooth > 0.99f) {
-    error = "Smooth must be 0..0.99";
-    return false;
-  }
-  return true;
+    *target = entry.Get<float>(field, *target);
+  if (!entry.Has("To")) layer.To = layer.From;
+  if (layer.Start < 0.0f || layer.Start > 60.0f) entry.Fail("Start", "must be 0..60 s");
+  if (layer.Duration <= 0.0f || layer.Duration > 60.0f) entry.Fail("Duration", "must be more than 0 and at most 60 s");
+  if (layer.Smooth < 0.0f || layer.Smooth > 0.99f) entry.Fail("Smooth", "must be 0..0.99");
+  return layer;
 }
 
 }  // namespace
@@ -78,40 +58,24 @@ bool SoundLibrary::Load(const std::filesystem::path& file, std::string& error) {
 }
 
 bool SoundLibrary::LoadText(const std::string& text, const std::string& fileName, std::string& error) {
-  if (std::string problem; !JsonNesting::Check(text, problem)) {
-    error = "The sound file " + fileName + " " + problem;
-    return false;
-  }
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {
-    error = "The sound file " + fileName + " is not valid JSON: " + e.what();
-    return false;
-  }
-  const auto sounds = root.find("Sounds");
-  if (!root.is_object() || sounds == root.end() || !sounds->is_object()) {
-    error = "The sound file " + fileName + " has no \"Sounds\" object";
-    return false;
-  }
   std::map<std::string, AudioClipPtr> clips;
-  unsigned seed = 1;
-  for (const auto& [name, layers] : sounds->items()) {
-    if (!layers.is_array() || layers.empty()) {
-      error = "The sound file " + fileName + ": sound \"" + name + "\" must be a non-empty list of layers";
-      return false;
+  try {
+    const Json document = JsonFields::Parse(text, fileName);
+    const JsonFields root = JsonFields::Root(document, fileName);
+    const auto sounds = document.find("Sounds");
+    if (sounds == document.end() || !sounds->is_object()) root.Fail("Sounds", "is missing or not an object");
+    const JsonFields named = root.Object("Sounds");
+    unsigned seed = 1;
+    for (const auto& [name, layers] : sounds->items()) {
+      if (!layers.is_array() || layers.empty()) named.Fail(name, "must be a non-empty list of layers");
+      std::vector<SoundLayer> parsed;
+      const JsonFields sound(*sounds, fileName, named.Path());
+      for (std::size_t i = 0; i < layers.size(); ++i) parsed.push_back(ReadLayer(sound.Item(name.c_str(), i)));
+      clips[name] = std::make_shared<AudioClip>(name, SoundSynth::Render(parsed, seed++));
     }
-    std::vector<SoundLayer> parsed;
-    for (const Json& entry : layers) {
-      SoundLayer layer;
-      std::string problem;
-      if (!ReadLayer(entry, layer, problem)) {
-        error = "The sound file " + fileName + ": sound \"" + name + "\": " + problem;
-        return false;
-      }
-      parsed.push_back(layer);
-    }
-    clips[name] = std::make_shared<AudioClip>(name, SoundSynth::Render(parsed, seed++));
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
+    return false;
   }
   _clips = std::move(clips);
   _reportedMissing.clear();

@@ -2,27 +2,31 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 
 namespace Stonemere {
 
 namespace {
 using nlohmann::json;
 
+// `where` is the path of the object being read, e.g. maps["Player"].actions["Jump"].
 struct Context {
   std::string Source;
   [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
-    throw InputActionsError("Input actions \"" + Source + "\": " + where + ": " + problem);
+    JsonFields::Fail(Source, where, problem);
+  }
+  static std::string Field(const std::string& where, const char* key) {
+    return where.empty() ? std::string(key) : where + "." + key;
   }
 };
 
 std::string Text(const Context& c, const json& object, const char* key, const std::string& where, bool required = true) {
   const auto it = object.find(key);
   if (it == object.end()) {
-    if (required) c.Fail(where, std::string("missing \"") + key + "\"");
+    if (required) c.Fail(Context::Field(where, key), "is missing");
     return {};
   }
-  if (!it->is_string()) c.Fail(where, std::string("\"") + key + "\" is not a text");
+  if (!it->is_string()) c.Fail(Context::Field(where, key), "must be a text");
   return it->get<std::string>();
 }
 
@@ -30,7 +34,7 @@ const json& List(const Context& c, const json& object, const char* key, const st
   static const json empty = json::array();
   const auto it = object.find(key);
   if (it == object.end()) return empty;
-  if (!it->is_array()) c.Fail(where, std::string("\"") + key + "\" is not a list");
+  if (!it->is_array()) c.Fail(Context::Field(where, key), "must be a list");
   return *it;
 }
 
@@ -114,35 +118,30 @@ InputActionType ActionType(const Context& c, const std::string& text, const std:
 
 std::unique_ptr<InputActionAsset> InputActionReader::Read(std::string_view text, std::string_view source) {
   const Context c{std::string(source)};
-  if (std::string problem; !JsonNesting::Check(text, problem)) c.Fail("top level", problem);
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {  // bad syntax, and numbers out of range
-    c.Fail("not JSON", e.what());
+  const json root = JsonFields::Parse(text, c.Source);
+  if (!root.is_object()) c.Fail("", "expected an object");
+  auto asset = std::make_unique<InputActionAsset>(Text(c, root, "name", ""));
+  for (const json& scheme : List(c, root, "controlSchemes", "")) {
+    if (!scheme.is_object() && !scheme.is_string()) c.Fail("controlSchemes", "a control scheme is neither a name nor an object");
+    asset->ControlSchemes().push_back(scheme.is_string() ? scheme.get<std::string>() : Text(c, scheme, "name", "controlSchemes[]"));
   }
-  if (!root.is_object()) c.Fail("top level", "not an object");
-  auto asset = std::make_unique<InputActionAsset>(Text(c, root, "name", "top level"));
-  for (const json& scheme : List(c, root, "controlSchemes", "top level")) {
-    if (!scheme.is_object() && !scheme.is_string()) c.Fail("top level", "a control scheme is neither a name nor an object");
-    asset->ControlSchemes().push_back(scheme.is_string() ? scheme.get<std::string>() : Text(c, scheme, "name", "control scheme"));
-  }
-  for (const json& jm : List(c, root, "maps", "top level")) {
-    if (!jm.is_object()) c.Fail("top level", "a map is not an object");
-    const std::string mapName = Text(c, jm, "name", "map");
-    if (asset->FindActionMap(mapName)) c.Fail("map \"" + mapName + "\"", "appears twice");
-    InputActionMap& map = asset->AddMap(mapName, Text(c, jm, "id", "map \"" + mapName + "\"", false));
-    for (const json& ja : List(c, jm, "actions", "map \"" + mapName + "\"")) {
-      if (!ja.is_object()) c.Fail("map \"" + mapName + "\"", "an action is not an object");
-      const std::string name = Text(c, ja, "name", "map \"" + mapName + "\"");
-      const std::string where = "action \"" + mapName + "/" + name + "\"";
+  for (const json& jm : List(c, root, "maps", "")) {
+    if (!jm.is_object()) c.Fail("maps", "a map is not an object");
+    const std::string mapName = Text(c, jm, "name", "maps[]");
+    const std::string mapWhere = "maps[\"" + mapName + "\"]";
+    if (asset->FindActionMap(mapName)) c.Fail(mapWhere, "appears twice");
+    InputActionMap& map = asset->AddMap(mapName, Text(c, jm, "id", mapWhere, false));
+    for (const json& ja : List(c, jm, "actions", mapWhere)) {
+      if (!ja.is_object()) c.Fail(mapWhere + ".actions", "an action is not an object");
+      const std::string name = Text(c, ja, "name", mapWhere + ".actions[]");
+      const std::string where = mapWhere + ".actions[\"" + name + "\"]";
       if (map.FindAction(name)) c.Fail(where, "appears twice");
       InputAction& action = map.AddAction(name, Text(c, ja, "id", where, false), ActionType(c, Text(c, ja, "type", where), where),
                                           Text(c, ja, "expectedControlType", where, false));
       action.SetProcessors(Processors(c, ja, where));
       action.SetInteractions(Interactions(c, ja, where));
       if (const auto it = ja.find("initialStateCheck"); it != ja.end()) {
-        if (!it->is_boolean()) c.Fail(where, "\"initialStateCheck\" is not true or false");
+        if (!it->is_boolean()) c.Fail(where + ".initialStateCheck", "must be true or false");
         action.SetInitialStateCheck(it->get<bool>());
       }
       ReadBindings(c, ja, action, where);

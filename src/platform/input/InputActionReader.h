@@ -1,18 +1,12 @@
 #pragma once
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/engine/JsonFields.h"
 #include "platform/input/InputActionAsset.h"
 
 namespace Stonemere {
-
-// Thrown for a description that cannot be read; the message names the description and the fault.
-class InputActionsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Reads an input-actions description (JSON):
 //   { "name": "...", "controlSchemes": [], "maps": [ { "name", "id", "actions": [
@@ -26,7 +20,8 @@ class InputActionsError : public std::runtime_error {
 // Names must be unique within their map, maps within the description.
 class InputActionReader {
  public:
-  // `source` names the description in messages (an asset name or a file).
+  // `source` names the description in messages (an asset name or a file). A description that
+  // cannot be read throws a JsonFields::Error naming the source, the field and the fault.
   static std::unique_ptr<InputActionAsset> Read(std::string_view json, std::string_view source);
 };
 

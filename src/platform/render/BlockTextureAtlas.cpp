@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/render/TexturePainter.h"
 
 namespace Stonemere {
@@ -28,22 +28,15 @@ bool ParseColor(const nlohmann::json& value, Color32& out) {
   return true;
 }
 
-bool ParsePalette(const nlohmann::json& entry, const char* key, std::vector<Color32>& out, std::string& problem) {
-  if (!entry.contains(key)) return true;
-  const auto& list = entry[key];
-  if (!list.is_array()) {
-    problem = std::string("\"") + key + "\" is not a list of colours";
-    return false;
-  }
-  for (const auto& value : list) {
+// Colours written like "#a0b0c0".
+std::vector<Color32> ReadPalette(const JsonFields& entry, const char* key) {
+  std::vector<Color32> out;
+  for (const auto& value : entry.Array(key)) {
     Color32 c;
-    if (!ParseColor(value, c)) {
-      problem = std::string("\"") + key + "\" holds " + value.dump() + ", not a colour like \"#a0b0c0\"";
-      return false;
-    }
+    if (!ParseColor(value, c)) entry.Fail(key, "holds " + value.dump() + ", not a colour like \"#a0b0c0\"");
     out.push_back(c);
   }
-  return true;
+  return out;
 }
 
 TextureAlpha Classify(const std::vector<Color32>& pixels) {
@@ -85,54 +78,28 @@ bool BlockTextureAtlas::LoadFile(const std::filesystem::path& file, std::string&
 }
 
 bool BlockTextureAtlas::LoadText(std::string_view text, const std::string& fileName, std::string& error) {
-  if (std::string problem; !JsonNesting::Check(text, problem)) {
-    error = fileName + ": " + problem;
-    return false;
-  }
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    error = fileName + ": not valid JSON";
-    return false;
-  }
-  if (!root.is_object() || !root.contains("Textures") || !root["Textures"].is_array()) {
-    error = fileName + ": expected an object with a \"Textures\" list";
-    return false;
-  }
   std::vector<TextureRecipe> recipes;
-  for (std::size_t i = 0; i < root["Textures"].size(); ++i) {
-    const auto& entry = root["Textures"][i];
-    const std::string where = fileName + ": texture " + std::to_string(i);
-    if (!entry.is_object() || !entry.contains("Name") || !entry["Name"].is_string() || !entry.contains("Pattern") ||
-        !entry["Pattern"].is_string()) {
-      error = where + " needs a \"Name\" and a \"Pattern\"";
-      return false;
-    }
-    TextureRecipe recipe;
-    recipe.Name = entry["Name"].get<std::string>();
-    recipe.Pattern = entry["Pattern"].get<std::string>();
-    if (!TexturePainter::IsKnownPattern(recipe.Pattern)) {
-      error = where + " (\"" + recipe.Name + "\") has the unknown pattern \"" + recipe.Pattern + "\"; known: " +
-              TexturePainter::PatternNames();
-      return false;
-    }
-    std::string problem;
-    if (!ParsePalette(entry, "Colors", recipe.Colors, problem) || !ParsePalette(entry, "Accent", recipe.Accent, problem)) {
-      error = where + " (\"" + recipe.Name + "\"): " + problem;
-      return false;
-    }
-    if (recipe.Colors.empty()) {
-      error = where + " (\"" + recipe.Name + "\") has no \"Colors\"";
-      return false;
-    }
-    if (entry.contains("Seed")) {
+  try {
+    const nlohmann::json document = JsonFields::Parse(text, fileName);
+    const JsonFields root = JsonFields::Root(document, fileName);
+    if (!root.Has("Textures")) root.Fail("Textures", "is missing");
+    for (std::size_t i = 0; i < root.Count("Textures"); ++i) {
+      const JsonFields entry = root.Item("Textures", i);
+      TextureRecipe recipe;
+      recipe.Name = entry.Need<std::string>("Name");
+      recipe.Pattern = entry.Need<std::string>("Pattern");
+      if (!TexturePainter::IsKnownPattern(recipe.Pattern))
+        entry.Fail("Pattern", "is the unknown pattern \"" + recipe.Pattern + "\"; known: " + TexturePainter::PatternNames());
+      recipe.Colors = ReadPalette(entry, "Colors");
+      recipe.Accent = ReadPalette(entry, "Accent");
+      if (recipe.Colors.empty()) entry.Fail("Colors", "is missing or empty");
       // A larger number would be cut to its low 32 bits without a word.
-      if (!entry["Seed"].is_number_unsigned() || entry["Seed"].get<std::uint64_t>() > UINT32_MAX) {
-        error = where + " (\"" + recipe.Name + "\"): \"Seed\" must be a whole number from 0 to 4294967295";
-        return false;
-      }
-      recipe.Seed = entry["Seed"].get<std::uint32_t>();
+      recipe.Seed = std::uint32_t(entry.Get<std::int64_t>("Seed", recipe.Seed, 0, UINT32_MAX));
+      recipes.push_back(std::move(recipe));
     }
-    recipes.push_back(std::move(recipe));
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
+    return false;
   }
   Reset();
   for (const TextureRecipe& recipe : recipes) AddLayer(recipe.Name, TexturePainter::Paint(recipe));

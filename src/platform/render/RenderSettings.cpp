@@ -5,7 +5,7 @@
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
@@ -22,13 +22,12 @@ bool RenderSettings::Load(const std::filesystem::path& file, std::string& error)
     error = "Cannot read the display settings " + file.string() + ": " + error;
     return false;
   }
-  if (std::string problem; !JsonNesting::Check(text, problem)) {
-    error = file.string() + ": " + problem + "; the default display settings are used";
-    return false;
-  }
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = file.string() + ": not a JSON object; the default display settings are used";
+  nlohmann::json root;
+  try {
+    root = JsonFields::Parse(text, file.string());
+    JsonFields::Root(root, file.string());
+  } catch (const JsonFields::Error& e) {
+    error = std::string(e.what()) + "; the default display settings are used";
     return false;
   }
   std::string problems;

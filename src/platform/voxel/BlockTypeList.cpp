@@ -5,8 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/JsonNumberFits.h"
-#include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonFields.h"
 
 namespace Stonemere {
 
@@ -18,61 +17,28 @@ struct PendingLinks {
   std::string Replacement, Promotion, UpsideDown, Drop;
 };
 
-// Thrown only inside this file, turned into the caller's error message.
-struct BlockFileError {
-  std::string Text;
-};
-
-[[noreturn]] void Fail(const std::string& text) { throw BlockFileError{text}; }
-
-Color32 ReadColor(const Json& value, const char* field) {
-  if (!value.is_array() || value.size() < 3 || value.size() > 4)
-    Fail(std::string(field) + " must be an array of 3 or 4 numbers 0..255");
-  std::uint8_t c[4] = {0, 0, 0, 255};
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_number_integer() || value[i].get<std::int64_t>() < 0 || value[i].get<std::int64_t>() > 255)
-      Fail(std::string(field) + " must be an array of 3 or 4 numbers 0..255");
-    c[i] = std::uint8_t(value[i].get<int>());
-  }
-  return {c[0], c[1], c[2], c[3]};
-}
-
-template <class T>
-T Read(const Json& entry, const char* field, T fallback) {
-  const auto it = entry.find(field);
-  if (it == entry.end()) return fallback;
-  // 1e10 for a whole number is refused: converting it would be undefined.
-  if (!JsonNumberFits<T>(*it)) Fail(std::string("field ") + field + " is out of range");
-  try {
-    return it->get<T>();
-  } catch (const Json::exception&) {
-    Fail(std::string("field ") + field + " has the wrong type");
-  }
-}
-
-RenderKind ReadKind(const Json& entry) {
-  const std::string kind = Read<std::string>(entry, "Render", "Cube");
+RenderKind ReadKind(const JsonFields& entry) {
+  const std::string kind = entry.Get<std::string>("Render", "Cube");
   if (kind == "Cube") return RenderKind::Cube;
   if (kind == "Cross") return RenderKind::Cross;
   if (kind == "Water") return RenderKind::Water;
   if (kind == "None") return RenderKind::None;
-  Fail("Render must be Cube, Cross, Water or None, not \"" + kind + "\"");
+  entry.Fail("Render", "must be Cube, Cross, Water or None, not \"" + kind + "\"");
 }
 
 // "Textures": {"All": t} or any of Top, Bottom, Side, North, South, East, West.
-void ReadTextures(const Json& entry, BlockType& type) {
-  const auto it = entry.find("Textures");
-  if (it == entry.end()) return;
-  if (it->is_string()) {
-    type.Textures.fill(it->get<std::string>());
+void ReadTextures(const JsonFields& entry, BlockType& type) {
+  if (!entry.Has("Textures")) return;
+  if (entry.Json()["Textures"].is_string()) {
+    type.Textures.fill(entry.Need<std::string>("Textures"));
     return;
   }
-  if (!it->is_object()) Fail("Textures must be a name or an object of face names");
+  if (!entry.Json()["Textures"].is_object()) entry.Fail("Textures", "must be a name or an object of face names");
+  const JsonFields textures = entry.Object("Textures");
   auto face = [&](const char* key, std::initializer_list<BlockFace> faces) {
-    const auto f = it->find(key);
-    if (f == it->end()) return;
-    if (!f->is_string()) Fail(std::string("Textures.") + key + " must be a name");
-    for (BlockFace bf : faces) type.Textures[std::size_t(bf)] = f->get<std::string>();
+    if (!textures.Has(key)) return;
+    const std::string name = textures.Need<std::string>(key);
+    for (BlockFace bf : faces) type.Textures[std::size_t(bf)] = name;
   };
   face("All", {BlockFace::Top, BlockFace::Bottom, BlockFace::North, BlockFace::South, BlockFace::East,
                BlockFace::West});
@@ -85,50 +51,42 @@ void ReadTextures(const Json& entry, BlockType& type) {
   face("West", {BlockFace::West});
 }
 
-void ReadSounds(const Json& entry, BlockType& type) {
-  const auto it = entry.find("Sounds");
-  if (it == entry.end()) return;
-  if (!it->is_object()) Fail("Sounds must be an object");
-  type.FootfallSound = Read<std::string>(*it, "Footfall", "");
-  type.JumpSound = Read<std::string>(*it, "Jump", "");
-  type.LandingSound = Read<std::string>(*it, "Landing", "");
-  type.PlaceSound = Read<std::string>(*it, "Place", "");
-  type.BreakSound = Read<std::string>(*it, "Break", "");
+void ReadSounds(const JsonFields& entry, BlockType& type) {
+  const JsonFields sounds = entry.Object("Sounds");
+  type.FootfallSound = sounds.Get<std::string>("Footfall", "");
+  type.JumpSound = sounds.Get<std::string>("Jump", "");
+  type.LandingSound = sounds.Get<std::string>("Landing", "");
+  type.PlaceSound = sounds.Get<std::string>("Place", "");
+  type.BreakSound = sounds.Get<std::string>("Break", "");
 }
 
-BlockType ReadType(const Json& entry, PendingLinks& links) {
-  if (!entry.is_object()) Fail("must be an object");
+BlockType ReadType(const JsonFields& entry, PendingLinks& links) {
   BlockType type;
-  type.Name = Read<std::string>(entry, "Name", "");
-  if (type.Name.empty()) Fail("has no Name");
+  type.Name = entry.Get<std::string>("Name", "");
+  if (type.Name.empty()) entry.Fail("Name", "is missing");
   type.Kind = ReadKind(entry);
-  const int opacity = Read<int>(entry, "Opacity", type.Kind == RenderKind::Cube ? 15 : 0);
-  if (opacity < 0 || opacity > 15) Fail("Opacity must be 0..15");
-  type.Opacity = std::uint8_t(opacity);
-  type.Solid = Read<bool>(entry, "Solid", type.Kind == RenderKind::Cube);
-  type.Translucent = Read<bool>(entry, "Translucent", false);
-  type.Layer = Read<int>(entry, "Layer", 0);
-  if (type.Layer < 0 || type.Layer > 31) Fail("Layer must be 0..31");
+  type.Opacity = std::uint8_t(entry.Get<int>("Opacity", type.Kind == RenderKind::Cube ? 15 : 0, 0, 15));
+  type.Solid = entry.Get<bool>("Solid", type.Kind == RenderKind::Cube);
+  type.Translucent = entry.Get<bool>("Translucent", false);
+  type.Layer = entry.Get<int>("Layer", 0, 0, 31);
   ReadTextures(entry, type);
-  if (entry.contains("Color")) type.BaseColor = ReadColor(entry["Color"], "Color");
-  if (entry.contains("Tint")) type.Tint = ReadColor(entry["Tint"], "Tint");
-  if (entry.contains("DiveColor")) type.DiveColor = ReadColor(entry["DiveColor"], "DiveColor");
-  type.ForAutoBuilding = Read<bool>(entry, "ForAutoBuilding", false);
-  type.IsBedrock = Read<bool>(entry, "IsBedrock", false);
-  type.IsVegetation = Read<bool>(entry, "IsVegetation", type.Kind == RenderKind::Cross);
-  type.AllowUpsideDown = Read<bool>(entry, "AllowUpsideDown", false);
-  type.IsUpsideDown = Read<bool>(entry, "IsUpsideDown", false);
+  type.BaseColor = entry.Get("Color", type.BaseColor);
+  type.Tint = entry.Get("Tint", type.Tint);
+  type.DiveColor = entry.Get("DiveColor", type.DiveColor);
+  type.ForAutoBuilding = entry.Get<bool>("ForAutoBuilding", false);
+  type.IsBedrock = entry.Get<bool>("IsBedrock", false);
+  type.IsVegetation = entry.Get<bool>("IsVegetation", type.Kind == RenderKind::Cross);
+  type.AllowUpsideDown = entry.Get<bool>("AllowUpsideDown", false);
+  type.IsUpsideDown = entry.Get<bool>("IsUpsideDown", false);
   type.IsWater = type.Kind == RenderKind::Water;
-  const int waterHeight = Read<int>(entry, "WaterHeight", type.IsWater ? 15 : 0);
-  if (waterHeight < 0 || waterHeight > 15) Fail("WaterHeight must be 0..15");
-  type.WaterHeight = std::uint8_t(waterHeight);
+  type.WaterHeight = std::uint8_t(entry.Get<int>("WaterHeight", type.IsWater ? 15 : 0, 0, 15));
   ReadSounds(entry, type);
-  type.Resistance = Read<float>(entry, "Resistance", 1.0f);
-  if (type.Resistance < 0.0f) Fail("Resistance must not be negative");
-  links.Replacement = Read<std::string>(entry, "ReplacementType", "");
-  links.Promotion = Read<std::string>(entry, "PromotionType", "");
-  links.UpsideDown = Read<std::string>(entry, "UpsideDownVariant", "");
-  links.Drop = Read<std::string>(entry, "Drops", "");
+  type.Resistance = entry.Get<float>("Resistance", 1.0f);
+  if (type.Resistance < 0.0f) entry.Fail("Resistance", "must not be negative");
+  links.Replacement = entry.Get<std::string>("ReplacementType", "");
+  links.Promotion = entry.Get<std::string>("PromotionType", "");
+  links.UpsideDown = entry.Get<std::string>("UpsideDownVariant", "");
+  links.Drop = entry.Get<std::string>("Drops", "");
   return type;
 }
 
@@ -199,61 +157,46 @@ bool BlockTypeList::LoadFile(const std::filesystem::path& file, std::string& err
 }
 
 bool BlockTypeList::LoadText(std::string_view text, const std::string& fileName, std::string& error) {
-  if (std::string problem; !JsonNesting::Check(text, problem)) {
-    error = fileName + ": " + problem;
-    return false;
-  }
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {
-    error = fileName + ": not valid JSON (" + e.what() + ")";
-    return false;
-  }
-  if (!root.is_object() || !root.contains("Blocks") || !root["Blocks"].is_array()) {
-    error = fileName + ": expected an object with a \"Blocks\" array";
-    return false;
-  }
   BlockTypeList loaded;
-  std::vector<PendingLinks> links(static_cast<std::size_t>(FirstContentIndex));
-  std::size_t entryNumber = 0;
-  std::string where;
   try {
-    for (const Json& entry : root["Blocks"]) {
-      where = "block " + std::to_string(entryNumber);
+    const Json document = JsonFields::Parse(text, fileName);
+    const JsonFields root = JsonFields::Root(document, fileName);
+    if (!root.Has("Blocks") || !root.Json()["Blocks"].is_array()) root.FailHere("expected an object with a \"Blocks\" array");
+    std::vector<PendingLinks> links(static_cast<std::size_t>(FirstContentIndex));
+    for (std::size_t i = 0; i < root.Count("Blocks"); ++i) {
+      const JsonFields entry = root.Item("Blocks", i);
       PendingLinks pending;
       BlockType type = ReadType(entry, pending);
-      where += " (\"" + type.Name + "\")";
-      if (loaded.Find(type.Name) != BlockType::None) Fail("the name is used twice");
-      const bool ghost = Read<bool>(entry, "Ghost", false);
+      if (loaded.Find(type.Name) != BlockType::None) entry.Fail("Name", "is used twice");
+      const bool ghost = entry.Get<bool>("Ghost", false);
       loaded.Add(type);
       links.push_back(pending);
       if (ghost) {
         PendingLinks ghostLinks;
         BlockType g = MakeGhost(type, ghostLinks);
-        if (loaded.Find(g.Name) != BlockType::None) Fail("its ghost \"" + g.Name + "\" is already defined");
+        if (loaded.Find(g.Name) != BlockType::None) entry.Fail("Ghost", "its ghost \"" + g.Name + "\" is already defined");
         loaded.Add(std::move(g));
         links.push_back(ghostLinks);
       }
-      ++entryNumber;
     }
     for (std::size_t i = FirstContentIndex; i < loaded._types.size(); ++i) {
       BlockType& t = loaded._types[i];
-      where = "block \"" + t.Name + "\"";
+      const std::string where = "Blocks (\"" + t.Name + "\")";
       auto resolve = [&](const std::string& name, const char* field) {
         if (name.empty()) return BlockType::None;
         const int index = loaded.Find(name);
-        if (index < FirstContentIndex) Fail(std::string(field) + " names an unknown block \"" + name + "\"");
+        if (index < FirstContentIndex) JsonFields::Fail(fileName, where + "." + field, "names an unknown block \"" + name + "\"");
         return index;
       };
       t.ReplacementType = resolve(links[i].Replacement, "ReplacementType");
       t.PromotionType = resolve(links[i].Promotion, "PromotionType");
       t.UpsideDownVariant = resolve(links[i].UpsideDown, "UpsideDownVariant");
       t.DropType = resolve(links[i].Drop, "Drops");
-      if (t.ForAutoBuilding && t.ReplacementType == BlockType::None) Fail("is a ghost without a ReplacementType");
+      if (t.ForAutoBuilding && t.ReplacementType == BlockType::None)
+        JsonFields::Fail(fileName, where + ".ReplacementType", "is missing on a ghost");
     }
-  } catch (const BlockFileError& e) {
-    error = fileName + ": " + where + ": " + e.Text;
+  } catch (const JsonFields::Error& e) {
+    error = e.what();
     return false;
   }
   *this = std::move(loaded);
