@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The folder check passes the game's own sources and a small tree without a cycle, and fails,
-# naming the files, on a tree whose folders include each other and on one whose platform
-# includes game code.
+# The folder check passes the game's own sources and a small tree whose folders include only
+# downwards or beside themselves, and fails, naming the files, on a tree whose folders include
+# each other, on one whose platform includes game code and on one whose folders include upwards
+# (every such include listed) or sit outside the order.
 set -uo pipefail
 check=$1
 sources=$2
@@ -32,6 +33,10 @@ passes "$sources"
 passes "$fixtures/clean"
 fails "$fixtures/cycle" "cycle: data, ui" "data/Record.h includes ui/Screen.h" "ui/Screen.h includes data/Record.h"
 fails "$fixtures/upward" "platform includes game code" "platform/voxel/World.h includes data/Record.h"
+fails "$fixtures/against" "include a folder above them" \
+  "against/building/Tool.h includes ui/Slot.h" "against/input/Keys.h includes player/Body.h" \
+  "no place in the order of scripts/check-layers: gadgets"
+if "$check" "$fixtures/against" 2>&1 | grep -q "Gadget.h includes"; then fail "an unplaced folder's include named as upward"; fi
 # The platform tree of the cycle fixture is not part of its cycle.
 if "$check" "$fixtures/cycle" 2>&1 | grep -q "cycle: .*platform"; then fail "platform named in the cycle"; fi
 [ "$failed" -eq 0 ] && echo "folder check: every case as expected"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "building/ToolBarLink.h"
 #include "data/DataManager.h"
 #include "input/InputControllerBase.h"
 #include "platform/engine/GameObject.h"
@@ -11,9 +12,6 @@
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/AnimatorHandler.h"
-#include "ui/ItemUI.h"
-#include "ui/PlaceHolder.h"
-#include "ui/ToolBar.h"
 
 namespace Stonemere {
 
@@ -38,21 +36,14 @@ void PlayerActions::SetCurrentAction(Stonemere::CurrentAction value) {
   if (value == Stonemere::CurrentAction::Hit) {
     SetShown(pickaxe, true);
     SetShown(block, false);
-    if (_toolBar)
-      for (PlaceHolder* slot : _toolBar->PlaceHolder) slot->DeactivePlaceholder();
+    if (_toolBar) _toolBar->UnmarkSlots();
   } else {
     SetShown(pickaxe, false);
     if (value == Stonemere::CurrentAction::Block) {
-      if (_toolBar) {
-        const int current = _toolBar->CurrentPlaceholder();
-        if (current >= 0 && current < int(_toolBar->PlaceHolder.size()))
-          _toolBar->PlaceHolder[std::size_t(current)]->ActivePlaceholder();
-      }
-      const ItemUI* hand = _toolBar ? _toolBar->CurrentHand() : nullptr;
-      SetShown(block, hand && hand->HasItem());
+      if (_toolBar) _toolBar->MarkCurrentSlot();
+      SetShown(block, _toolBar && _toolBar->BlockInHand());
     } else {
-      if (_toolBar)
-        for (PlaceHolder* slot : _toolBar->PlaceHolder) slot->DeactivePlaceholder();
+      if (_toolBar) _toolBar->UnmarkSlots();
       SetShown(block, false);
     }
   }
@@ -62,8 +53,8 @@ void PlayerActions::SetCurrentAction(Stonemere::CurrentAction value) {
 void PlayerActions::ShowTools() {
   // A camera switch changes which hand models are on screen; a new block in hand changes the
   // held block's look.
-  const ItemUI* hand = _toolBar ? _toolBar->CurrentHand() : nullptr;
-  const int held = hand && hand->HasItem() && Environment ? Environment->BlockTypes().Find(hand->Item.voxelDefinition) : -1;
+  const Item* hand = _toolBar ? _toolBar->BlockInHand() : nullptr;
+  const int held = hand && Environment ? Environment->BlockTypes().Find(hand->voxelDefinition) : -1;
   if (held != _heldType) {
     _heldType = held;
     ShowHeldBlockType(held);
@@ -172,11 +163,11 @@ void PlayerActions::DoBuild(Vector3 cameraPosition, Vector3 /*forward*/) {
   const BlockType* hitType = counts ? hit.Type : nullptr;
   if (hitType && hitType->ForAutoBuilding) return;
 
-  ItemUI* hand = _toolBar ? _toolBar->CurrentHand() : nullptr;
-  if (!hand || !hand->HasItem()) return;
-  const BlockType* place = types.FindType(hand->Item.voxelDefinition);
+  const Item* hand = _toolBar ? _toolBar->BlockInHand() : nullptr;
+  if (!hand) return;
+  const BlockType* place = types.FindType(hand->voxelDefinition);
   if (!place) return;
-  const int itemId = hand->Item.ID;
+  const int itemId = hand->ID;
 
   Vector3d p = hit.VoxelPosition;
   if (!(hitType && hitType->IsCross())) p = p + Vector3d{hit.Normal.x, hit.Normal.y, hit.Normal.z};

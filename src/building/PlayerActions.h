@@ -8,7 +8,7 @@
 namespace Stonemere {
 
 class GameObject;
-class ToolBar;
+class ToolBarLink;
 struct BlockType;
 struct VoxelHit;
 
@@ -25,7 +25,7 @@ class PlayerActions : public PlayerManager {
   GameObject* _pickaxeThirdPerson = nullptr;
   GameObject* _blockFirstPerson = nullptr;
   GameObject* _blockThirdPerson = nullptr;
-  ToolBar* _toolBar = nullptr;
+  ToolBarLink* _toolBar = nullptr;  // the bar blocks are placed from
   float MaxDistance = 100.0f;        // reach of the building, mining and tool rays
   float PlaceReach = 5.0f;           // reach of single-block placement
   float PushOutDistanceSqr = 0.25f;  // a block placed this close to the camera pushes the player out

@@ -96,6 +96,20 @@ ItemUI* ToolBar::CurrentHand() const {
   return PlaceHolder[std::size_t(_currentPlaceholder)]->ItemUIHand;
 }
 
+const Stonemere::Item* ToolBar::BlockInHand() const {
+  const ItemUI* hand = CurrentHand();
+  return hand && hand->HasItem() ? &hand->Item : nullptr;
+}
+
+void ToolBar::MarkCurrentSlot() {
+  if (_currentPlaceholder >= 0 && _currentPlaceholder < int(PlaceHolder.size()))
+    PlaceHolder[std::size_t(_currentPlaceholder)]->ActivePlaceholder();
+}
+
+void ToolBar::UnmarkSlots() {
+  for (Stonemere::PlaceHolder* slot : PlaceHolder) slot->DeactivePlaceholder();
+}
+
 void ToolBar::CycleCurrentPlaceholder(int steps) {
   const int count = int(PlaceHolder.size());
   if (count == 0 || steps == 0) return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "building/ToolBarLink.h"
 #include "platform/engine/Event.h"
 #include "ui/UIStack.h"
 
@@ -18,7 +19,7 @@ class PlaceHolder;
 // The bar of quick slots, shown as a companion of the play HUD and of the inventory. With a
 // settings file, what the slots hold is kept there whenever it changes and put back at the
 // next start (a slot whose block has run out stays empty).
-class ToolBar : public UIStack {
+class ToolBar : public UIStack, public ToolBarLink {
  public:
   static constexpr int ClickSound = 0;
 
@@ -46,7 +47,12 @@ class ToolBar : public UIStack {
   void OnToggleInventory();
   void ToggleInventory();
   // Rereads the stock shown by every slot.
-  void UpdateAmounts();
+  void UpdateAmounts() override;
+
+  // What the player's building actions use: the current slot's block, its mark on or off.
+  const Stonemere::Item* BlockInHand() const override;
+  void MarkCurrentSlot() override;
+  void UnmarkSlots() override;
 
   void Awake() override;
   void LateUpdate() override;

@@ -81,7 +81,8 @@ class WorldSceneTest : public Testing::UITest {
       world->Generation().WaitUntilIdle();
     }
     ASSERT_TRUE(player() && player()->Enabled()) << "the player was never let go";
-    bar = player()->_toolBar;
+    bar = dynamic_cast<ToolBar*>(player()->_toolBar);
+    ASSERT_NE(bar, nullptr) << "the player places from the HUD's tool bar";
     manager = scene().FindObjectOfType<UIManager>();
     inventory = scene().FindObjectOfType<InventoryManager>(true);
     RunFor(2.5);  // the home screen comes up 2 s after the world is ready

@@ -263,6 +263,36 @@ TEST_F(InventoryToolBarTest, SelectingASlotMarksItOnlyWhenItHoldsABlock) {
   EXPECT_EQ(Bar().CurrentPlaceholder(), 4) << "the wheel wraps round";
 }
 
+// The player's building actions see the bar only through its link.
+TEST_F(InventoryToolBarTest, TheBuildingLinkGivesTheCurrentSlotsBlockAndMarksOnlyThatSlot) {
+  OpenInventory();
+  PutInSlot(2, 1);
+  PutInSlot(0, 3);
+  Inventory().CloseInventory();
+  ToolBarLink& link = Bar();
+  struct Case {
+    int slot;
+    const char* block;  // null: nothing in hand
+  };
+  for (const Case& c : {Case{0, nullptr}, Case{1, "Bricks"}, Case{3, "Stone"}, Case{4, nullptr}}) {
+    SCOPED_TRACE(c.slot);
+    Bar().SetCurrentPlaceholder(c.slot);
+    const Item* hand = link.BlockInHand();
+    ASSERT_EQ(hand != nullptr, c.block != nullptr);
+    if (hand) {
+      EXPECT_EQ(hand->voxelDefinition, c.block);
+    }
+    link.MarkCurrentSlot();
+    for (int i = 0; i < int(Bar().PlaceHolder.size()); ++i)
+      EXPECT_EQ(Slot(i).IsMarked(), i == c.slot && c.block) << "slot " << i;
+    link.UnmarkSlots();
+    for (PlaceHolder* slot : Bar().PlaceHolder) EXPECT_FALSE(slot->IsMarked());
+  }
+  SetStock(2, 7);
+  link.UpdateAmounts();
+  EXPECT_EQ(Count(Hand(1)), "7");
+}
+
 TEST_F(InventoryToolBarTest, ATabSwitchRebuildsTheSameListAndForgetsAPickItDestroyed) {
   OpenInventory();
   Entry(2).GetButton()->Press();
