@@ -135,14 +135,18 @@ class CrashSafeSave : public Testing::EngineTest {
         PlaceState(state);
         SaveState(report, state, [this] { return world->SaveWorld(); });
       }
-    // The newest state waiting replaces the one before it; the main thread takes each result.
+    // The main thread goes on changing the world while the worker writes, a change a
+    // millisecond as frames would, and hands over the newest state once the save before it is
+    // written.
     SaveWorker worker;
     for (long state = first;; ++state) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       PlaceState(state);
+      world->TakeSaveResult();
+      if (world->SaveInFlight()) continue;
       std::function<bool()> saveWorld = world->CaptureSave();
       if (!saveWorld) ::_exit(4);
       worker.Submit(0, [report, state, saveWorld] { SaveState(report, state, saveWorld); });
-      world->TakeSaveResult();
     }
   }
 
@@ -216,7 +220,9 @@ class CrashSafeSave : public Testing::EngineTest {
 
 void CrashSafeSave::KillSavingChildren(bool onWorker) {
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+  // A child that saves on a worker starts a thread first, which takes tens of milliseconds under
+  // ThreadSanitizer: its kills come within 100 ms, the others' within 20.
+  std::uniform_int_distribution<int> delayMicroseconds(0, onWorker ? 100000 : 20000);
 
   long lastRecord = -1, lastWorld = -1;
   int interrupted = 0;
