@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <random>
 
+#include "BenchWorld.h"
 #include "data/SaveSystem.h"
 #include "data/UserDataJson.h"
+#include "platform/voxel/SqliteWorldStore.h"
 
 using namespace Stonemere;
+using namespace Stonemere::Bench;
 
 namespace {
 // A long-played record: 200 placed buildings with 2,000 cells still to build, 64 block kinds.
@@ -85,3 +88,72 @@ static void BM_LoadLargeRecord(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations() * JsonSize(record)));
 }
 BENCHMARK(BM_LoadLargeRecord)->Unit(benchmark::kMillisecond);
+
+namespace {
+// An auto-save of a long-played game: the large record and 1,000 changed chunks in the world
+// save, split into what the main thread does (the record's copy and the chunks' snapshot) and
+// what the save worker does (the record's JSON, encryption and file; the chunks' encoding and
+// the database's transaction; fsync left out as above).
+struct AutoSave {
+  AutoSave() {
+    ChangeThousandChunks(World.World);
+    store.Open(file, error);
+    World.World.SetStore(&store);
+  }
+  ~AutoSave() {
+    World.World.SetStore(nullptr);
+    store.Close();
+    RemoveDatabase(file);
+  }
+  void ChangeEveryChunk() {
+    World.World.ForEachChunk([](const Chunk& c) { const_cast<Chunk&>(c).SavedRevision = c.Revision - 1; });
+  }
+  struct Captured {
+    UserData RecordCopy;
+    std::function<bool()> SaveWorld;
+  };
+  Captured Capture() { return {Record, World.World.CaptureSave()}; }
+  bool Write(const Captured& captured) {
+    const bool saved = SaveSystem::SaveData(captured.RecordCopy, "SaveData") && captured.SaveWorld && captured.SaveWorld();
+    World.World.TakeSaveResult();
+    return saved;
+  }
+
+  BenchFolder Folder;
+  LoadedWorld World;
+  UserData Record = LargeRecord();
+  std::filesystem::path file = BenchDatabase();
+  SqliteWorldStore store;
+  std::string error;
+};
+}  // namespace
+
+static void BM_AutoSaveMainThread(benchmark::State& state) {
+  AutoSave save;
+  for (auto _ : state) {
+    state.PauseTiming();
+    save.ChangeEveryChunk();
+    state.ResumeTiming();
+    AutoSave::Captured captured = save.Capture();
+    state.PauseTiming();
+    if (!save.Write(captured)) state.SkipWithError("save failed");
+    captured = {};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AutoSaveMainThread)->Unit(benchmark::kMillisecond);
+
+static void BM_AutoSaveWorker(benchmark::State& state) {
+  AutoSave save;
+  for (auto _ : state) {
+    state.PauseTiming();
+    save.ChangeEveryChunk();
+    AutoSave::Captured captured = save.Capture();
+    state.ResumeTiming();
+    if (!save.Write(captured)) state.SkipWithError("save failed");
+    state.PauseTiming();
+    captured = {};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AutoSaveWorker)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/voxel/SqliteWorldStore.h"
@@ -17,18 +18,10 @@
 #include "world/WorldContentLoader.h"
 
 using namespace Stonemere;
+using namespace Stonemere::Bench;
 
 namespace {
 
-struct LoadedWorld {
-  VoxelWorld World;
-  EarthTerrain Terrain;
-  LoadedWorld() {
-    Log::SetEchoToStderr(false);
-    std::string error;
-    if (!WorldContentLoader::Load(World, Terrain, ContentFolder::Path(), error)) Log::Error(error);
-  }
-};
 
 // 256 x 96 x 256 cells of generated terrain around the origin, made once.
 LoadedWorld& TerrainRegion() {
@@ -161,24 +154,6 @@ void BM_GenerateChunk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenerateChunk)->Unit(benchmark::kMicrosecond);
-
-std::filesystem::path BenchDatabase() {
-  return std::filesystem::temp_directory_path() / ("stonemere-bench-world-" + std::to_string(::getpid()) + ".db");
-}
-
-void RemoveDatabase(const std::filesystem::path& file) {
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-}
-
-// 1,000 generated chunks, each with one block changed by the player.
-void ChangeThousandChunks(VoxelWorld& world) {
-  const int bricks = world.BlockTypes().Find("Bricks");
-  for (int i = 0; i < 1000; ++i) {
-    const Vector3Int c{i % 10 - 5, i / 100 - 2, (i / 10) % 10 - 5};
-    world.GetOrCreateChunk(c);
-    world.VoxelPlace(VoxelWorld::CenterOf({c.x * 16 + 3, c.y * 16 + 3, c.z * 16 + 3}), bricks, Color32{});
-  }
-}
 
 void BM_WorldSave1000Chunks(benchmark::State& state) {
   const std::filesystem::path file = BenchDatabase();

@@ -11,6 +11,7 @@
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveWorker.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
@@ -58,6 +59,8 @@ void BuildDataManager(Scene& scene, const GameCatalogs& catalogs, const PlayHud&
   GameObject& object = scene.CreateObject("DataManager");
   object.SetActive(false);
   DataManager& data = object.AddComponent<DataManager>();
+  // Saves are written on their own thread: the 10 s auto-save never costs a frame.
+  data._saveWorker = &object.AddComponent<SaveWorker>();
   data._itemFactory = &catalogs.Items;
   data._buildingFactory = &catalogs.Buildings;
   data._levelData = &catalogs.Levels;

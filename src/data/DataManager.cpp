@@ -8,6 +8,7 @@
 #include "data/UserDataRepair.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveWorker.h"
 #include "platform/math/Quaternion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -46,10 +47,7 @@ void DataManager::OnApplicationPause(bool paused) {
   SaveWorld();
 }
 
-void DataManager::OnApplicationQuit() {
-  SavePlayerData();
-  SaveWorld();
-}
+void DataManager::OnApplicationQuit() { SaveBeforeExit(); }
 
 void DataManager::SetShowAds(bool value) {
   AdsGateChanged.Invoke(value);
@@ -394,25 +392,117 @@ Vector3 DataManager::GetModelPosition(int id) const {
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
-bool DataManager::SavePlayerData() {
+// The record slot goes before the world's: a save writes the record first, as it always has.
+namespace {
+constexpr int RecordSlot = 0;
+constexpr int WorldSlot = 1;
+}  // namespace
+
+void DataManager::CopyListsToArrays() {
   UserData.ItemDatas = UserData.ListItemDatas;
   UserData.BuildingUnlocks = UserData.ListBuildingUnlocks;
   UserData.AutoBuildingSavings = UserData.ListAutoBuildingSavings;
+}
+
+bool DataManager::SavePlayerData() {
+  CopyListsToArrays();
+  if (!_saveWorker) return SaveRecordNow();
+  HandRecordToWorker();
+  return true;
+}
+
+bool DataManager::SaveWorld() { return _saveWorker ? HandWorldToWorker() : SaveWorldNow(); }
+
+void DataManager::SaveBeforeExit() {
+  if (_saveWorker) _saveWorker->WaitIdle();
+  TakeSaveResults();
+  CopyListsToArrays();
+  SaveRecordNow();
+  SaveWorldNow();
+}
+
+bool DataManager::SaveRecordNow() {
   const bool saved = SaveSystem::SaveData(UserData, SaveFileName, &_recordFailure);
-  if (saved)
-    _unsavedRecord.reset();
-  else
-    _unsavedRecord = UnsavedRecord{SaveSystem::FilePath(SaveFileName), UserData, _recordFailure};
+  KeepRecordResult(_recordFailure, saved ? Stonemere::UserData{} : UserData);
   ShowSaveState();
   return saved;
 }
 
-bool DataManager::SaveWorld() {
+bool DataManager::SaveWorldNow() {
   VoxelWorld* world = VoxelWorld::Instance();
   if (!world) return false;
   const bool saved = world->SaveWorld(&_worldFailure);
+  _worldSaveHandedOver = false;
   ShowSaveState();
   return saved;
+}
+
+// The copy is what the worker writes; the working lists stay behind (they are not saved), so
+// they are moved aside while it is made.
+void DataManager::HandRecordToWorker() {
+  auto items = std::move(UserData.ListItemDatas);
+  auto unlocks = std::move(UserData.ListBuildingUnlocks);
+  auto buildings = std::move(UserData.ListAutoBuildingSavings);
+  Stonemere::UserData snapshot = UserData;
+  UserData.ListItemDatas = std::move(items);
+  UserData.ListBuildingUnlocks = std::move(unlocks);
+  UserData.ListAutoBuildingSavings = std::move(buildings);
+  auto result = std::make_shared<SaveResult<RecordSaved>>();
+  _recordSave = result;
+  _saveWorker->Submit(RecordSlot, [result, snapshot = std::move(snapshot)]() mutable {
+    WriteFailure failure = WriteFailure::Other;
+    SaveSystem::SaveData(snapshot, SaveFileName, &failure);
+    result->Finish({failure, std::move(snapshot)});
+  });
+}
+
+bool DataManager::HandWorldToWorker() {
+  VoxelWorld* world = VoxelWorld::Instance();
+  if (!world) return false;
+  std::function<bool()> work = world->CaptureSave(&_worldFailure);
+  if (!work) {
+    ShowSaveState();
+    return false;
+  }
+  _saveWorker->Submit(WorldSlot, std::move(work));
+  _worldSaveHandedOver = true;
+  return true;
+}
+
+void DataManager::Update() { TakeSaveResults(); }
+
+// A scene that unloads while its record is being written keeps the result: a record that failed
+// to save goes on to the next scene. The HUD may be gone already: nothing is shown.
+void DataManager::OnDestroy() {
+  if (_recordSave) {
+    _recordSave->Wait();
+    KeepRecordResult(_recordSave->Value().Failure, std::move(_recordSave->Value().Record));
+    _recordSave.reset();
+  }
+  Singleton<DataManager>::OnDestroy();
+}
+
+void DataManager::TakeSaveResults() {
+  if (_recordSave && _recordSave->Done()) {
+    const std::shared_ptr<SaveResult<RecordSaved>> finished = std::move(_recordSave);
+    _recordFailure = finished->Value().Failure;
+    KeepRecordResult(_recordFailure, std::move(finished->Value().Record));
+    ShowSaveState();
+  }
+  if (!_worldSaveHandedOver) return;
+  VoxelWorld* world = VoxelWorld::Instance();
+  const std::optional<WriteFailure> worldResult = world ? world->TakeSaveResult() : std::nullopt;
+  if (!worldResult) return;
+  _worldFailure = *worldResult;
+  _worldSaveHandedOver = world->SaveInFlight();
+  ShowSaveState();
+}
+
+void DataManager::KeepRecordResult(WriteFailure failure, Stonemere::UserData record) {
+  if (failure == WriteFailure::None)
+    _unsavedRecord.reset();
+  else
+    _unsavedRecord = UnsavedRecord{SaveSystem::FilePath(SaveFileName), std::move(record), failure};
 }
 
 std::string DataManager::SaveWarningText(WriteFailure failure) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "data/TypeCoin.h"
 #include "data/UserData.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/SaveResult.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/WriteFailure.h"
 #include "platform/math/Vector3.h"
@@ -24,6 +26,7 @@ namespace Stonemere {
 class Button;
 class GameObject;
 class Label;
+class SaveWorker;
 class Slider;
 
 // Owns the one live player record and is the only way the game changes it: coins and gems,
@@ -73,6 +76,8 @@ class DataManager : public Singleton<DataManager> {
   // The line telling the player that saving fails; shown while it does, hidden once a save works.
   Label* _saveWarning = nullptr;
   GameObject* _saveWarningPlate = nullptr;  // what is shown and hidden; the label itself when unset
+  // Where saves are written, off the main thread; without one they are written at once.
+  SaveWorker* _saveWorker = nullptr;
   bool _dontInit = false;
 
   // The calls into screens and services, in the order the data manager makes them.
@@ -88,6 +93,9 @@ class DataManager : public Singleton<DataManager> {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  // Takes the results of saves written on the save worker.
+  void Update() override;
+  void OnDestroy() override;
   // Losing focus, pausing and quitting save the record and the world: nothing played since the
   // last auto-save is lost when the game is closed.
   void OnApplicationPause(bool paused) override;
@@ -126,9 +134,13 @@ class DataManager : public Singleton<DataManager> {
 
   // Persistence. A failed save is logged where it failed and shown to the player until a save
   // works again; the record stays in memory meanwhile, also across a scene load.
+  // With a save worker, the record (or the world's changed chunks) is captured now and written
+  // there: true then says it was handed over, and its result arrives in a later frame.
   bool SavePlayerData();
   // The voxel world's own save of its changed chunks (logged there when it fails).
   bool SaveWorld();
+  // Both, written before this returns (after what the save worker still has): the game ends.
+  void SaveBeforeExit();
   bool SavingFails() const { return _recordFailure != WriteFailure::None || _worldFailure != WriteFailure::None; }
   // What the player is told while saves fail for this reason.
   static std::string SaveWarningText(WriteFailure failure);
@@ -159,6 +171,13 @@ class DataManager : public Singleton<DataManager> {
   UserData::ItemData* FindStock(std::string_view name);
 
   void ShowSaveState();
+  void CopyListsToArrays();
+  bool SaveRecordNow();
+  bool SaveWorldNow();
+  void HandRecordToWorker();
+  bool HandWorldToWorker();
+  void TakeSaveResults();
+  void KeepRecordResult(WriteFailure failure, Stonemere::UserData record);
 
   Sequence ShowRatingLater();
   Sequence ResumeTimedCompletionLater(int index);
@@ -168,6 +187,12 @@ class DataManager : public Singleton<DataManager> {
   int _lastLevel = 0;
   WriteFailure _recordFailure = WriteFailure::None;
   WriteFailure _worldFailure = WriteFailure::None;
+  struct RecordSaved {
+    WriteFailure Failure = WriteFailure::Other;
+    Stonemere::UserData Record;
+  };
+  std::shared_ptr<SaveResult<RecordSaved>> _recordSave;  // the newest record handed to the worker
+  bool _worldSaveHandedOver = false;
 
   // The record whose last save failed, kept for the next scene's data manager: what is on disk
   // is older than it (or missing, for a new player who would otherwise start over and over).

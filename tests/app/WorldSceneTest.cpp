@@ -18,6 +18,7 @@
 #include "input/InputControllerBase.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentFolder.h"
+#include "platform/engine/SaveWorker.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
@@ -69,6 +70,11 @@ class WorldSceneTest : public Testing::UITest {
     });
   }
   ~WorldSceneTest() override { SaveSystem::ClearKey(); }
+
+  // The scene writes its saves on its save worker: the test reads the files once they are written.
+  static void WaitForSaves() {
+    if (DataManager::HasInstance() && DataManager::Instance()->_saveWorker) DataManager::Instance()->_saveWorker->WaitIdle();
+  }
 
   // Builds the scene and runs until the player has been let go after the chunk wait.
   void StartWorld(std::optional<Vector2Int> spawnColumn = {}) {
@@ -372,6 +378,7 @@ TEST_F(WorldSceneTest, TheFirstAutoSaveFollowsTheChunkWaitAndTheNextComesTenSeco
   // Every save starts with a fresh random IV, so the bytes tell saves apart where the file's
   // time stamp may not (saves in the same clock tick of the file system).
   const auto written = [&] {
+    WaitForSaves();
     std::string bytes, error;
     AtomicFile::Read(saveFile, bytes, error);
     return bytes;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "data/DataManager.h"
 #include "data/SaveSystem.h"
@@ -12,9 +13,13 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveWorker.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "platform/voxel/ChunkCodec.h"
+#include "platform/voxel/MemoryWorldStore.h"
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "platform/voxel/WorldStore.h"
@@ -690,4 +695,132 @@ TEST_F(DataManagerTest, AWorldSaveThatCannotBeWrittenIsKeptAndThePlayerIsTold) {
     x += 100.0;
   }
   world.SetStore(nullptr);
+}
+
+// The world scene's saving: a data manager whose saves are written on a save worker, and a world
+// whose store keeps its commits in memory and holds or fails saves when the test says.
+class BackgroundSaveTest : public DataManagerTest {
+ protected:
+  void SetUp() override {
+    SaveRecord(PlayerAt(1, 0));
+    world = &Create("VoxelWorld").AddComponent<VoxelWorld>();
+    std::string error;
+    ASSERT_TRUE(world->BlockTypes().LoadText(R"({"Blocks": [{"Name": "Stone"}]})", "test blocks", error)) << error;
+    stone = world->BlockTypes().Find("Stone");
+    world->SetStore(&store);
+    manager = &CreateManager();
+    worker = &Create("Save Worker").AddComponent<SaveWorker>();
+    manager->_saveWorker = worker;
+  }
+  void TearDown() override {
+    store.ReleaseSaves();
+    worker->WaitIdle();
+    DataManagerTest::TearDown();
+  }
+
+  void Place(double x) { ASSERT_TRUE(world->VoxelPlace({x, 200.5, 0.5}, stone, Color32{})); }
+  const Chunk& SavedChunk() { return *world->GetChunk(Coord); }
+  // Which of the cells at x = 0.5, 1.5, ... the committed chunk holds stone in.
+  std::vector<bool> CommittedCells(int count) {
+    const std::optional<MemoryWorldStore::Row> row = store.Committed(Coord);
+    if (!row) return {};
+    Chunk chunk(Coord);
+    std::string error;
+    EXPECT_TRUE(ChunkCodec::Decode(row->Blob, row->FormatVersion, world->BlockTypes(), chunk, error)) << error;
+    std::vector<bool> cells;
+    for (int i = 0; i < count; ++i)
+      cells.push_back(chunk.Voxels()[std::size_t(VoxelWorld::VoxelIndexOfCell({i, 200, 0}))].Type == stone);
+    return cells;
+  }
+
+  static constexpr Vector3Int Coord{0, 12, 0};
+  MemoryWorldStore store;
+  VoxelWorld* world = nullptr;
+  DataManager* manager = nullptr;
+  SaveWorker* worker = nullptr;
+  int stone = 0;
+};
+
+TEST_F(BackgroundSaveTest, FramesRunWhileTheSaveIsWrittenWhichHoldsTheChunksAsTheyWereWhenItWasAskedFor) {
+  Place(0.5);
+  store.HoldSaves();
+  manager->AddBlock(0, 7);
+  manager->SavePlayerData();
+  ASSERT_TRUE(manager->SaveWorld());
+  store.WaitUntilASaveIsHeld();
+  Place(1.5);  // after the snapshot
+  const std::int64_t frames = Time::FrameCount();
+  Step(30);
+  EXPECT_EQ(Time::FrameCount(), frames + 30);
+  EXPECT_TRUE(world->SaveInFlight());
+  EXPECT_EQ(store.Commits(), 0);
+  EXPECT_EQ(SavedRecord()->ItemDatas[0].Amount, 307) << "the record is written before the world";
+
+  store.ReleaseSaves();
+  worker->WaitIdle();
+  Step();
+  EXPECT_EQ(store.Commits(), 1);
+  EXPECT_EQ(CommittedCells(2), (std::vector<bool>{true, false}));
+  EXPECT_NE(SavedChunk().SavedRevision, SavedChunk().Revision) << "the later edit is still to be saved";
+  EXPECT_FALSE(saveWarning->GetGameObject().ActiveSelf());
+}
+
+TEST_F(BackgroundSaveTest, SavesAskedForWhileOneIsWrittenComeToOneSaveOfTheNewestChunks) {
+  Place(0.5);
+  store.HoldSaves();
+  manager->SaveWorld();
+  store.WaitUntilASaveIsHeld();
+  for (double x : {1.5, 2.5, 3.5}) {
+    Place(x);
+    manager->SaveWorld();
+    Step();
+  }
+  store.ReleaseSaves();
+  worker->WaitIdle();
+  Step();
+  EXPECT_EQ(store.Commits(), 2);
+  EXPECT_EQ(CommittedCells(4), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(SavedChunk().SavedRevision, SavedChunk().Revision);
+}
+
+TEST_F(BackgroundSaveTest, AFailedSaveOnTheWorkerIsShownOnceItsResultIsInAndHiddenAfterOneThatWorks) {
+  Place(0.5);
+  store.HoldSaves();
+  store.FailSaves(WriteFailure::DiskFull);
+  manager->SaveWorld();
+  store.WaitUntilASaveIsHeld();
+  Step(5);
+  EXPECT_FALSE(saveWarning->GetGameObject().ActiveSelf()) << "nothing is known before the result";
+  store.ReleaseSaves();
+  worker->WaitIdle();
+  Step();
+  EXPECT_TRUE(saveWarning->GetGameObject().ActiveSelf());
+  EXPECT_EQ(saveWarning->Text, "Saving failed: the disk is full. Your game keeps running and retries.");
+  EXPECT_EQ(store.Commits(), 0);
+
+  store.FailSaves(WriteFailure::None);
+  manager->SaveWorld();
+  worker->WaitIdle();
+  Step();
+  EXPECT_FALSE(saveWarning->GetGameObject().ActiveSelf());
+  EXPECT_EQ(CommittedCells(1), std::vector<bool>{true});
+}
+
+TEST_F(BackgroundSaveTest, QuittingWaitsForTheSaveBeingWrittenAndThenSavesWhatChangedSince) {
+  Place(0.5);
+  store.HoldSaves();
+  manager->SavePlayerData();
+  manager->SaveWorld();
+  Place(1.5);
+  manager->AddBlock(1, 10);
+  std::thread releaser([this] {
+    store.WaitUntilASaveIsHeld();
+    store.ReleaseSaves();
+  });
+  engine.NotifyApplicationQuit();
+  releaser.join();
+  EXPECT_EQ(store.Commits(), 2);
+  EXPECT_EQ(CommittedCells(2), (std::vector<bool>{true, true}));
+  EXPECT_EQ(SavedChunk().SavedRevision, SavedChunk().Revision);
+  EXPECT_EQ(SavedRecord()->ItemDatas[1].Amount, 310);
 }

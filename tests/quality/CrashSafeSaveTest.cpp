@@ -1,7 +1,8 @@
 // Saving survives being killed at any moment, and a full disk now and then: a child process saves
 // the player record and the world in a loop and is killed with SIGKILL at a random time; what is on disk then must load
 // to the state of the last save that finished or of the one that was interrupted, never to
-// anything else.
+// anything else. The child saves either on its main thread or, as the game does, on a save
+// worker while its main thread goes on changing the world.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include "data/UserDataJson.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveWorker.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -98,31 +100,53 @@ class CrashSafeSave : public Testing::EngineTest {
   }
   std::filesystem::path WorldFile() const { return folder.Path() / "world.db"; }
 
-  [[noreturn]] void SaveForever(int report, long first) {
+  void PlaceState(long state) {
+    for (const Vector3Int coord : SavedChunks) {
+      const Vector3Int cell = Chunk(coord).Origin();
+      const Vector3d position{cell.x + 7.5, cell.y + 5.5, cell.z + 6.5};
+      world->VoxelPlace(position, bricks, TintOfState(state), 1.0f, 0, false, false);
+    }
+  }
+
+  // Every seventh save meets a full disk: no file may grow past a few kilobytes. Such a save
+  // fails, and only saves that succeeded are reported finished.
+  static void SaveState(int report, long state, const std::function<bool()>& saveWorld) {
+    const bool diskFull = state % 7 == 3;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 4096;
+    if (diskFull) setrlimit(RLIMIT_FSIZE, &limit);
+    dprintf(report, "rb %ld\n", state);
+    if (SaveSystem::SaveData(RecordOfState(state), RecordName)) dprintf(report, "re %ld\n", state);
+    dprintf(report, "wb %ld\n", state);
+    if (saveWorld()) dprintf(report, "we %ld\n", state);
+    if (diskFull) setrlimit(RLIMIT_FSIZE, &unlimited);
+  }
+
+  [[noreturn]] void SaveForever(int report, long first, bool onWorker) {
     std::signal(SIGXFSZ, SIG_IGN);
     SqliteWorldStore store;
     std::string error;
     if (!store.Open(WorldFile(), error)) ::_exit(3);
     world->SetStore(&store);
-    for (long state = first;; ++state) {
-      for (const Vector3Int coord : SavedChunks) {
-        const Vector3Int cell = Chunk(coord).Origin();
-        const Vector3d position{cell.x + 7.5, cell.y + 5.5, cell.z + 6.5};
-        world->VoxelPlace(position, bricks, TintOfState(state), 1.0f, 0, false, false);
+    if (!onWorker)
+      for (long state = first;; ++state) {
+        PlaceState(state);
+        SaveState(report, state, [this] { return world->SaveWorld(); });
       }
-      // Every seventh save meets a full disk: no file may grow past a few kilobytes. Such a save
-      // fails, and only saves that succeeded are reported finished.
-      const bool diskFull = state % 7 == 3;
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      const rlimit unlimited = limit;
-      limit.rlim_cur = 4096;
-      if (diskFull) setrlimit(RLIMIT_FSIZE, &limit);
-      dprintf(report, "rb %ld\n", state);
-      if (SaveSystem::SaveData(RecordOfState(state), RecordName)) dprintf(report, "re %ld\n", state);
-      dprintf(report, "wb %ld\n", state);
-      if (world->SaveWorld()) dprintf(report, "we %ld\n", state);
-      if (diskFull) setrlimit(RLIMIT_FSIZE, &unlimited);
+    // The main thread goes on changing the world while the worker writes, a change a
+    // millisecond as frames would, and hands over the newest state once the save before it is
+    // written.
+    SaveWorker worker;
+    for (long state = first;; ++state) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      PlaceState(state);
+      world->TakeSaveResult();
+      if (world->SaveInFlight()) continue;
+      std::function<bool()> saveWorld = world->CaptureSave();
+      if (!saveWorld) ::_exit(4);
+      worker.Submit(0, [report, state, saveWorld] { SaveState(report, state, saveWorld); });
     }
   }
 
@@ -140,13 +164,13 @@ class CrashSafeSave : public Testing::EngineTest {
   }
 
   // Starts a saving child, kills it after `delay`, and returns what it reported.
-  ChildReport SaveAndKill(long first, std::chrono::microseconds delay) {
+  ChildReport SaveAndKill(long first, std::chrono::microseconds delay, bool onWorker) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) ADD_FAILURE() << "no pipe";
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(pipeEnds[0]);
-      SaveForever(pipeEnds[1], first);
+      SaveForever(pipeEnds[1], first, onWorker);
     }
     ::close(pipeEnds[1]);
     std::this_thread::sleep_for(delay);
@@ -183,6 +207,9 @@ class CrashSafeSave : public Testing::EngineTest {
     return found;
   }
 
+  // Kills saving children one after another and checks what each left on disk.
+  void KillSavingChildren(bool onWorker);
+
   Testing::TempFolder folder{"crashsave"};
   EarthTerrain terrain;
   VoxelWorld* world = nullptr;
@@ -191,15 +218,17 @@ class CrashSafeSave : public Testing::EngineTest {
 
 }  // namespace
 
-TEST_F(CrashSafeSave, EveryKillLeavesRecordAndWorldBeforeOrAfterTheInterruptedSave) {
+void CrashSafeSave::KillSavingChildren(bool onWorker) {
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+  // A child that saves on a worker starts a thread first, which takes tens of milliseconds under
+  // ThreadSanitizer: its kills come within 100 ms, the others' within 20.
+  std::uniform_int_distribution<int> delayMicroseconds(0, onWorker ? 100000 : 20000);
 
   long lastRecord = -1, lastWorld = -1;
   int interrupted = 0;
   for (int kill = 0; kill < Kills; ++kill) {
     const ChildReport report =
-        SaveAndKill(std::max(lastRecord, lastWorld) + 1, std::chrono::microseconds(delayMicroseconds(random)));
+        SaveAndKill(std::max(lastRecord, lastWorld) + 1, std::chrono::microseconds(delayMicroseconds(random)), onWorker);
     interrupted += report.Record.Began > report.Record.Finished || report.World.Began > report.World.Finished;
     const Allowed record = Allowed::From(report.Record, lastRecord);
     const Allowed world = Allowed::From(report.World, lastWorld);
@@ -233,6 +262,12 @@ TEST_F(CrashSafeSave, EveryKillLeavesRecordAndWorldBeforeOrAfterTheInterruptedSa
   EXPECT_GT(interrupted, 0);
   EXPECT_GT(lastRecord, 0);
   EXPECT_GT(lastWorld, 0);
+}
+
+TEST_F(CrashSafeSave, EveryKillLeavesRecordAndWorldBeforeOrAfterTheInterruptedSave) { KillSavingChildren(false); }
+
+TEST_F(CrashSafeSave, EveryKillDuringASaveOnTheSaveWorkerLeavesRecordAndWorldBeforeOrAfterIt) {
+  KillSavingChildren(true);
 }
 
 }  // namespace Stonemere

@@ -1,6 +1,7 @@
 #include "platform/voxel/Chunk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Stonemere {
 
@@ -14,15 +15,9 @@ Chunk::Chunk(const Chunk& other)
       Rendered(other.Rendered),
       QueuedForRefresh(other.QueuedForRefresh),
       SavedRevision(other.SavedRevision),
-      _coord(other._coord) {
-  if (other.IsUniform()) {
-    _voxels = other._voxels;
-    return;
-  }
-  _owned = VoxelBlockPool::Acquire();
-  *_owned = *other._owned;
-  _voxels = _owned;
-}
+      _coord(other._coord),
+      _voxels(other._voxels),
+      _owned(other._owned) {}
 
 Chunk& Chunk::operator=(const Chunk& other) {
   if (this == &other) return *this;
@@ -34,28 +29,24 @@ Chunk& Chunk::operator=(const Chunk& other) {
   QueuedForRefresh = other.QueuedForRefresh;
   SavedRevision = other.SavedRevision;
   _coord = other._coord;
-  if (other.IsUniform()) {
-    ReleaseOwnStorage();
-    _voxels = other._voxels;
-  } else {
-    Own() = *other._owned;
-  }
+  _owned = other._owned;
+  _voxels = other._voxels;
   return *this;
 }
 
 Chunk::~Chunk() { ReleaseOwnStorage(); }
 
+// Also when the own block is shared with a copy: the copy keeps reading the old one.
 void Chunk::TakeOwnStorage() {
-  VoxelArray* block = VoxelBlockPool::Acquire();
-  if (_voxels) *block = *_voxels;
-  _owned = block;
-  _voxels = block;
+  SharedVoxelBlock block = SharedVoxelBlock::Acquire();
+  if (_voxels) *block.Get() = *_voxels;
+  _owned = std::move(block);
+  _voxels = _owned.Get();
 }
 
 void Chunk::ReleaseOwnStorage() {
   if (!_owned) return;
-  VoxelBlockPool::Release(_owned);
-  _owned = nullptr;
+  _owned.Reset();
   _voxels = nullptr;
 }
 
@@ -71,8 +62,8 @@ void Chunk::ShareUniform(const Voxel& value) {
 
 bool Chunk::Compact() {
   if (IsUniform()) return true;
-  const Voxel first = (*_owned)[0];
-  if (!std::all_of(_owned->begin() + 1, _owned->end(), [&first](const Voxel& v) { return v == first; })) return false;
+  const Voxel first = (*_voxels)[0];
+  if (!std::all_of(_voxels->begin() + 1, _voxels->end(), [&first](const Voxel& v) { return v == first; })) return false;
   ShareUniform(first);
   return IsUniform();
 }

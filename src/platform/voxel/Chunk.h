@@ -4,6 +4,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector3d.h"
+#include "platform/voxel/SharedVoxelBlock.h"
 #include "platform/voxel/Voxel.h"
 #include "platform/voxel/VoxelBlockPool.h"
 
@@ -15,6 +16,8 @@ namespace Stonemere {
 // Storage: a chunk whose voxels are all alike reads them from a shared block (VoxelBlockPool)
 // and takes a block of its own on the first non-const access (At, Voxels). Reading through a
 // const chunk never allocates; Compact gives the own block back once all voxels match again.
+// A copy shares the block too (a snapshot for the save worker costs no voxel copy): whichever
+// of the two writes first while both hold it copies it then.
 class Chunk {
  public:
   static constexpr int Size = 16;
@@ -48,7 +51,7 @@ class Chunk {
   const VoxelArray& Voxels() const { return *_voxels; }
 
   // Every voxel holds the same value, read from shared storage.
-  bool IsUniform() const { return _owned == nullptr; }
+  bool IsUniform() const { return !_owned; }
   // Drops the chunk's own storage when all its voxels are alike (after generation, loading).
   // Returns whether the chunk is uniform now.
   bool Compact();
@@ -65,8 +68,8 @@ class Chunk {
 
  private:
   VoxelArray& Own() {
-    if (!_owned) TakeOwnStorage();
-    return *_owned;
+    if (!_owned || !_owned.Unique()) TakeOwnStorage();
+    return *_owned.Get();
   }
   void TakeOwnStorage();
   void ReleaseOwnStorage();
@@ -74,7 +77,7 @@ class Chunk {
 
   Vector3Int _coord;
   const VoxelArray* _voxels = nullptr;  // _owned, or a shared block of one value
-  VoxelArray* _owned = nullptr;
+  SharedVoxelBlock _owned;
 };
 
 }  // namespace Stonemere

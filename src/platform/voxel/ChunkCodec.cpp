@@ -19,9 +19,21 @@ constexpr std::size_t RawSize = std::size_t(Chunk::Volume) * 8;
 
 }  // namespace
 
+std::vector<std::string> ChunkCodec::TypeNames(const BlockTypeList& types) {
+  std::vector<std::string> names;
+  names.reserve(std::size_t(types.Count()));
+  for (const BlockType& type : types.All()) names.push_back(type.Name);
+  return names;
+}
+
 std::vector<std::uint8_t> ChunkCodec::Encode(const Chunk& chunk, const BlockTypeList& types) {
+  return Encode(chunk, TypeNames(types));
+}
+
+std::vector<std::uint8_t> ChunkCodec::Encode(const Chunk& chunk, std::span<const std::string> typeNames) {
+  static const std::string noName;
   // Type index to its place in the chunk's table (0xFFFF: not in it yet).
-  std::vector<std::uint16_t> paletteOf(std::size_t(std::max(types.Count(), 1)), 0xFFFF);
+  std::vector<std::uint16_t> paletteOf(std::max<std::size_t>(typeNames.size(), 1), 0xFFFF);
   std::vector<int> palette;
   std::vector<std::uint8_t> raw(RawSize);
   const auto& voxels = chunk.Voxels();
@@ -47,7 +59,8 @@ std::vector<std::uint8_t> ChunkCodec::Encode(const Chunk& chunk, const BlockType
   out.push_back(std::uint8_t(palette.size()));
   out.push_back(std::uint8_t(palette.size() >> 8));
   for (int type : palette) {
-    const std::string& name = types.IsValid(type) ? types[type].Name : types[0].Name;
+    const std::string& name =
+        std::size_t(type) < typeNames.size() ? typeNames[std::size_t(type)] : typeNames.empty() ? noName : typeNames[0];
     const std::size_t len = std::min<std::size_t>(name.size(), 255);
     out.push_back(std::uint8_t(len));
     for (std::size_t c = 0; c < len; ++c) out.push_back(std::uint8_t(name[c]));

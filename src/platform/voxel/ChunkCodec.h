@@ -16,6 +16,10 @@ class ChunkCodec {
   static constexpr int FormatVersion = 1;
 
   static std::vector<std::uint8_t> Encode(const Chunk& chunk, const BlockTypeList& types);
+  // The same with the block names by type index, taken from the list beforehand: the save
+  // worker encodes without touching the world's list.
+  static std::vector<std::uint8_t> Encode(const Chunk& chunk, std::span<const std::string> typeNames);
+  static std::vector<std::string> TypeNames(const BlockTypeList& types);
   // Fills chunk's voxels from a blob. Every length, index and value is checked; a bad blob is
   // reported in error and leaves the chunk untouched. Never throws. Names no longer in the
   // list become empty cells and are counted in unknownNames.

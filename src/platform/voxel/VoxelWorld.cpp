@@ -38,6 +38,7 @@ VoxelWorld::VoxelWorld() {
 }
 
 VoxelWorld::~VoxelWorld() {
+  WaitForSave();
   _generator.Shutdown();
   _chunks.clear();
   // What a closed world's chunks leave behind is not needed until another world streams.
@@ -53,6 +54,7 @@ void VoxelWorld::Awake() {
 }
 
 void VoxelWorld::OnDestroy() {
+  WaitForSave();
   _generator.Shutdown();
   if (gInstance == this) gInstance = nullptr;
 }
@@ -571,6 +573,8 @@ void VoxelWorld::UpdateStreaming(Vector3d center) {
   for (const Candidate& c : missing) {
     if (_generator.InFlight() >= _definition.MaxJobsInFlight) break;
     if (_generator.IsRequested(c.Coord)) continue;
+    // Saved chunks are read once the save being written has given the store back.
+    if (SaveInFlight() && _savedChunks.count(Key(c.Coord))) continue;
     if (std::unique_ptr<Chunk> saved = LoadSavedChunk(c.Coord)) {
       AdoptChunk(std::move(saved));
       continue;
@@ -659,6 +663,7 @@ void VoxelWorld::ReleasePanelOnceDrawn() {
 }
 
 void VoxelWorld::Update() {
+  ApplyFinishedSave();
   if (!applicationIsPlaying) return;
   if (_character && !_character->IsDestroyed()) {
     const Vector3d shift = FloatingOrigin::ShiftFor(_character->GetTransform().Position(), _definition.OriginShiftDistance);
@@ -729,6 +734,8 @@ void VoxelWorld::SetStore(std::unique_ptr<WorldStore> store) {
 }
 
 void VoxelWorld::SetStore(WorldStore* store) {
+  WaitForSave();
+  _saveResult.reset();
   if (_ownedStore.get() != store) _ownedStore.reset();
   _store = store;
   _savedChunks.clear();
@@ -768,6 +775,7 @@ bool VoxelWorld::LearnSavedChunks(WriteFailure* failure) {
 
 std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
   if (!_store || !_savedChunks.count(Key(coord))) return nullptr;
+  WaitForSave();
   int version = 0;
   std::vector<std::uint8_t> blob;
   std::string error;
@@ -789,41 +797,104 @@ std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
 }
 
 bool VoxelWorld::SaveWorld(WriteFailure* failure) {
+  WaitForSave();
+  _saveResult.reset();  // this save's result is newer
+  SaveSnapshot snapshot;
+  if (!CaptureSnapshot(snapshot, failure)) return false;
+  const WrittenSave written = WriteSnapshot(*_store, snapshot);
+  ApplyWritten(written);
+  if (failure) *failure = written.Failure;
+  return written.Failure == WriteFailure::None;
+}
+
+std::function<bool()> VoxelWorld::CaptureSave(WriteFailure* failure) {
+  ApplyFinishedSave();
+  // Without the list of saved chunks the snapshot cannot leave them out, and the list comes from
+  // the store, which is in use: the next save tries again.
+  if (!_savedChunksKnown && SaveInFlight()) {
+    if (failure) *failure = WriteFailure::Busy;
+    return {};
+  }
+  auto snapshot = std::make_shared<SaveSnapshot>();
+  if (!CaptureSnapshot(*snapshot, failure)) return {};
+  auto result = std::make_shared<SaveResult<WrittenSave>>();
+  _saveInFlight = result;
+  return [store = _store, snapshot, result] {
+    WrittenSave written = WriteSnapshot(*store, *snapshot);
+    const bool saved = written.Failure == WriteFailure::None;
+    result->Finish(std::move(written));
+    return saved;
+  };
+}
+
+std::optional<WriteFailure> VoxelWorld::TakeSaveResult() {
+  ApplyFinishedSave();
+  return std::exchange(_saveResult, std::nullopt);
+}
+
+void VoxelWorld::ApplyFinishedSave() {
+  if (!_saveInFlight || !_saveInFlight->Done()) return;
+  const std::shared_ptr<SaveResult<WrittenSave>> finished = std::move(_saveInFlight);
+  ApplyWritten(finished->Value());
+  _saveResult = finished->Value().Failure;
+}
+
+void VoxelWorld::WaitForSave() {
+  if (!_saveInFlight) return;
+  _saveInFlight->Wait();
+  ApplyFinishedSave();
+}
+
+bool VoxelWorld::CaptureSnapshot(SaveSnapshot& snapshot, WriteFailure* failure) {
   if (failure) *failure = WriteFailure::Other;
   if (!_store) {
     Log::Warning("World save: no world save is open; nothing was saved");
     return false;
   }
   if (!_savedChunksKnown && !LearnSavedChunks(failure)) return false;
-  std::string error;
-  if (!_store->BeginSave(error)) {
-    if (failure) *failure = _store->LastFailure();
-    Log::Error("World save: cannot start saving: " + error);
-    return false;
-  }
-  std::vector<Chunk*> written;
+  snapshot.TypeNames = ChunkCodec::TypeNames(_blockTypes);
   for (const auto& [key, chunk] : _chunks) {
     if (!chunk->Modified || chunk->SavedRevision == chunk->Revision || _keptSavedChunks.count(key)) continue;
-    const std::vector<std::uint8_t> blob = ChunkCodec::Encode(*chunk, _blockTypes);
-    if (!_store->SaveChunk(chunk->Coord(), ChunkCodec::FormatVersion, blob, error)) {
-      if (failure) *failure = _store->LastFailure();
-      _store->AbortSave();
-      Log::Error("World save: cannot write a chunk: " + error + "; the previous save is kept");
-      return false;
-    }
-    written.push_back(chunk.get());
-  }
-  if (!_store->EndSave(error)) {
-    if (failure) *failure = _store->LastFailure();
-    Log::Error("World save: cannot finish saving: " + error + "; the previous save is kept");
-    return false;
-  }
-  if (failure) *failure = WriteFailure::None;
-  for (Chunk* c : written) {
-    c->SavedRevision = c->Revision;
-    _savedChunks.insert(Key(c->Coord()));
+    snapshot.Chunks.push_back(*chunk);  // shares the voxels until the chunk is written to
   }
   return true;
+}
+
+// Runs on the save worker: touches only the snapshot and the store.
+VoxelWorld::WrittenSave VoxelWorld::WriteSnapshot(WorldStore& store, const SaveSnapshot& snapshot) {
+  WrittenSave written;
+  std::string error;
+  if (!store.BeginSave(error)) {
+    written.Failure = store.LastFailure();
+    Log::Error("World save: cannot start saving: " + error);
+    return written;
+  }
+  for (const Chunk& chunk : snapshot.Chunks) {
+    const std::vector<std::uint8_t> blob = ChunkCodec::Encode(chunk, snapshot.TypeNames);
+    if (!store.SaveChunk(chunk.Coord(), ChunkCodec::FormatVersion, blob, error)) {
+      written.Failure = store.LastFailure();
+      store.AbortSave();
+      Log::Error("World save: cannot write a chunk: " + error + "; the previous save is kept");
+      return written;
+    }
+  }
+  if (!store.EndSave(error)) {
+    written.Failure = store.LastFailure();
+    Log::Error("World save: cannot finish saving: " + error + "; the previous save is kept");
+    return written;
+  }
+  written.Failure = WriteFailure::None;
+  written.Written.reserve(snapshot.Chunks.size());
+  for (const Chunk& chunk : snapshot.Chunks) written.Written.emplace_back(chunk.Coord(), chunk.Revision);
+  return written;
+}
+
+// A chunk changed again while its save was written keeps a newer revision and stays changed.
+void VoxelWorld::ApplyWritten(const WrittenSave& written) {
+  for (const auto& [coord, revision] : written.Written) {
+    if (Chunk* chunk = GetChunk(coord)) chunk->SavedRevision = revision;
+    _savedChunks.insert(Key(coord));
+  }
 }
 
 }  // namespace Stonemere

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/SaveResult.h"
 #include "platform/engine/WriteFailure.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -258,6 +260,17 @@ class VoxelWorld : public Component {
   // Writes every changed chunk in one transaction; false (with the reason logged, and its kind
   // in `failure` when given) on failure, leaving the previous save whole.
   bool SaveWorld(WriteFailure* failure = nullptr);
+  // The same save written on another thread (the save worker), so that no frame waits for it.
+  // Takes a snapshot of the changed chunks now (they share their storage with it until they are
+  // written to) and returns the work that encodes and writes it; from then until the result is
+  // in, the main thread keeps off the store, so the work must be run. The work returns whether
+  // the save was written. Empty, with the reason in `failure`, when there is nothing to hand
+  // over (no store; the store's chunks not known yet while it is in use).
+  std::function<bool()> CaptureSave(WriteFailure* failure = nullptr);
+  // The result of the last save handed over, once it is in (the chunks it wrote count as saved
+  // at the revision they were captured at); nothing while it is still being written.
+  std::optional<WriteFailure> TakeSaveResult();
+  bool SaveInFlight() const { return _saveInFlight && !_saveInFlight->Done(); }
 
   void Awake() override;
   void Update() override;
@@ -280,6 +293,22 @@ class VoxelWorld : public Component {
   void FinishInitialization();
   void ReleasePanelOnceDrawn();
   void UnloadFarChunks(Vector3Int centerChunk);
+  // The changed chunks as they are now, for a save; how it went, for the main thread.
+  struct SaveSnapshot {
+    std::vector<Chunk> Chunks;
+    std::vector<std::string> TypeNames;
+  };
+  struct WrittenSave {
+    WriteFailure Failure = WriteFailure::Other;
+    std::vector<std::pair<Vector3Int, std::uint32_t>> Written;  // coordinate, revision
+  };
+  bool CaptureSnapshot(SaveSnapshot& snapshot, WriteFailure* failure);
+  static WrittenSave WriteSnapshot(WorldStore& store, const SaveSnapshot& snapshot);
+  void ApplyWritten(const WrittenSave& written);
+  void ApplyFinishedSave();
+  // The main thread needs the store while a save is being written (a scene unloads, a saved
+  // chunk is asked for at once): it waits for that save, the only place it does.
+  void WaitForSave();
   void ForgetOrphanedDecorations();
 
   struct PendingDecoration {
@@ -315,6 +344,8 @@ class VoxelWorld : public Component {
   std::vector<Vector3Int> _changed;
   std::vector<Vector3Int> _removed;
   std::unordered_map<std::uint64_t, float> _damage;  // keyed by packed cell
+  std::shared_ptr<SaveResult<WrittenSave>> _saveInFlight;
+  std::optional<WriteFailure> _saveResult;
 };
 
 }  // namespace Stonemere
