@@ -1,16 +1,15 @@
 #include "app/SoakRun.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <set>
 
 #include "data/DataManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/HeapTrimmer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -41,8 +40,10 @@ constexpr double HomeRadius = 24.0;
 constexpr double SettleSeconds = 60.0;
 }  // namespace
 
-SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock)
-    : _input(input), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
+SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock,
+                 const HeapTrimmer* trimmer)
+    : _input(input),
+      _trimmer(trimmer), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
   // Queued before the input system takes its events in the same frame.
   engine.AddStageHandler(FrameStage::PlatformEvents, [this] { Frame(); });
   Log::Info("Soak: " + std::to_string(int(seconds)) + " s " + (wallClock ? "on the wall clock" : "of game time") +
@@ -85,21 +86,43 @@ void SoakRun::RandomInput() {
   if (percent(_random) < 3) _input.QueueMouseScroll({0.0f, percent(_random) < 50 ? 1.0f : -1.0f});
 }
 
-void SoakRun::NoteMemory(Scene& scene) {
+void SoakRun::SampleResident() {
   _endMegabytes = ResidentMegabytes();
+  if (_minuteLow == 0.0 || _endMegabytes < _minuteLow) _minuteLow = _endMegabytes;
+  _minuteHigh = std::max(_minuteHigh, _endMegabytes);
+}
+
+void SoakRun::NoteMemory(Scene& scene) {
+  SampleResident();
   const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>();
   // mallinfo2 adds up every thread's heap.
-  char line[192];
+  const struct mallinfo2 heap = mallinfo2();
+  char line[400];
   std::snprintf(line, sizeof line,
-                "Soak: %.0f s, %.1f MB resident, %.1f MB in use on the heap, %zu chunks loaded (%zu with voxel storage of their own)",
-                Elapsed(), _endMegabytes, double(mallinfo2().uordblks) / Megabyte,
-                world ? world->ChunkCount() : std::size_t(0), VoxelBlockPool::BlocksInUse());
-  Log::Info(line);
+                "Soak: %.0f s, %.1f MB resident (%.1f to %.1f over the minute), %.1f MB in use on the heap and %.1f MB "
+                "free in it, %zu chunks loaded (%zu with voxel storage of their own, %zu spare blocks)",
+                Elapsed(), _endMegabytes, _minuteLow, _minuteHigh, double(heap.uordblks) / Megabyte,
+                double(heap.fordblks) / Megabyte, world ? world->ChunkCount() : std::size_t(0),
+                VoxelBlockPool::BlocksInUse(), VoxelBlockPool::SpareBlocks());
+  std::string text = line;
+  if (_trimmer) {
+    std::snprintf(line, sizeof line, "; %d heap trims so far, the longest %.1f ms", _trimmer->Trims(),
+                  _trimmer->LongestTrimMs());
+    text += line;
+  }
+  Log::Info(text);
+  // Only whole minutes after the start figure count for the lowest figure's growth.
+  if (_startTaken && _minuteStartedAfterStart) {
+    if (_startLowMegabytes == 0.0) _startLowMegabytes = _minuteLow;
+    _endLowMegabytes = _minuteLow;
+  }
+  _minuteStartedAfterStart = _startTaken;
+  _minuteLow = _minuteHigh = 0.0;
 }
 
 void SoakRun::Check() {
   ++_checks;
-  _endMegabytes = ResidentMegabytes();
+  SampleResident();
   Scene& scene = Engine::Current().Scenes().ActiveScene();
   if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
     _endChunks = world->ChunkCount();
@@ -176,12 +199,7 @@ void SoakRun::Violation(const std::string& what) {
   Log::Error("Soak: at " + std::to_string(int(Time::UnscaledTimeSinceStart())) + " s " + what);
 }
 
-double SoakRun::ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double SoakRun::ResidentMegabytes() { return HeapTrimmer::ResidentBytes() / Megabyte; }
 
 std::string SoakRun::Summary() const {
   char text[480];
@@ -207,6 +225,13 @@ std::string SoakRun::Summary() const {
                   "%.1f MB at end (%zu chunks loaded), growth %+.1f%% from the start (%+.1f%% from the first fill)",
                   _firstFillMegabytes, _firstFillChunks, _startMegabytes, _startChunks, _endMegabytes, _endChunks,
                   (_endMegabytes / _startMegabytes - 1.0) * 100.0, (_endMegabytes / _firstFillMegabytes - 1.0) * 100.0);
+    if (_endLowMegabytes > 0.0) {
+      out += text;
+      std::snprintf(text, sizeof text,
+                    "; the lowest resident figure of a minute %.1f MB in the first whole minute after the start, %.1f MB "
+                    "in the last, growth %+.1f%%",
+                    _startLowMegabytes, _endLowMegabytes, (_endLowMegabytes / _startLowMegabytes - 1.0) * 100.0);
+    }
   }
   return out + text;
 }

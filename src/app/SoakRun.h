@@ -10,6 +10,7 @@
 namespace Stonemere {
 
 class Engine;
+class HeapTrimmer;
 class InputSystem;
 class Scene;
 class VoxelWorld;
@@ -20,11 +21,17 @@ class VoxelWorld;
 // Memory is logged once a minute. The walker is kept within a short distance of where the
 // world's first fill (every chunk in view loaded and meshed) found it, and the start figure is
 // taken a minute after that fill, once the land kept around it has reached its size, so the
-// growth measures play, not loading.
+// growth measures play, not loading. What is drawn swings the process's memory by tens of MB
+// from one second to the next (an open screen, the GL driver's frame memory), so each minute
+// also logs the lowest and highest of the figures checked every second; the lowest, with the
+// heap's free pages given back (HeapTrimmer), is what the process keeps, and the summary
+// gives its growth too.
 class SoakRun {
  public:
   // wallClock: the seconds count on the wall clock instead of in game time.
-  SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock = false);
+  // trimmer: the one giving the heap's free pages back, whose work the memory lines report.
+  SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock = false,
+          const HeapTrimmer* trimmer = nullptr);
 
   bool Finished() const { return Elapsed() >= _seconds; }
   int Violations() const { return _violations; }
@@ -36,6 +43,7 @@ class SoakRun {
   void RandomInput();
   void Check();
   void NoteMemory(Scene& scene);
+  void SampleResident();
   // Brings the character back to where the first fill found it when it has strayed too far.
   void KeepNearHome(VoxelWorld& world);
   void NoteFirstFill(const VoxelWorld& world);
@@ -45,6 +53,7 @@ class SoakRun {
   static double ResidentMegabytes();
 
   InputSystem& _input;
+  const HeapTrimmer* _trimmer;
   double _seconds;
   bool _wallClock;
   std::chrono::steady_clock::time_point _wallStart;
@@ -61,6 +70,11 @@ class SoakRun {
   double _startMegabytes = 0.0;
   double _endMegabytes = 0.0;
   std::size_t _startChunks = 0;
+  // Resident figures checked since the last minute line, and the lowest of whole minutes
+  // after the start figure: the first and the last.
+  double _minuteLow = 0.0, _minuteHigh = 0.0;
+  double _startLowMegabytes = 0.0, _endLowMegabytes = 0.0;
+  bool _minuteStartedAfterStart = false;
   std::size_t _endChunks = 0;
   bool _hasHome = false;
   Vector3d _home{};
