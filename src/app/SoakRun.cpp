@@ -36,8 +36,10 @@ constexpr double Megabyte = 1024.0 * 1024.0;
 // is the game's, not that of ever new landscape.
 constexpr double HomeRadius = 24.0;
 // The first fill loads the chunks in view; walking about then adds the ring the world keeps
-// beyond them until it unloads. The start figure waits for that.
+// beyond them until it unloads, which takes minutes for a random walk to reach. The start
+// figure waits until the loaded chunks have not grown by more than a hundredth for this long.
 constexpr double SettleSeconds = 60.0;
+constexpr std::size_t LandGrowthDivisor = 100;
 }  // namespace
 
 SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock,
@@ -126,8 +128,15 @@ void SoakRun::Check() {
   Scene& scene = Engine::Current().Scenes().ActiveScene();
   if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
     _endChunks = world->ChunkCount();
-    if (_filledAt < 0.0) NoteFirstFill(*world);
-    else if (!_startTaken && Elapsed() >= _filledAt + SettleSeconds) NoteStart(*world);
+    if (_filledAt < 0.0) {
+      NoteFirstFill(*world);
+    } else if (!_startTaken) {
+      if (_endChunks > _landPeak + _landPeak / LandGrowthDivisor) {
+        _landPeak = _endChunks;
+        _landGrewAt = Elapsed();
+      }
+      if (Elapsed() >= _landGrewAt + SettleSeconds) NoteStart(*world);
+    }
     KeepNearHome(*world);
   }
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
@@ -156,6 +165,8 @@ void SoakRun::NoteFirstFill(const VoxelWorld& world) {
   _filledAt = Elapsed();
   _firstFillMegabytes = _endMegabytes;
   _firstFillChunks = world.ChunkCount();
+  _landPeak = _firstFillChunks;
+  _landGrewAt = _filledAt;
   if (const auto* character = dynamic_cast<const CharacterControllerBase*>(world.CharacterController())) {
     _home = FloatingOrigin::SceneToWorld(character->GetTransform().Position());
     _hasHome = true;
@@ -175,11 +186,11 @@ void SoakRun::NoteStart(const VoxelWorld& world) {
   _startChunks = world.ChunkCount();
   char line[320];
   std::snprintf(line, sizeof line,
-                "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, %.0f s after the first fill "
+                "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, %.0f s after the first fill, "
                 "once the land kept around the walker has reached its size (%zu chunks loaded, %zu with voxel storage "
-                "of their own)",
-                _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), SettleSeconds, _startChunks,
-                VoxelBlockPool::BlocksInUse());
+                "of their own, no more than 1%% more in the last %.0f s)",
+                _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), Elapsed() - _filledAt, _startChunks,
+                VoxelBlockPool::BlocksInUse(), SettleSeconds);
   Log::Info(line);
 }
 
@@ -216,7 +227,7 @@ std::string SoakRun::Summary() const {
   } else if (!_startTaken) {
     std::snprintf(text, sizeof text,
                   "memory %.1f MB after the first fill (%zu chunks loaded), %.1f MB at end (%zu chunks loaded); the run "
-                  "ended before the start figure, %.0f s after the fill",
+                  "ended before the start figure, %.0f s after the land stopped growing",
                   _firstFillMegabytes, _firstFillChunks, _endMegabytes, _endChunks, SettleSeconds);
   } else {
     // The chunk counts show how much of a change is the world kept around the player.

@@ -20,8 +20,8 @@ class VoxelWorld;
 // once a second of game time. Each broken invariant is logged as an error and counted.
 // Memory is logged once a minute. The walker is kept within a short distance of where the
 // world's first fill (every chunk in view loaded and meshed) found it, and the start figure is
-// taken a minute after that fill, once the land kept around it has reached its size, so the
-// growth measures play, not loading. What is drawn swings the process's memory by tens of MB
+// taken once the land kept around it has reached its size (a minute without more than a
+// hundredth more chunks loaded), so the growth measures play, not loading. What is drawn swings the process's memory by tens of MB
 // from one second to the next (an open screen, the GL driver's frame memory), so each minute
 // also logs the lowest and highest of the figures checked every second; the lowest, with the
 // heap's free pages given back (HeapTrimmer), is what the process keeps, and the summary
@@ -70,6 +70,8 @@ class SoakRun {
   double _startMegabytes = 0.0;
   double _endMegabytes = 0.0;
   std::size_t _startChunks = 0;
+  std::size_t _landPeak = 0;  // chunks loaded when the land last grew by more than a hundredth
+  double _landGrewAt = -1.0;
   // Resident figures checked since the last minute line, and the lowest of whole minutes
   // after the start figure: the first and the last.
   double _minuteLow = 0.0, _minuteHigh = 0.0;
