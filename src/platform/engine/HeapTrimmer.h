@@ -8,8 +8,8 @@ namespace Stonemere {
 
 // Gives the heap's free pages back to the system every few seconds, on a thread of its own.
 // The allocator keeps what a thread frees in that thread's arena and hands back only the end
-// of a heap: pages freed in the middle stay resident. The GL driver's memory for each frame
-// (on the render thread: the interface's lists, the binned triangles) swings by tens of MB
+// of a heap: pages freed in the middle stay resident. What the GL driver allocates for each
+// frame on the render thread (most of it while the interface is drawn) swings by tens of MB
 // with what is on screen, so without this the process would keep, for good, the pages of
 // the largest frame it ever drew. Trimming holds each arena's lock while it walks it, which
 // is why it runs here and not on the main thread.
