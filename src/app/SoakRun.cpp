@@ -113,10 +113,14 @@ void SoakRun::NoteMemory(Scene& scene) {
     text += line;
   }
   Log::Info(text);
-  // Only whole minutes after the start figure count for the lowest figure's growth.
+  // Only whole minutes after the start figure count for the growth of a minute's figures.
   if (_startTaken && _minuteStartedAfterStart) {
-    if (_startLowMegabytes == 0.0) _startLowMegabytes = _minuteLow;
+    if (_startLowMegabytes == 0.0) {
+      _startLowMegabytes = _minuteLow;
+      _startHighMegabytes = _minuteHigh;
+    }
     _endLowMegabytes = _minuteLow;
+    _endHighMegabytes = _minuteHigh;
   }
   _minuteStartedAfterStart = _startTaken;
   _minuteLow = _minuteHigh = 0.0;
@@ -239,9 +243,10 @@ std::string SoakRun::Summary() const {
     if (_endLowMegabytes > 0.0) {
       out += text;
       std::snprintf(text, sizeof text,
-                    "; the lowest resident figure of a minute %.1f MB in the first whole minute after the start, %.1f MB "
-                    "in the last, growth %+.1f%%",
-                    _startLowMegabytes, _endLowMegabytes, (_endLowMegabytes / _startLowMegabytes - 1.0) * 100.0);
+                    "; from the first whole minute after the start to the last, the lowest resident figure of the "
+                    "minute %.1f to %.1f MB (%+.1f%%), the highest %.1f to %.1f MB (%+.1f%%)",
+                    _startLowMegabytes, _endLowMegabytes, (_endLowMegabytes / _startLowMegabytes - 1.0) * 100.0,
+                    _startHighMegabytes, _endHighMegabytes, (_endHighMegabytes / _startHighMegabytes - 1.0) * 100.0);
     }
   }
   return out + text;

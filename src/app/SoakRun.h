@@ -23,9 +23,9 @@ class VoxelWorld;
 // taken once the land kept around it has reached its size (a minute without more than a
 // hundredth more chunks loaded), so the growth measures play, not loading. What is drawn swings the process's memory by tens of MB
 // from one second to the next (an open screen, the GL driver's frame memory), so each minute
-// also logs the lowest and highest of the figures checked every second; the lowest, with the
-// heap's free pages given back (HeapTrimmer), is what the process keeps, and the summary
-// gives its growth too.
+// also logs the lowest and highest of the figures checked every second, and the summary
+// gives their growth over whole minutes too: one figure taken at one moment measures the
+// screen more than the growth.
 class SoakRun {
  public:
   // wallClock: the seconds count on the wall clock instead of in game time.
@@ -72,10 +72,11 @@ class SoakRun {
   std::size_t _startChunks = 0;
   std::size_t _landPeak = 0;  // chunks loaded when the land last grew by more than a hundredth
   double _landGrewAt = -1.0;
-  // Resident figures checked since the last minute line, and the lowest of whole minutes
-  // after the start figure: the first and the last.
+  // Resident figures checked since the last minute line, and the lowest and highest of the
+  // first and the last whole minute after the start figure.
   double _minuteLow = 0.0, _minuteHigh = 0.0;
   double _startLowMegabytes = 0.0, _endLowMegabytes = 0.0;
+  double _startHighMegabytes = 0.0, _endHighMegabytes = 0.0;
   bool _minuteStartedAfterStart = false;
   std::size_t _endChunks = 0;
   bool _hasHome = false;
