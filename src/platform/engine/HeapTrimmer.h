@@ -6,18 +6,18 @@
 
 namespace Stonemere {
 
-// Gives the heap's free pages back to the system every half minute, on a thread of its own.
+// Gives the heap's free pages back to the system every 5 s, on a thread of its own.
 // The allocator keeps what a thread frees in that thread's arena and hands back only the end
 // of a heap: pages freed in the middle stay resident. What the GL driver allocates for each
 // frame on the render thread (most of it while the interface is drawn) swings by tens of MB
 // with what is on screen, so without this the process would keep, for good, the pages of
 // the largest frame it ever drew. Trimming holds each arena's lock while it walks it, which
-// is why it runs here and not on the main thread, and only every half minute: the pages of
-// a frame's peak come back within a few frames, so trimming more often costs page faults and
-// keeps nothing more down; what matters is that a rare peak is not kept for good.
+// is why it runs here and not on the main thread. The pages of a frame's peak come back
+// within frames, so what is resident between trims climbs back towards the recent peak: every
+// 5 s keeps it near what the game holds; the cost is a few thousand page faults a second.
 class HeapTrimmer {
  public:
-  explicit HeapTrimmer(double intervalSeconds = 30.0);
+  explicit HeapTrimmer(double intervalSeconds = 5.0);
   ~HeapTrimmer();
   HeapTrimmer(const HeapTrimmer&) = delete;
   HeapTrimmer& operator=(const HeapTrimmer&) = delete;
