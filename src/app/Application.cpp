@@ -19,7 +19,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ConfigFolder.h"
 #include "platform/engine/ContentFolder.h"
-#include "platform/engine/HeapTrimmer.h"
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
@@ -81,7 +80,6 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
 
-  _heapTrimmer = std::make_unique<HeapTrimmer>();
   _ui = std::make_unique<UIRuntime>(*_engine);
   RenderSettings display;
   if (std::string settingsError; !display.Load(_options.DataDir / RenderSettings::FileName, settingsError))
@@ -118,7 +116,7 @@ bool Application::Start() {
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
-                                      _options.SoakWallClock, _heapTrimmer.get());
+                                      _options.SoakWallClock);
   _renderer = std::make_unique<Renderer>(_window.get());
   _renderer->Settings = display;
   _renderer->UseRenderThread = _options.RenderThread;

@@ -16,7 +16,6 @@ class UIRuntime;
 class SdlPointerInput;
 class FrameReport;
 class SoakRun;
-class HeapTrimmer;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -43,7 +42,6 @@ class Application {
   std::unique_ptr<SdlInputSource> _inputSource;
   std::unique_ptr<UIRuntime> _ui;
   std::unique_ptr<SdlPointerInput> _pointerInput;
-  std::unique_ptr<HeapTrimmer> _heapTrimmer;
   std::unique_ptr<SoakRun> _soak;
   bool _screenshotRequested = false;
   std::atomic<bool> _screenshotFailed{false};  // set on the render thread

@@ -1,15 +1,16 @@
 #include "app/SoakRun.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "data/DataManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/HeapTrimmer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -42,10 +43,8 @@ constexpr double SettleSeconds = 60.0;
 constexpr std::size_t LandGrowthDivisor = 100;
 }  // namespace
 
-SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock,
-                 const HeapTrimmer* trimmer)
-    : _input(input),
-      _trimmer(trimmer), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
+SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock)
+    : _input(input), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
   // Queued before the input system takes its events in the same frame.
   engine.AddStageHandler(FrameStage::PlatformEvents, [this] { Frame(); });
   Log::Info("Soak: " + std::to_string(int(seconds)) + " s " + (wallClock ? "on the wall clock" : "of game time") +
@@ -106,13 +105,7 @@ void SoakRun::NoteMemory(Scene& scene) {
                 Elapsed(), _endMegabytes, _minuteLow, _minuteHigh, double(heap.uordblks) / Megabyte,
                 double(heap.fordblks) / Megabyte, world ? world->ChunkCount() : std::size_t(0),
                 VoxelBlockPool::BlocksInUse(), VoxelBlockPool::SpareBlocks());
-  std::string text = line;
-  if (_trimmer) {
-    std::snprintf(line, sizeof line, "; %d heap trims so far, the longest %.1f ms", _trimmer->Trims(),
-                  _trimmer->LongestTrimMs());
-    text += line;
-  }
-  Log::Info(text);
+  Log::Info(line);
   // Only whole minutes after the start figure count for the growth of a minute's figures.
   if (_startTaken && _minuteStartedAfterStart) {
     if (_startLowMegabytes == 0.0) {
@@ -214,7 +207,12 @@ void SoakRun::Violation(const std::string& what) {
   Log::Error("Soak: at " + std::to_string(int(Time::UnscaledTimeSinceStart())) + " s " + what);
 }
 
-double SoakRun::ResidentMegabytes() { return HeapTrimmer::ResidentBytes() / Megabyte; }
+double SoakRun::ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 std::string SoakRun::Summary() const {
   char text[480];

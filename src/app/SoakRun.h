@@ -10,7 +10,6 @@
 namespace Stonemere {
 
 class Engine;
-class HeapTrimmer;
 class InputSystem;
 class Scene;
 class VoxelWorld;
@@ -29,9 +28,7 @@ class VoxelWorld;
 class SoakRun {
  public:
   // wallClock: the seconds count on the wall clock instead of in game time.
-  // trimmer: the one giving the heap's free pages back, whose work the memory lines report.
-  SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock = false,
-          const HeapTrimmer* trimmer = nullptr);
+  SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock = false);
 
   bool Finished() const { return Elapsed() >= _seconds; }
   int Violations() const { return _violations; }
@@ -53,7 +50,6 @@ class SoakRun {
   static double ResidentMegabytes();
 
   InputSystem& _input;
-  const HeapTrimmer* _trimmer;
   double _seconds;
   bool _wallClock;
   std::chrono::steady_clock::time_point _wallStart;
