@@ -37,8 +37,10 @@ constexpr double Megabyte = 1024.0 * 1024.0;
 // is the game's, not that of ever new landscape.
 constexpr double HomeRadius = 24.0;
 // The first fill loads the chunks in view; walking about then adds the ring the world keeps
-// beyond them until it unloads. The start figure waits for that.
+// beyond them until it unloads, which takes minutes for a random walk to reach. The start
+// figure waits until the loaded chunks have not grown by more than a hundredth for this long.
 constexpr double SettleSeconds = 60.0;
+constexpr std::size_t LandGrowthDivisor = 100;
 }  // namespace
 
 SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock)
@@ -85,26 +87,53 @@ void SoakRun::RandomInput() {
   if (percent(_random) < 3) _input.QueueMouseScroll({0.0f, percent(_random) < 50 ? 1.0f : -1.0f});
 }
 
-void SoakRun::NoteMemory(Scene& scene) {
+void SoakRun::SampleResident() {
   _endMegabytes = ResidentMegabytes();
+  if (_minuteLow == 0.0 || _endMegabytes < _minuteLow) _minuteLow = _endMegabytes;
+  _minuteHigh = std::max(_minuteHigh, _endMegabytes);
+}
+
+void SoakRun::NoteMemory(Scene& scene) {
+  SampleResident();
   const VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>();
   // mallinfo2 adds up every thread's heap.
-  char line[192];
+  const struct mallinfo2 heap = mallinfo2();
+  char line[400];
   std::snprintf(line, sizeof line,
-                "Soak: %.0f s, %.1f MB resident, %.1f MB in use on the heap, %zu chunks loaded (%zu with voxel storage of their own)",
-                Elapsed(), _endMegabytes, double(mallinfo2().uordblks) / Megabyte,
-                world ? world->ChunkCount() : std::size_t(0), VoxelBlockPool::BlocksInUse());
+                "Soak: %.0f s, %.1f MB resident (%.1f to %.1f over the minute), %.1f MB in use on the heap and %.1f MB "
+                "free in it, %zu chunks loaded (%zu with voxel storage of their own, %zu spare blocks)",
+                Elapsed(), _endMegabytes, _minuteLow, _minuteHigh, double(heap.uordblks) / Megabyte,
+                double(heap.fordblks) / Megabyte, world ? world->ChunkCount() : std::size_t(0),
+                VoxelBlockPool::BlocksInUse(), VoxelBlockPool::SpareBlocks());
   Log::Info(line);
+  // Only whole minutes after the start figure count for the growth of a minute's figures.
+  if (_startTaken && _minuteStartedAfterStart) {
+    if (_startLowMegabytes == 0.0) {
+      _startLowMegabytes = _minuteLow;
+      _startHighMegabytes = _minuteHigh;
+    }
+    _endLowMegabytes = _minuteLow;
+    _endHighMegabytes = _minuteHigh;
+  }
+  _minuteStartedAfterStart = _startTaken;
+  _minuteLow = _minuteHigh = 0.0;
 }
 
 void SoakRun::Check() {
   ++_checks;
-  _endMegabytes = ResidentMegabytes();
+  SampleResident();
   Scene& scene = Engine::Current().Scenes().ActiveScene();
   if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
     _endChunks = world->ChunkCount();
-    if (_filledAt < 0.0) NoteFirstFill(*world);
-    else if (!_startTaken && Elapsed() >= _filledAt + SettleSeconds) NoteStart(*world);
+    if (_filledAt < 0.0) {
+      NoteFirstFill(*world);
+    } else if (!_startTaken) {
+      if (_endChunks > _landPeak + _landPeak / LandGrowthDivisor) {
+        _landPeak = _endChunks;
+        _landGrewAt = Elapsed();
+      }
+      if (Elapsed() >= _landGrewAt + SettleSeconds) NoteStart(*world);
+    }
     KeepNearHome(*world);
   }
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
@@ -133,6 +162,8 @@ void SoakRun::NoteFirstFill(const VoxelWorld& world) {
   _filledAt = Elapsed();
   _firstFillMegabytes = _endMegabytes;
   _firstFillChunks = world.ChunkCount();
+  _landPeak = _firstFillChunks;
+  _landGrewAt = _filledAt;
   if (const auto* character = dynamic_cast<const CharacterControllerBase*>(world.CharacterController())) {
     _home = FloatingOrigin::SceneToWorld(character->GetTransform().Position());
     _hasHome = true;
@@ -152,11 +183,11 @@ void SoakRun::NoteStart(const VoxelWorld& world) {
   _startChunks = world.ChunkCount();
   char line[320];
   std::snprintf(line, sizeof line,
-                "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, %.0f s after the first fill "
+                "Soak: memory at start %.1f MB resident, %.1f MB in use on the heap, at %.0f s, %.0f s after the first fill, "
                 "once the land kept around the walker has reached its size (%zu chunks loaded, %zu with voxel storage "
-                "of their own)",
-                _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), SettleSeconds, _startChunks,
-                VoxelBlockPool::BlocksInUse());
+                "of their own, no more than 1%% more in the last %.0f s)",
+                _startMegabytes, double(mallinfo2().uordblks) / Megabyte, Elapsed(), Elapsed() - _filledAt, _startChunks,
+                VoxelBlockPool::BlocksInUse(), SettleSeconds);
   Log::Info(line);
 }
 
@@ -198,7 +229,7 @@ std::string SoakRun::Summary() const {
   } else if (!_startTaken) {
     std::snprintf(text, sizeof text,
                   "memory %.1f MB after the first fill (%zu chunks loaded), %.1f MB at end (%zu chunks loaded); the run "
-                  "ended before the start figure, %.0f s after the fill",
+                  "ended before the start figure, %.0f s after the land stopped growing",
                   _firstFillMegabytes, _firstFillChunks, _endMegabytes, _endChunks, SettleSeconds);
   } else {
     // The chunk counts show how much of a change is the world kept around the player.
@@ -207,6 +238,14 @@ std::string SoakRun::Summary() const {
                   "%.1f MB at end (%zu chunks loaded), growth %+.1f%% from the start (%+.1f%% from the first fill)",
                   _firstFillMegabytes, _firstFillChunks, _startMegabytes, _startChunks, _endMegabytes, _endChunks,
                   (_endMegabytes / _startMegabytes - 1.0) * 100.0, (_endMegabytes / _firstFillMegabytes - 1.0) * 100.0);
+    if (_endLowMegabytes > 0.0) {
+      out += text;
+      std::snprintf(text, sizeof text,
+                    "; from the first whole minute after the start to the last, the lowest resident figure of the "
+                    "minute %.1f to %.1f MB (%+.1f%%), the highest %.1f to %.1f MB (%+.1f%%)",
+                    _startLowMegabytes, _endLowMegabytes, (_endLowMegabytes / _startLowMegabytes - 1.0) * 100.0,
+                    _startHighMegabytes, _endHighMegabytes, (_endHighMegabytes / _startHighMegabytes - 1.0) * 100.0);
+    }
   }
   return out + text;
 }

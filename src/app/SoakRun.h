@@ -19,8 +19,12 @@ class VoxelWorld;
 // once a second of game time. Each broken invariant is logged as an error and counted.
 // Memory is logged once a minute. The walker is kept within a short distance of where the
 // world's first fill (every chunk in view loaded and meshed) found it, and the start figure is
-// taken a minute after that fill, once the land kept around it has reached its size, so the
-// growth measures play, not loading.
+// taken once the land kept around it has reached its size (a minute without more than a
+// hundredth more chunks loaded), so the growth measures play, not loading. What is drawn swings the process's memory by tens of MB
+// from one second to the next (an open screen, the GL driver's frame memory), so each minute
+// also logs the lowest and highest of the figures checked every second, and the summary
+// gives their growth over whole minutes too: one figure taken at one moment measures the
+// screen more than the growth.
 class SoakRun {
  public:
   // wallClock: the seconds count on the wall clock instead of in game time.
@@ -36,6 +40,7 @@ class SoakRun {
   void RandomInput();
   void Check();
   void NoteMemory(Scene& scene);
+  void SampleResident();
   // Brings the character back to where the first fill found it when it has strayed too far.
   void KeepNearHome(VoxelWorld& world);
   void NoteFirstFill(const VoxelWorld& world);
@@ -61,6 +66,14 @@ class SoakRun {
   double _startMegabytes = 0.0;
   double _endMegabytes = 0.0;
   std::size_t _startChunks = 0;
+  std::size_t _landPeak = 0;  // chunks loaded when the land last grew by more than a hundredth
+  double _landGrewAt = -1.0;
+  // Resident figures checked since the last minute line, and the lowest and highest of the
+  // first and the last whole minute after the start figure.
+  double _minuteLow = 0.0, _minuteHigh = 0.0;
+  double _startLowMegabytes = 0.0, _endLowMegabytes = 0.0;
+  double _startHighMegabytes = 0.0, _endHighMegabytes = 0.0;
+  bool _minuteStartedAfterStart = false;
   std::size_t _endChunks = 0;
   bool _hasHome = false;
   Vector3d _home{};

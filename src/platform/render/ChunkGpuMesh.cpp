@@ -14,6 +14,18 @@ ChunkGpuMesh::~ChunkGpuMesh() {
   });
 }
 
+std::size_t ChunkGpuMesh::StorageFor(std::size_t capacity, std::size_t bytes) {
+  if (bytes <= capacity && bytes * 2 > capacity) return capacity;
+  if (bytes == 0) return 0;
+  // The smallest of 2^k, 1.25 * 2^k, 1.5 * 2^k and 1.75 * 2^k (from 256 bytes on) that holds it.
+  std::size_t power = 256;
+  while (power * 2 <= bytes) power *= 2;
+  if (power >= bytes) return power;
+  for (std::size_t quarters = 5; quarters < 8; ++quarters)
+    if (power / 4 * quarters >= bytes) return power / 4 * quarters;
+  return power * 2;
+}
+
 void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName quadIndices) {
   _faceStart = mesh->OpaqueFaceStart;
   _plantStart = mesh->CutoutPlantStart;
@@ -23,7 +35,11 @@ void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName q
     std::size_t total = 0;
     for (const auto& pass : mesh->Passes) total += pass.size();
     glBindBuffer(GL_ARRAY_BUFFER, gl->Buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(ChunkVertex)), nullptr, GL_STATIC_DRAW);
+    const std::size_t storage = StorageFor(gl->Capacity, total * sizeof(ChunkVertex));
+    if (storage != gl->Capacity) {
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(storage), nullptr, GL_STATIC_DRAW);
+      gl->Capacity = storage;
+    }
     std::size_t offset = 0;
     for (int p = 0; p < MeshPassCount; ++p) {
       const auto& vertices = mesh->Passes[std::size_t(p)];

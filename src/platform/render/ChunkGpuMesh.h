@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include "platform/render/ChunkMesh.h"
@@ -28,9 +29,17 @@ class ChunkGpuMesh {
   int DrawCutoutWithoutPlants() const;
   int QuadCount(MeshPass pass) const { return _quads[std::size_t(pass)]; }
 
+  // Bytes of buffer storage to hold `bytes` of vertices, given the `capacity` the buffer has.
+  // A new mesh that fits and fills more than half of the storage reuses it; otherwise the
+  // storage is made anew, rounded up to one of four sizes per power of two. Chunks are
+  // meshed again and again with slightly different sizes: storage of exact sizes, freed and
+  // made anew each time, leaves the driver's heap strewn with holes nothing else fits.
+  static std::size_t StorageFor(std::size_t capacity, std::size_t bytes);
+
  private:
   struct Objects {
     unsigned Buffer = 0;
+    std::size_t Capacity = 0;  // bytes of the buffer's storage
     std::array<unsigned, MeshPassCount> VertexArrays{};
   };
   int DrawRange(MeshPass pass, int firstQuad, int quads) const;
