@@ -8,7 +8,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/ModelHighlightView.h"
@@ -515,7 +514,8 @@ float VoxelWorld::GetTopMostHeight(Vector3d position, float limitY) {
 Vector3d VoxelWorld::AnchorPosition() const {
   if (_character && !_character->IsDestroyed())
     return FloatingOrigin::SceneToWorld(_character->GetTransform().Position());
-  if (MainCamera && !MainCamera->IsDestroyed()) return FloatingOrigin::SceneToWorld(MainCamera->GetTransform().Position());
+  if (CameraAnchor && !CameraAnchor->GetGameObject().IsDestroyed())
+    return FloatingOrigin::SceneToWorld(CameraAnchor->Position());
   return {};
 }
 

@@ -22,10 +22,10 @@
 
 namespace Stonemere {
 
-class Camera;
 class GameObject;
 class ModelTemplate;
 class TerrainGeneratorBase;
+class Transform;
 class WorldInputBase;
 class WorldStore;
 class WorldUIBase;
@@ -221,8 +221,10 @@ class VoxelWorld : public Component {
   WorldInputBase* MobileInputController = nullptr;
   WorldInputBase* input() const { return _input; }
   WorldUIBase* UI = nullptr;
-  Camera* MainCamera = nullptr;
-  // The position generation centres on: the character, else the main camera, else the origin.
+  // What generation follows while no character is registered: the main camera's transform,
+  // set by the scene builder (the world knows nothing of cameras).
+  Transform* CameraAnchor = nullptr;
+  // The position generation centres on: the character, else the camera anchor, else the origin.
   Vector3d AnchorPosition() const;
 
   // ---- Highlights (drawn by the renderer) ----
