@@ -10,7 +10,6 @@
 #include "platform/engine/Time.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
-#include "platform/voxel/ModelHighlightView.h"
 #include "platform/voxel/TerrainGeneratorBase.h"
 #include "platform/voxel/WorldInputBase.h"
 #include "platform/voxel/WorldStore.h"
@@ -669,33 +668,9 @@ void VoxelWorld::Update() {
 
 // ---- Highlights ----
 
-void VoxelWorld::HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth) {
-  if (!hit.IsHit()) {
-    _voxelHighlight.Visible = false;
-    return;
-  }
-  _voxelHighlight = {true, hit.Cell, hit.Normal, color, edgeWidth};
-}
-
 GameObject* VoxelWorld::ModelHighlight(const ModelTemplate& model, Vector3d origin, float rotationDegrees,
                                        Color color) {
-  if (!_modelHighlight || _modelHighlight->IsDestroyed()) {
-    if (!IsAttached()) return nullptr;
-    _modelHighlight = &GetScene().CreateObject("Model Highlight");
-    _modelHighlight->AddComponent<ModelHighlightView>();
-  }
-  ModelHighlightView* view = _modelHighlight->GetComponent<ModelHighlightView>();
-  view->Model = model;
-  view->HighlightColor = color;
-  view->WorldOrigin = origin;
-  _modelHighlight->GetTransform().SetPosition(FloatingOrigin::WorldToScene(origin));
-  _modelHighlight->GetTransform().SetEulerAngles({0.0f, rotationDegrees, 0.0f});
-  _modelHighlight->SetActive(true);
-  return _modelHighlight;
-}
-
-void VoxelWorld::HideModelHighlight() {
-  if (_modelHighlight && !_modelHighlight->IsDestroyed()) _modelHighlight->SetActive(false);
+  return _highlights.ModelHighlight(IsAttached() ? &GetScene() : nullptr, model, origin, rotationDegrees, color);
 }
 
 // ---- Floating origin ----

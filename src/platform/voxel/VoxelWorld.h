@@ -16,6 +16,7 @@
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/Voxel.h"
+#include "platform/voxel/VoxelHighlights.h"
 #include "platform/voxel/VoxelHit.h"
 #include "platform/voxel/WorldDefinition.h"
 #include "platform/voxel/WorldGenerator.h"
@@ -34,15 +35,6 @@ class WorldUIBase;
 struct FogVector {
   float x = 0, y = 0, z = 0, w = 0;
   bool operator==(const FogVector&) const = default;
-};
-
-// The outlined voxel under the pointer; the renderer draws it.
-struct VoxelHighlight {
-  bool Visible = false;
-  Vector3Int Cell;
-  Vector3 Normal;
-  Color HighlightColor{1, 1, 1, 1};
-  float EdgeWidth = 0.02f;
 };
 
 // The world's own player: what mining uses.
@@ -228,14 +220,16 @@ class VoxelWorld : public Component {
   Vector3d AnchorPosition() const;
 
   // ---- Highlights (drawn by the renderer) ----
-  void HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth = 0.02f);
-  void HideVoxelHighlight() { _voxelHighlight.Visible = false; }
-  const VoxelHighlight& CurrentVoxelHighlight() const { return _voxelHighlight; }
+  void HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth = 0.02f) {
+    _highlights.HighlightVoxel(hit, color, edgeWidth);
+  }
+  void HideVoxelHighlight() { _highlights.HideVoxelHighlight(); }
+  const VoxelHighlight& CurrentVoxelHighlight() const { return _highlights.CurrentVoxelHighlight(); }
   // A translucent copy of a model at a world origin, as a scene object carrying a
   // ModelHighlightView; the same object is reused by later calls. Null without a scene.
   GameObject* ModelHighlight(const ModelTemplate& model, Vector3d origin, float rotationDegrees = 0.0f,
                              Color color = Color{1, 1, 1, 0.5f});
-  void HideModelHighlight();
+  void HideModelHighlight() { _highlights.HideModelHighlight(); }
 
   // ---- Floating origin ----
   // Before a shift: (scene shift, allow); a handler sets allow to false to refuse it.
@@ -308,8 +302,7 @@ class VoxelWorld : public Component {
   bool _holdingPanel = false;  // the loading panel waits for the character's chunk to be drawn
   double _panelHeldSince = 0.0;
   WorldInputBase* _input = nullptr;
-  VoxelHighlight _voxelHighlight;
-  GameObject* _modelHighlight = nullptr;
+  VoxelHighlights _highlights;
   Vector3Int _lastStreamCenter{INT32_MIN, 0, 0};
   bool _streamComplete = false;
   float _initProgress = 0.0f;
