@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/voxel/CellKey.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/TerrainGeneratorBase.h"
@@ -22,12 +23,6 @@ namespace {
 VoxelWorld* gInstance = nullptr;
 
 constexpr int FloorDiv16(int v) { return v >> 4; }  // arithmetic shift floors negatives too
-
-std::uint64_t PackCell(Vector3Int c) {
-  constexpr std::uint64_t mask = (1ull << 21) - 1;
-  return (std::uint64_t(std::uint32_t(c.x)) & mask) | ((std::uint64_t(std::uint32_t(c.y)) & mask) << 21) |
-         ((std::uint64_t(std::uint32_t(c.z)) & mask) << 42);
-}
 
 }  // namespace
 
@@ -209,7 +204,7 @@ bool VoxelWorld::VoxelPlace(Vector3d position, int typeIndex, Color32 tint, floa
   }
   SetVoxel(cell, v, refresh);
   GetChunk(ChunkCoordOfCell(cell))->Modified = true;
-  _damage.erase(PackCell(cell));
+  _damage.Forget(cell);
   if (playSound && !type.PlaceSound.empty()) SoundRequested.Invoke(type.PlaceSound, CenterOf(cell));
   VoxelPlaced.Invoke(cell, typeIndex);
   return true;
@@ -223,7 +218,7 @@ bool VoxelWorld::VoxelDestroy(Vector3d position, bool playSound, bool refresh) {
   if (old.IsEmpty()) return false;
   SetVoxel(cell, Voxel{}, refresh);
   chunk->Modified = true;
-  _damage.erase(PackCell(cell));
+  _damage.Forget(cell);
   const BlockType& type = _blockTypes.At(old.Type);
   if (playSound && !type.BreakSound.empty()) SoundRequested.Invoke(type.BreakSound, CenterOf(cell));
   VoxelDestroyed.Invoke(cell, old.Type);
@@ -369,30 +364,18 @@ bool VoxelWorld::VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, doub
   }
 }
 
-float VoxelWorld::DamageOf(Vector3Int cell) const {
-  const auto it = _damage.find(PackCell(cell));
-  return it == _damage.end() ? 0.0f : it->second;
-}
-
 int VoxelWorld::RayHit(Vector3d origin, Vector3 direction, int damage, float hitRange, int damageRadius) {
   VoxelHit hit;
   if (!RayCast(origin, direction, hit, hitRange) || !hit.IsHit()) return 0;
   int damaged = 0;
-  const int r = std::max(0, damageRadius);
-  for (int dy = -r; dy <= r; ++dy)
-    for (int dz = -r; dz <= r; ++dz)
-      for (int dx = -r; dx <= r; ++dx) {
-        if (dx * dx + dy * dy + dz * dz > r * r) continue;
-        const Vector3Int cell = hit.Cell + Vector3Int{dx, dy, dz};
-        const Voxel v = GetVoxel(cell);
-        if (v.IsEmpty() || v.IsHole()) continue;
-        const BlockType& type = _blockTypes.At(v.Type);
-        if (type.IsBedrock || type.ForAutoBuilding || type.IsWater) continue;
-        float& total = _damage[PackCell(cell)];
-        total += float(damage);
-        ++damaged;
-        if (total >= type.Resistance) VoxelDestroy(CenterOf(cell), true, true);
-      }
+  MiningDamage::ForEachCellWithin(hit.Cell, damageRadius, [&](Vector3Int cell) {
+    const Voxel v = GetVoxel(cell);
+    if (v.IsEmpty() || v.IsHole()) return;
+    const BlockType& type = _blockTypes.At(v.Type);
+    if (!MiningDamage::CanMine(type)) return;
+    ++damaged;
+    if (_damage.Add(cell, type, float(damage))) VoxelDestroy(CenterOf(cell), true, true);
+  });
   return damaged;
 }
 

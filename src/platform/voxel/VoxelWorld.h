@@ -15,6 +15,7 @@
 #include "platform/math/Vector3d.h"
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
+#include "platform/voxel/MiningDamage.h"
 #include "platform/voxel/Voxel.h"
 #include "platform/voxel/VoxelHighlights.h"
 #include "platform/voxel/VoxelHit.h"
@@ -138,7 +139,7 @@ class VoxelWorld : public Component {
   // accumulated damage reaches its block's resistance breaks. Returns the damaged voxel count.
   int RayHit(Vector3d origin, Vector3 direction, int damage, float hitRange, int damageRadius = 0);
   // Accumulated damage of a cell (0 when undamaged).
-  float DamageOf(Vector3Int cell) const;
+  float DamageOf(Vector3Int cell) const { return _damage.Of(cell); }
 
   // Set by the physics layer: the distance along a ray (world coordinates) to the first
   // collider the filter and layer mask let through, with the surface normal there.
@@ -309,7 +310,7 @@ class VoxelWorld : public Component {
   std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>, ChunkKeyHash> _chunks;
   std::vector<Vector3Int> _changed;
   std::vector<Vector3Int> _removed;
-  std::unordered_map<std::uint64_t, float> _damage;  // keyed by packed cell
+  MiningDamage _damage;
 };
 
 }  // namespace Stonemere
