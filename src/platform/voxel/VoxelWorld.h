@@ -19,6 +19,7 @@
 #include "platform/voxel/Voxel.h"
 #include "platform/voxel/VoxelHighlights.h"
 #include "platform/voxel/VoxelHit.h"
+#include "platform/voxel/VoxelRayWalk.h"
 #include "platform/voxel/WorldDefinition.h"
 #include "platform/voxel/WorldGenerator.h"
 
@@ -265,8 +266,6 @@ class VoxelWorld : public Component {
     std::size_t operator()(std::uint64_t k) const { return std::size_t(k * 0x9E3779B97F4A7C15ull >> 16); }
   };
   static std::uint64_t Key(Vector3Int c);
-  bool VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, double reach, int minOpacity, int layerMask,
-                    bool createChunks);
   void NoteChanged(Chunk& chunk);
   void TouchNeighbours(Vector3Int cell);
   Chunk& Integrate(GeneratedChunk& generated);
@@ -286,6 +285,7 @@ class VoxelWorld : public Component {
   };
 
   BlockTypeList _blockTypes;
+  VoxelRayWalk _rayWalk{_blockTypes};
   WorldDefinition _definition;
   WorldGenerator _generator;
   WorldStore* _store = nullptr;
