@@ -207,7 +207,7 @@ void ConnectKeys(KeyboardMouseController& keys, PlayerManager& player) {
   keys.Player.SetCurrentAction = [&player](CurrentAction action) { player.SetCurrentAction(action); };
 }
 
-PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
+PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, Camera* camera, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer) {
   scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().World = &world;
 
@@ -223,7 +223,7 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseCo
       audio.Play(clip, 1.0f, false, AudioMixer::Group::Effects);
   });
 
-  PlayerManager& player = BuildPlayerRig(scene, world.MainCamera, {0.0f, 80.0f, 0.0f}, addPlayer);
+  PlayerManager& player = BuildPlayerRig(scene, camera, {0.0f, 80.0f, 0.0f}, addPlayer);
   player.SetUIManager(world.UI);
   // Saving goes through the scene's data manager; the player never makes one itself.
   player.SaveGameNow = [] {

@@ -22,8 +22,9 @@ using AddPlayerComponent = std::function<PlayerManager&(GameObject& body)>;
 PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, const AddPlayerComponent& addPlayer = {});
 
 // The world scene's player: the terrain as physics, the sound manager with the music, the
-// world's block sounds, the rig at its start and the keys that ask things of the player.
-PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
+// world's block sounds, the rig at its start (the rendering camera under it) and the keys that
+// ask things of the player.
+PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, Camera* camera, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer = {});
 
 // The keys that ask things of the player (camera, mini-map, interacting, build or hit) reach it

@@ -145,7 +145,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
   camera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
-  world.MainCamera = &camera.AddComponent<Camera>();
+  Camera& mainCamera = camera.AddComponent<Camera>();
+  world.CameraAnchor = &camera.GetTransform();
   UIManager& screens = BuildWorldInterface(scene);
   world.UI = &screens;
   screens.Environment = &world;
@@ -156,7 +157,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   world.PcInputController = &keyboard;
   world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
-      scene, world, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
+      scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
   BuildDataManager(scene, *catalogs, hud);
   ConnectPlayer(player, keyboard, hud);

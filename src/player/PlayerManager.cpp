@@ -71,7 +71,7 @@ void PlayerManager::Start() {
   _animatorHandler = GetGameObject().GetComponentInChildren<AnimatorHandler>(true);
   _camera = Camera::Main();
   if (!_camera) _camera = GetScene().FindObjectOfType<Camera>(true);
-  if (_camera && Environment) Environment->MainCamera = _camera;
+  if (_camera && Environment) Environment->CameraAnchor = &_camera->GetTransform();
   if (!Environment || !Environment->applicationIsPlaying) return;
   if (!_inputController) _inputController = Environment->input();
   if (!_uiManager) _uiManager = Environment->UI;
@@ -235,7 +235,7 @@ void PlayerManager::CharacterChangedXZPosition(Vector3 newPosition) {
   float h = Environment->GetTerrainHeight(at, false);
   if (newPosition.y >= h) h = Environment->GetTopMostHeight(at, 128.0f);
   IsUnderground = newPosition.y < h;
-  Camera* camera = Environment->MainCamera ? Environment->MainCamera : _camera;
+  Camera* camera = _camera;
   if (!camera) return;
   if (IsUnderground) {
     // Close to cave walls the user's near plane would cut into them.

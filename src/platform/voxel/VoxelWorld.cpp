@@ -8,10 +8,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Camera.h"
+#include "platform/voxel/CellKey.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
-#include "platform/voxel/ModelHighlightView.h"
 #include "platform/voxel/TerrainGeneratorBase.h"
 #include "platform/voxel/WorldInputBase.h"
 #include "platform/voxel/WorldStore.h"
@@ -24,12 +23,6 @@ namespace {
 VoxelWorld* gInstance = nullptr;
 
 constexpr int FloorDiv16(int v) { return v >> 4; }  // arithmetic shift floors negatives too
-
-std::uint64_t PackCell(Vector3Int c) {
-  constexpr std::uint64_t mask = (1ull << 21) - 1;
-  return (std::uint64_t(std::uint32_t(c.x)) & mask) | ((std::uint64_t(std::uint32_t(c.y)) & mask) << 21) |
-         ((std::uint64_t(std::uint32_t(c.z)) & mask) << 42);
-}
 
 }  // namespace
 
@@ -213,7 +206,7 @@ bool VoxelWorld::VoxelPlace(Vector3d position, int typeIndex, Color32 tint, floa
   }
   SetVoxel(cell, v, refresh);
   GetChunk(ChunkCoordOfCell(cell))->Modified = true;
-  _damage.erase(PackCell(cell));
+  _damage.Forget(cell);
   if (playSound && !type.PlaceSound.empty()) SoundRequested.Invoke(type.PlaceSound, CenterOf(cell));
   VoxelPlaced.Invoke(cell, typeIndex);
   return true;
@@ -227,7 +220,7 @@ bool VoxelWorld::VoxelDestroy(Vector3d position, bool playSound, bool refresh) {
   if (old.IsEmpty()) return false;
   SetVoxel(cell, Voxel{}, refresh);
   chunk->Modified = true;
-  _damage.erase(PackCell(cell));
+  _damage.Forget(cell);
   const BlockType& type = _blockTypes.At(old.Type);
   if (playSound && !type.BreakSound.empty()) SoundRequested.Invoke(type.BreakSound, CenterOf(cell));
   VoxelDestroyed.Invoke(cell, old.Type);
@@ -247,7 +240,10 @@ bool VoxelWorld::RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, floa
   const Vector3d dir = Vector3d(direction).Normalized();
   if (dir.SqrMagnitude() == 0.0) return false;
   const double reach = maxDistance > 0.0f ? double(maxDistance) : double(DefaultRayDistance);
-  const bool voxel = VoxelRayCast(origin, dir, hit, reach, minOpacity, layerMask, createChunks);
+  const VoxelRayWalk::ChunkLookup chunkAt = [this, createChunks](Vector3Int coord) {
+    return createChunks ? &GetOrCreateChunk(coord) : GetChunk(coord);
+  };
+  const bool voxel = _rayWalk.Cast(origin, dir, reach, minOpacity, layerMask, chunkAt, hit);
   if (!ColliderRayQuery) return voxel;
   float distance = 0.0f;
   Vector3 normal;
@@ -261,142 +257,18 @@ bool VoxelWorld::RayCast(Vector3d origin, Vector3 direction, VoxelHit& hit, floa
   return true;
 }
 
-bool VoxelWorld::VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, double reach, int minOpacity,
-                              int layerMask, bool createChunks) {
-
-  int cell[3] = {int(std::floor(origin.x)), int(std::floor(origin.y)), int(std::floor(origin.z))};
-  const double o[3] = {origin.x, origin.y, origin.z};
-  const double d[3] = {dir.x, dir.y, dir.z};
-  int step[3];
-  double tMax[3], tDelta[3];
-  for (int a = 0; a < 3; ++a) {
-    if (d[a] > 0) {
-      step[a] = 1;
-      tDelta[a] = 1.0 / d[a];
-      tMax[a] = (cell[a] + 1 - o[a]) * tDelta[a];
-    } else if (d[a] < 0) {
-      step[a] = -1;
-      tDelta[a] = -1.0 / d[a];
-      tMax[a] = (o[a] - cell[a]) * tDelta[a];
-    } else {
-      step[a] = 0;
-      tDelta[a] = INFINITY;
-      tMax[a] = INFINITY;
-    }
-  }
-
-  Vector3Int chunkCoord{FloorDiv16(cell[0]), FloorDiv16(cell[1]), FloorDiv16(cell[2])};
-  Chunk* chunk = createChunks ? &GetOrCreateChunk(chunkCoord) : GetChunk(chunkCoord);
-  // Tests one cell; the chunk pointer is looked up again only when the cell leaves it.
-  auto stopsAt = [&](int cx, int cy, int cz, int enteredAxis, double t) {
-    const Vector3Int here{FloorDiv16(cx), FloorDiv16(cy), FloorDiv16(cz)};
-    Chunk* c = chunk;
-    if (!(here == chunkCoord)) c = createChunks ? &GetOrCreateChunk(here) : GetChunk(here);
-    if (!c) return false;
-    const int index = Chunk::Index(cx & 15, cy & 15, cz & 15);
-    const Voxel& v = std::as_const(*c).At(index);
-    if (v.Type == Voxel::Empty || v.Type == Voxel::Hole || v.Opacity < minOpacity) return false;
-    const BlockType& type = _blockTypes.At(v.Type);
-    if (!(layerMask & (1 << type.Layer))) return false;
-    hit.HitChunk = c;
-    hit.VoxelIndex = index;
-    hit.Cell = {cx, cy, cz};
-    hit.VoxelCenter = CenterOf(hit.Cell);
-    hit.VoxelPosition = hit.VoxelCenter;
-    if (enteredAxis >= 0) {
-      float n[3] = {0, 0, 0};
-      n[enteredAxis] = float(-step[enteredAxis]);
-      hit.Normal = {n[0], n[1], n[2]};
-    }
-    hit.Point = origin + dir * t;
-    hit.Distance = float(t);
-    hit.Type = &type;
-    return true;
-  };
-
-  if (stopsAt(cell[0], cell[1], cell[2], -1, 0.0)) return true;
-  // Position inside the current chunk, kept up to date step by step so that the chunk map
-  // is consulted only when the ray crosses into another chunk.
-  static constexpr int Stride[3] = {1, Chunk::Layer, Chunk::Size};
-  int local[3] = {cell[0] & 15, cell[1] & 15, cell[2] & 15};
-  int index = Chunk::Index(local[0], local[1], local[2]);
-  for (;;) {
-    const double t = std::min({tMax[0], tMax[1], tMax[2]});
-    if (t > reach) return false;
-    const bool tie = (tMax[0] == t) + (tMax[1] == t) + (tMax[2] == t) > 1;
-    if (tie) {
-      int tied[3], count = 0;
-      for (int a = 0; a < 3; ++a)
-        if (tMax[a] == t) tied[count++] = a;
-      // Where the ray crosses an edge or a corner exactly, it also touches the cells beside
-      // the diagonal; test those first so nothing at an edge is skipped.
-      for (int mask = 1; mask < (1 << count) - 1; ++mask) {
-        int c[3] = {cell[0], cell[1], cell[2]};
-        int first = -1;
-        for (int i = 0; i < count; ++i)
-          if (mask & (1 << i)) {
-            c[tied[i]] += step[tied[i]];
-            if (first < 0) first = tied[i];
-          }
-        if (stopsAt(c[0], c[1], c[2], first, t)) return true;
-      }
-      for (int i = 0; i < count; ++i) {
-        cell[tied[i]] += step[tied[i]];
-        tMax[tied[i]] += tDelta[tied[i]];
-      }
-      for (int a = 0; a < 3; ++a) local[a] = cell[a] & 15;
-      index = Chunk::Index(local[0], local[1], local[2]);
-      const Vector3Int here{FloorDiv16(cell[0]), FloorDiv16(cell[1]), FloorDiv16(cell[2])};
-      if (!(here == chunkCoord)) {
-        chunkCoord = here;
-        chunk = createChunks ? &GetOrCreateChunk(chunkCoord) : GetChunk(chunkCoord);
-      }
-      if (stopsAt(cell[0], cell[1], cell[2], tied[0], t)) return true;
-      continue;
-    }
-    const int a = tMax[0] == t ? 0 : (tMax[1] == t ? 1 : 2);
-    cell[a] += step[a];
-    tMax[a] += tDelta[a];
-    local[a] += step[a];
-    index += step[a] * Stride[a];
-    if (unsigned(local[a]) > 15u) {
-      local[a] &= 15;
-      index = Chunk::Index(local[0], local[1], local[2]);
-      chunkCoord = {FloorDiv16(cell[0]), FloorDiv16(cell[1]), FloorDiv16(cell[2])};
-      chunk = createChunks ? &GetOrCreateChunk(chunkCoord) : GetChunk(chunkCoord);
-    }
-    if (!chunk) continue;
-    const Voxel& v = std::as_const(*chunk).At(index);
-    if (v.Type != Voxel::Empty && v.Type != Voxel::Hole && v.Opacity >= minOpacity &&
-        stopsAt(cell[0], cell[1], cell[2], a, t))
-      return true;
-  }
-}
-
-float VoxelWorld::DamageOf(Vector3Int cell) const {
-  const auto it = _damage.find(PackCell(cell));
-  return it == _damage.end() ? 0.0f : it->second;
-}
-
 int VoxelWorld::RayHit(Vector3d origin, Vector3 direction, int damage, float hitRange, int damageRadius) {
   VoxelHit hit;
   if (!RayCast(origin, direction, hit, hitRange) || !hit.IsHit()) return 0;
   int damaged = 0;
-  const int r = std::max(0, damageRadius);
-  for (int dy = -r; dy <= r; ++dy)
-    for (int dz = -r; dz <= r; ++dz)
-      for (int dx = -r; dx <= r; ++dx) {
-        if (dx * dx + dy * dy + dz * dz > r * r) continue;
-        const Vector3Int cell = hit.Cell + Vector3Int{dx, dy, dz};
-        const Voxel v = GetVoxel(cell);
-        if (v.IsEmpty() || v.IsHole()) continue;
-        const BlockType& type = _blockTypes.At(v.Type);
-        if (type.IsBedrock || type.ForAutoBuilding || type.IsWater) continue;
-        float& total = _damage[PackCell(cell)];
-        total += float(damage);
-        ++damaged;
-        if (total >= type.Resistance) VoxelDestroy(CenterOf(cell), true, true);
-      }
+  MiningDamage::ForEachCellWithin(hit.Cell, damageRadius, [&](Vector3Int cell) {
+    const Voxel v = GetVoxel(cell);
+    if (v.IsEmpty() || v.IsHole()) return;
+    const BlockType& type = _blockTypes.At(v.Type);
+    if (!MiningDamage::CanMine(type)) return;
+    ++damaged;
+    if (_damage.Add(cell, type, float(damage))) VoxelDestroy(CenterOf(cell), true, true);
+  });
   return damaged;
 }
 
@@ -517,7 +389,8 @@ float VoxelWorld::GetTopMostHeight(Vector3d position, float limitY) {
 Vector3d VoxelWorld::AnchorPosition() const {
   if (_character && !_character->IsDestroyed())
     return FloatingOrigin::SceneToWorld(_character->GetTransform().Position());
-  if (MainCamera && !MainCamera->IsDestroyed()) return FloatingOrigin::SceneToWorld(MainCamera->GetTransform().Position());
+  if (CameraAnchor && !CameraAnchor->GetGameObject().IsDestroyed())
+    return FloatingOrigin::SceneToWorld(CameraAnchor->Position());
   return {};
 }
 
@@ -674,33 +547,9 @@ void VoxelWorld::Update() {
 
 // ---- Highlights ----
 
-void VoxelWorld::HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth) {
-  if (!hit.IsHit()) {
-    _voxelHighlight.Visible = false;
-    return;
-  }
-  _voxelHighlight = {true, hit.Cell, hit.Normal, color, edgeWidth};
-}
-
 GameObject* VoxelWorld::ModelHighlight(const ModelTemplate& model, Vector3d origin, float rotationDegrees,
                                        Color color) {
-  if (!_modelHighlight || _modelHighlight->IsDestroyed()) {
-    if (!IsAttached()) return nullptr;
-    _modelHighlight = &GetScene().CreateObject("Model Highlight");
-    _modelHighlight->AddComponent<ModelHighlightView>();
-  }
-  ModelHighlightView* view = _modelHighlight->GetComponent<ModelHighlightView>();
-  view->Model = model;
-  view->HighlightColor = color;
-  view->WorldOrigin = origin;
-  _modelHighlight->GetTransform().SetPosition(FloatingOrigin::WorldToScene(origin));
-  _modelHighlight->GetTransform().SetEulerAngles({0.0f, rotationDegrees, 0.0f});
-  _modelHighlight->SetActive(true);
-  return _modelHighlight;
-}
-
-void VoxelWorld::HideModelHighlight() {
-  if (_modelHighlight && !_modelHighlight->IsDestroyed()) _modelHighlight->SetActive(false);
+  return _highlights.ModelHighlight(IsAttached() ? &GetScene() : nullptr, model, origin, rotationDegrees, color);
 }
 
 // ---- Floating origin ----

@@ -17,17 +17,20 @@
 #include "platform/math/Vector3d.h"
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
+#include "platform/voxel/MiningDamage.h"
 #include "platform/voxel/Voxel.h"
+#include "platform/voxel/VoxelHighlights.h"
 #include "platform/voxel/VoxelHit.h"
+#include "platform/voxel/VoxelRayWalk.h"
 #include "platform/voxel/WorldDefinition.h"
 #include "platform/voxel/WorldGenerator.h"
 
 namespace Stonemere {
 
-class Camera;
 class GameObject;
 class ModelTemplate;
 class TerrainGeneratorBase;
+class Transform;
 class WorldInputBase;
 class WorldStore;
 class WorldUIBase;
@@ -36,15 +39,6 @@ class WorldUIBase;
 struct FogVector {
   float x = 0, y = 0, z = 0, w = 0;
   bool operator==(const FogVector&) const = default;
-};
-
-// The outlined voxel under the pointer; the renderer draws it.
-struct VoxelHighlight {
-  bool Visible = false;
-  Vector3Int Cell;
-  Vector3 Normal;
-  Color HighlightColor{1, 1, 1, 1};
-  float EdgeWidth = 0.02f;
 };
 
 // The world's own player: what mining uses.
@@ -148,7 +142,7 @@ class VoxelWorld : public Component {
   // accumulated damage reaches its block's resistance breaks. Returns the damaged voxel count.
   int RayHit(Vector3d origin, Vector3 direction, int damage, float hitRange, int damageRadius = 0);
   // Accumulated damage of a cell (0 when undamaged).
-  float DamageOf(Vector3Int cell) const;
+  float DamageOf(Vector3Int cell) const { return _damage.Of(cell); }
 
   // Set by the physics layer: the distance along a ray (world coordinates) to the first
   // collider the filter and layer mask let through, with the surface normal there.
@@ -223,19 +217,23 @@ class VoxelWorld : public Component {
   WorldInputBase* MobileInputController = nullptr;
   WorldInputBase* input() const { return _input; }
   WorldUIBase* UI = nullptr;
-  Camera* MainCamera = nullptr;
-  // The position generation centres on: the character, else the main camera, else the origin.
+  // What generation follows while no character is registered: the main camera's transform,
+  // set by the scene builder (the world knows nothing of cameras).
+  Transform* CameraAnchor = nullptr;
+  // The position generation centres on: the character, else the camera anchor, else the origin.
   Vector3d AnchorPosition() const;
 
   // ---- Highlights (drawn by the renderer) ----
-  void HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth = 0.02f);
-  void HideVoxelHighlight() { _voxelHighlight.Visible = false; }
-  const VoxelHighlight& CurrentVoxelHighlight() const { return _voxelHighlight; }
+  void HighlightVoxel(const VoxelHit& hit, Color color, float edgeWidth = 0.02f) {
+    _highlights.HighlightVoxel(hit, color, edgeWidth);
+  }
+  void HideVoxelHighlight() { _highlights.HideVoxelHighlight(); }
+  const VoxelHighlight& CurrentVoxelHighlight() const { return _highlights.CurrentVoxelHighlight(); }
   // A translucent copy of a model at a world origin, as a scene object carrying a
   // ModelHighlightView; the same object is reused by later calls. Null without a scene.
   GameObject* ModelHighlight(const ModelTemplate& model, Vector3d origin, float rotationDegrees = 0.0f,
                              Color color = Color{1, 1, 1, 0.5f});
-  void HideModelHighlight();
+  void HideModelHighlight() { _highlights.HideModelHighlight(); }
 
   // ---- Floating origin ----
   // Before a shift: (scene shift, allow); a handler sets allow to false to refuse it.
@@ -281,8 +279,6 @@ class VoxelWorld : public Component {
     std::size_t operator()(std::uint64_t k) const { return std::size_t(k * 0x9E3779B97F4A7C15ull >> 16); }
   };
   static std::uint64_t Key(Vector3Int c);
-  bool VoxelRayCast(Vector3d origin, Vector3d dir, VoxelHit& hit, double reach, int minOpacity, int layerMask,
-                    bool createChunks);
   void NoteChanged(Chunk& chunk);
   void TouchNeighbours(Vector3Int cell);
   Chunk& Integrate(GeneratedChunk& generated);
@@ -318,6 +314,7 @@ class VoxelWorld : public Component {
   };
 
   BlockTypeList _blockTypes;
+  VoxelRayWalk _rayWalk{_blockTypes};
   WorldDefinition _definition;
   WorldGenerator _generator;
   WorldStore* _store = nullptr;
@@ -335,15 +332,14 @@ class VoxelWorld : public Component {
   bool _holdingPanel = false;  // the loading panel waits for the character's chunk to be drawn
   double _panelHeldSince = 0.0;
   WorldInputBase* _input = nullptr;
-  VoxelHighlight _voxelHighlight;
-  GameObject* _modelHighlight = nullptr;
+  VoxelHighlights _highlights;
   Vector3Int _lastStreamCenter{INT32_MIN, 0, 0};
   bool _streamComplete = false;
   float _initProgress = 0.0f;
   std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>, ChunkKeyHash> _chunks;
   std::vector<Vector3Int> _changed;
   std::vector<Vector3Int> _removed;
-  std::unordered_map<std::uint64_t, float> _damage;  // keyed by packed cell
+  MiningDamage _damage;
   std::shared_ptr<SaveResult<WrittenSave>> _saveInFlight;
   std::optional<WriteFailure> _saveResult;
 };
