@@ -158,7 +158,7 @@ bool Application::Start() {
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
                                       _options.SoakWallClock);
-  _renderer = std::make_unique<Renderer>(_window.get());
+  _renderer = std::make_unique<Renderer>(_window.get(), *_engine);
   _engine->SetRenderer(_renderer.get());
   _renderer->Settings = display;
   _renderer->UseRenderThread = _options.RenderThread;

@@ -14,11 +14,11 @@ void InputControllerBase::Init() {
   enabled(true);
   _ignoreThisFrame = true;
   _env = VoxelWorld::Instance();
-  _camera = Camera::Main();
+  _camera = Camera::Main(*this);
 }
 
 Ray InputControllerBase::GetCameraRay() const {
-  Camera* camera = _camera ? _camera : Camera::Main();
+  Camera* camera = _camera ? _camera : Camera::Main(*this);
   if (!camera) return Ray({0, 0, 0}, {0, 0, 1});
   return camera->ScreenPointToRay(ScreenPosition, InputSystem::Current().ScreenSize());
 }

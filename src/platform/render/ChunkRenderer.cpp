@@ -98,7 +98,10 @@ void ChunkRenderer::SetWorld(VoxelWorld* world) {
 
 bool ChunkRenderer::UseWorld(VoxelWorld& world) {
   SetWorld(&world);
-  if (IsAttached() && !GetGameObject().GetComponent<HighlightRenderer>()) GetGameObject().AddComponent<HighlightRenderer>();
+  if (IsAttached()) {
+    HighlightRenderer* highlight = GetGameObject().GetComponent<HighlightRenderer>();
+    (highlight ? *highlight : GetGameObject().AddComponent<HighlightRenderer>()).World = &world;
+  }
   if (IsAttached() && !GetGameObject().GetComponent<WorldParticles>()) {
     // Chips of a mined block, in the colour of its side.
     WorldParticles& chips = GetGameObject().AddComponent<WorldParticles>();
@@ -158,8 +161,7 @@ void ChunkRenderer::ForgetAll() {
 
 Vector3Int ChunkRenderer::FocusChunk() const {
   Vector3 focus = Focus;
-  if (Engine::Exists())
-    if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
+  if (Camera* camera = Camera::Main(*this)) focus = camera->GetTransform().Position();
   return ChunkOfScene(focus);
 }
 

@@ -27,7 +27,7 @@ double ThreadCpuMs() {
 }
 }
 
-Renderer::Renderer(Window* window) : _window(window) { gCurrent = this; }
+Renderer::Renderer(Window* window, Engine& engine) : _window(window), _engine(engine) { gCurrent = this; }
 
 Renderer::~Renderer() {
   Finish();
@@ -68,11 +68,11 @@ void Renderer::AddDrawer(SceneDrawer* drawer) {
 void Renderer::RemoveDrawer(SceneDrawer* drawer) { std::erase(_drawers, drawer); }
 
 bool Renderer::MakeView(FrameView& view) {
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(_engine);
   if (!camera) return false;
   if (camera != _configuredCamera) {
     _configuredCamera = camera;
-    Settings.Apply(nullptr);
+    Settings.Apply(&_engine, nullptr);
   }
   view.Width = std::max(1, _window ? _window->DrawableWidth() : 1);
   view.Height = std::max(1, _window ? _window->DrawableHeight() : 1);

@@ -13,6 +13,7 @@
 namespace Stonemere {
 
 class Component;
+class Engine;
 class RenderThread;
 
 // Draws one frame: the sky from the main camera, the scene passes (opaque, cutout,
@@ -21,7 +22,8 @@ class RenderThread;
 // data on the CPU side only.
 class Renderer {
  public:
-  explicit Renderer(Window* window);
+  // Draws what `engine`'s scenes hold (from their main camera).
+  Renderer(Window* window, Engine& engine);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -82,6 +84,7 @@ class Renderer {
   bool MakeView(FrameView& view);
 
   Window* _window;
+  Engine& _engine;
   std::unique_ptr<RenderThread> _thread;
   SkyRenderer _sky;
   IconAtlas _icons;
