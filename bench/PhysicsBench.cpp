@@ -88,7 +88,7 @@ static void BM_PhysicsStepPlayerAnd50BodiesOnVoxelWorld(benchmark::State& state)
     for (int z = -32; z < 32; ++z)
       for (int y = 0; y < 16; ++y)
         if (hills.IsSolid({x, y, z})) world.SetVoxel({x, y, z}, solid, false);
-  scene.CreateObject("Terrain").AddComponent<VoxelWorldCollision>().World = &world;
+  scene.CreateObject("Terrain").AddComponent<VoxelWorldCollision>().SetWorld(world);
   StepPlayerAnd50Bodies(state, scene);
   engine.Scenes().UnloadAll();
 }

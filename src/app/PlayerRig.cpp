@@ -209,7 +209,7 @@ void ConnectKeys(KeyboardMouseController& keys, PlayerManager& player) {
 
 PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer) {
-  scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().World = &world;
+  scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().SetWorld(world);
 
   GameObject& sounds = scene.CreateObject("SoundManager");
   AudioSource& music = scene.CreateObject("Music", &sounds.GetTransform()).AddComponent<AudioSource>();
