@@ -256,7 +256,7 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
     f.DrawCpuMs = thread->LastFrameCpuMs();
     f.DrawIntervalMs = thread->LastIntervalMs();
   }
-  if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
+  if (const ChunkRenderer* chunks = _engine->GetChunkRenderer()) {
     f.Chunks = chunks->Stats().ChunksDrawn;
     f.Quads = chunks->Stats().QuadsDrawn;
     f.QuadsSent = chunks->Stats().QuadsSent;

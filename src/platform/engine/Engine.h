@@ -13,6 +13,7 @@ namespace Stonemere {
 
 class AnimationSystem;
 class AudioSystem;
+class ChunkRenderer;
 class EventSystem;
 class PhysicsWorld;
 class Renderer;
@@ -54,6 +55,10 @@ class Engine {
   // The interface's event system, set by the interface runtime for its lifetime.
   EventSystem* GetEventSystem() const { return _eventSystem; }
   void SetEventSystem(EventSystem* events) { _eventSystem = events; }
+  // The chunk renderer enabled last in this engine's scenes, set while it is enabled; voxel
+  // models and icons borrow its textures and visuals.
+  ChunkRenderer* GetChunkRenderer() const { return _chunkRenderer; }
+  void SetChunkRenderer(ChunkRenderer* chunks) { _chunkRenderer = chunks; }
 
   using StageHandler = std::function<void()>;
   std::uint64_t AddStageHandler(FrameStage stage, StageHandler handler);
@@ -82,6 +87,7 @@ class Engine {
   std::unique_ptr<AudioSystem> _audio;
   Renderer* _renderer = nullptr;
   EventSystem* _eventSystem = nullptr;
+  ChunkRenderer* _chunkRenderer = nullptr;
   ComponentRegistry _registry;
   SequenceScheduler _sequences;
   SceneManager _scenes;

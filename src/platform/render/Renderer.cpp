@@ -96,7 +96,7 @@ void Renderer::DrawFrame() {
   if (IsHeadless()) return;
   const auto start = std::chrono::steady_clock::now();
   const double startCpu = ThreadCpuMs();
-  _icons.DrawPending();
+  _icons.DrawPending(_engine.GetChunkRenderer());
   GpuCommands::BeginFrame();
   _window->BeginFrame();
   GpuCommands::Run([] {
