@@ -37,6 +37,7 @@
 #include "platform/ui/SdlPointerInput.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
+#include "platform/ui/UISprites.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
@@ -67,6 +68,7 @@ Application::~Application() {
   _engine.reset();  // closes the sound card with its audio system
   _inputSource.reset();
   _input.reset();
+  UISprites::SetExtraSource(nullptr);  // it looks icons up in the renderer
   _renderer.reset();
   _window.reset();
   Log::CloseFile();

@@ -11,6 +11,7 @@
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
@@ -44,10 +45,11 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   if (!store->RecoveryNote().empty()) Log::Error("World save: " + store->RecoveryNote());
   world.SetStore(std::move(store));
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
-  RequestInterfaceIcons(world.BlockTypes());
-  // Inventory entries and slots name their pictures by the items' icon names.
-  UISprites::SetExtraSource([](std::string_view name) -> const Sprite* {
-    Renderer* renderer = Renderer::Current();
+  // Inventory entries and slots name their pictures by the items' icon names. The application
+  // clears the source before its renderer goes.
+  Renderer* renderer = scene.GetEngine().GetRenderer();
+  RequestInterfaceIcons(world.BlockTypes(), renderer);
+  UISprites::SetExtraSource([renderer](std::string_view name) -> const Sprite* {
     return renderer ? renderer->Icons().Find(name) : nullptr;
   });
   return world;

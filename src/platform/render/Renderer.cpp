@@ -17,7 +17,6 @@
 namespace Stonemere {
 
 namespace {
-Renderer* gCurrent = nullptr;
 
 // Processor time of the calling thread, in milliseconds.
 double ThreadCpuMs() {
@@ -27,11 +26,10 @@ double ThreadCpuMs() {
 }
 }
 
-Renderer::Renderer(Window* window, Engine& engine) : _window(window), _engine(engine) { gCurrent = this; }
+Renderer::Renderer(Window* window, Engine& engine) : _window(window), _engine(engine) {}
 
 Renderer::~Renderer() {
   Finish();
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Renderer::Finish() {
@@ -40,8 +38,6 @@ void Renderer::Finish() {
   _thread.reset();
   _window->TakeContext();  // from now on this thread draws, and deletes what is left
 }
-
-Renderer* Renderer::Current() { return gCurrent; }
 
 Renderer* RendererOf(const Component& component) {
   Engine* engine = component.GetEngine();

@@ -28,9 +28,6 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The renderer of the running game; null in tests that make none.
-  static Renderer* Current();
-
   // With a window: builds the sky and the icon texture, then (UseRenderThread) hands the GL
   // context to the render thread, which draws from then on.
   bool Init(std::string& error);
