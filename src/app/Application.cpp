@@ -17,6 +17,7 @@
 #include "data/SaveSystem.h"
 #include "input/ControlSettings.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ConfigFolder.h"
 #include "platform/engine/ContentFolder.h"
@@ -110,6 +111,7 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>(std::make_unique<ManualClock>(1.0 / 60.0));
   else
     _engine = std::make_unique<Engine>();
+  _engine->Audio().SetSounds(SoundLibrary::LoadContent());
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
