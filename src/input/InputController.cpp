@@ -157,7 +157,8 @@ constexpr std::string_view kDescription = R"json({
 
 std::string_view InputController::Description() { return kDescription; }
 
-InputController::InputController() : asset(InputActionReader::Read(kDescription, "InputController")) {
+InputController::InputController(InputSystem& system) : asset(InputActionReader::Read(kDescription, "InputController")) {
+  asset->SetSystem(system);
   m_Keymap = asset->FindActionMap("Keymap", true);
   m_Keymap_KeyJump = &m_Keymap->GetAction("KeyJump");
   m_Keymap_KeyBuild = &m_Keymap->GetAction("KeyBuild");

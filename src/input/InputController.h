@@ -167,8 +167,8 @@ class InputController {
   };
 
   // Reads the embedded description and looks every map and action up by name; a missing
-  // name throws std::out_of_range.
-  InputController();
+  // name throws std::out_of_range. The actions enable on `system`.
+  explicit InputController(InputSystem& system);
   InputController(const InputController&) = delete;
   InputController& operator=(const InputController&) = delete;
   ~InputController();

@@ -17,10 +17,15 @@ void InputControllerBase::Init() {
   _camera = Camera::Main(*this);
 }
 
+InputSystem& InputControllerBase::Input() const {
+  InputSystem* system = InputOf(*this);
+  return system ? *system : *_idleInput;
+}
+
 Ray InputControllerBase::GetCameraRay() const {
   Camera* camera = _camera ? _camera : Camera::Main(*this);
   if (!camera) return Ray({0, 0, 0}, {0, 0, 1});
-  return camera->ScreenPointToRay(ScreenPosition, InputSystem::Current().ScreenSize());
+  return camera->ScreenPointToRay(ScreenPosition, Input().ScreenSize());
 }
 
 void InputControllerBase::PushScreen(const std::function<void()>& screen) {

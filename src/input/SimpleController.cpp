@@ -25,7 +25,8 @@ constexpr std::string_view kDescription = R"json({
 
 std::string_view SimpleController::Description() { return kDescription; }
 
-SimpleController::SimpleController() : asset(InputActionReader::Read(kDescription, "SimpleController")) {
+SimpleController::SimpleController(InputSystem& system) : asset(InputActionReader::Read(kDescription, "SimpleController")) {
+  asset->SetSystem(system);
   m_Movement = asset->FindActionMap("Movement", true);
   m_Movement_Move = &m_Movement->GetAction("Move");
 }

@@ -39,8 +39,8 @@ class SimpleController {
   };
 
   // Reads the embedded description and looks every map and action up by name; a missing
-  // name throws std::out_of_range.
-  SimpleController();
+  // name throws std::out_of_range. The actions enable on `system`.
+  explicit SimpleController(InputSystem& system);
   SimpleController(const SimpleController&) = delete;
   SimpleController& operator=(const SimpleController&) = delete;
   ~SimpleController();
