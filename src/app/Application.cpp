@@ -176,7 +176,7 @@ bool Application::Start() {
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
   if (_options.StartScene == "World")
-    Loader::Load(Loader::Scene::World);
+    Loader::Load(_engine->Scenes(), Loader::Scene::World);
   else
     _engine->Scenes().LoadScene(_options.StartScene);
   return true;

@@ -65,7 +65,7 @@ void BuildDataManager(Scene& scene, const GameCatalogs& catalogs, const PlayHud&
   data._levelData = &catalogs.Levels;
   hud.ConnectTo(data);
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
-  data.LoadTutorialScene.Add([] { Loader::Load(Loader::Scene::TutorialScene); });
+  data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
   object.SetActive(true);
 }
 

@@ -38,10 +38,6 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // The one engine of the process (tests make a fresh one per test).
-  static Engine& Current();
-  static bool Exists();
-
   SceneManager& Scenes() { return _scenes; }
   SequenceScheduler& Sequences() { return _sequences; }
   ComponentRegistry& Registry() { return _registry; }
