@@ -151,7 +151,8 @@ bool Application::Start() {
   }
   _input = std::make_unique<InputSystem>(*_engine);
   _input->SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
-    const EventSystem* events = EventSystem::Current();
+    // The input system outlives the engine (and the interface) when the application ends.
+    const EventSystem* events = _engine ? _engine->GetEventSystem() : nullptr;
     if (!events) return false;
     // A locked cursor is at the window centre, wherever SDL's hidden pointer has drifted to.
     if (pointer == InputSystem::MousePointer && _input->CursorLocked())
