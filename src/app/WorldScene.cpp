@@ -153,6 +153,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
   world.PcInputController = &keyboard;
+  keyboard.SetWorld(&world);
   world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));

@@ -13,7 +13,6 @@ void InputControllerBase::Init() {
   Initialized = Initialize();
   enabled(true);
   _ignoreThisFrame = true;
-  _env = VoxelWorld::Instance();
   _camera = Camera::Main(*this);
 }
 
@@ -68,7 +67,6 @@ void InputControllerBase::OnDisable() {
 }
 
 void InputControllerBase::CastTargetingRay() {
-  if (!_env) _env = VoxelWorld::Instance();
   if (!_env) {
     TargetVoxelHitInfo = {};
     TargetOnBlock = TargetInReach = false;

@@ -114,7 +114,9 @@ class InputControllerBase : public WorldInputBase {
   std::function<void()> _settingPanel;
   // Whether a screen other than the play HUD is on top of the screen stack; unset, none is.
   std::function<bool()> ScreenOverHud;
+  // The world the targeting ray is cast into; the scene builder links it.
   VoxelWorld* World() const { return _env; }
+  void SetWorld(VoxelWorld* world) { _env = world; }
 
   void Update() override;
   void LateUpdate() override;

@@ -236,6 +236,7 @@ class TargetingRayTest : public Testing::EngineTest {
     eye.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
     eye.AddComponent<Camera>();
     controller = &Create("Input").AddComponent<KeyboardMouseController>();
+    controller->SetWorld(world.get());
     input.SetScreenSize({1280, 720});
     controller->Init();
     Step();
