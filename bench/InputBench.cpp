@@ -9,7 +9,7 @@ using namespace Stonemere;
 // mouse motions and a click.
 static void BM_InputFrameThroughTheActionSet(benchmark::State& state) {
   InputSystem input;
-  InputController controls;
+  InputController controls{input};
   controls.Enable();
   int performed = 0;
   for (InputAction* action : controls.Actions())
@@ -33,8 +33,9 @@ BENCHMARK(BM_InputFrameThroughTheActionSet);
 
 // Reading the game's description and looking every action up, as each controller does once.
 static void BM_InputControllerConstruction(benchmark::State& state) {
+  InputSystem input;
   for (auto _ : state) {
-    InputController controls;
+    InputController controls{input};
     benchmark::DoNotOptimize(controls.asset.get());
   }
 }

@@ -8,7 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/VoxelTerrainCollider.h"
@@ -50,13 +50,14 @@ void StepPlayerAnd50Bodies(benchmark::State& state, Scene& scene) {
     o.AddComponent<Rigidbody>().FreezeRotation(true);
   }
   // Let everything land first.
-  for (int i = 0; i < 150; ++i) Physics::Simulate(0.02f);
+  PhysicsWorld& physics = scene.GetEngine().Physics();
+  for (int i = 0; i < 150; ++i) physics.Step(0.02f);
 
   float t = 0.0f;
   for (auto _ : state) {
     t += 0.02f;
     playerBody.Velocity = {5.0f * std::cos(t), playerBody.Velocity.y - 9.81f * 0.02f, 5.0f * std::sin(t)};
-    Physics::Simulate(0.02f);
+    physics.Step(0.02f);
   }
 }
 
@@ -88,7 +89,7 @@ static void BM_PhysicsStepPlayerAnd50BodiesOnVoxelWorld(benchmark::State& state)
     for (int z = -32; z < 32; ++z)
       for (int y = 0; y < 16; ++y)
         if (hills.IsSolid({x, y, z})) world.SetVoxel({x, y, z}, solid, false);
-  scene.CreateObject("Terrain").AddComponent<VoxelWorldCollision>().World = &world;
+  scene.CreateObject("Terrain").AddComponent<VoxelWorldCollision>().SetWorld(world);
   StepPlayerAnd50Bodies(state, scene);
   engine.Scenes().UnloadAll();
 }

@@ -17,6 +17,7 @@
 #include "data/SaveSystem.h"
 #include "input/ControlSettings.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ConfigFolder.h"
 #include "platform/engine/ContentFolder.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/SdlPointerInput.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
+#include "platform/ui/UISprites.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
@@ -67,6 +69,7 @@ Application::~Application() {
   _engine.reset();  // closes the sound card with its audio system
   _inputSource.reset();
   _input.reset();
+  UISprites::SetExtraSource(nullptr);  // it looks icons up in the renderer
   _renderer.reset();
   _window.reset();
   Log::CloseFile();
@@ -108,6 +111,7 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>(std::make_unique<ManualClock>(1.0 / 60.0));
   else
     _engine = std::make_unique<Engine>();
+  _engine->Audio().SetSounds(SoundLibrary::LoadContent());
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
@@ -147,7 +151,8 @@ bool Application::Start() {
   }
   _input = std::make_unique<InputSystem>(*_engine);
   _input->SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
-    const EventSystem* events = EventSystem::Current();
+    // The input system outlives the engine (and the interface) when the application ends.
+    const EventSystem* events = _engine ? _engine->GetEventSystem() : nullptr;
     if (!events) return false;
     // A locked cursor is at the window centre, wherever SDL's hidden pointer has drifted to.
     if (pointer == InputSystem::MousePointer && _input->CursorLocked())
@@ -158,7 +163,7 @@ bool Application::Start() {
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
                                       _options.SoakWallClock);
-  _renderer = std::make_unique<Renderer>(_window.get());
+  _renderer = std::make_unique<Renderer>(_window.get(), *_engine);
   _engine->SetRenderer(_renderer.get());
   _renderer->Settings = display;
   _renderer->UseRenderThread = _options.RenderThread;
@@ -172,7 +177,7 @@ bool Application::Start() {
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
   if (_options.StartScene == "World")
-    Loader::Load(Loader::Scene::World);
+    Loader::Load(_engine->Scenes(), Loader::Scene::World);
   else
     _engine->Scenes().LoadScene(_options.StartScene);
   return true;
@@ -256,7 +261,7 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
     f.DrawCpuMs = thread->LastFrameCpuMs();
     f.DrawIntervalMs = thread->LastIntervalMs();
   }
-  if (const ChunkRenderer* chunks = ChunkRenderer::Active()) {
+  if (const ChunkRenderer* chunks = _engine->GetChunkRenderer()) {
     f.Chunks = chunks->Stats().ChunksDrawn;
     f.Quads = chunks->Stats().QuadsDrawn;
     f.QuadsSent = chunks->Stats().QuadsSent;

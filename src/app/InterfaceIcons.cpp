@@ -6,8 +6,7 @@
 
 namespace Stonemere {
 
-void RequestInterfaceIcons(const BlockTypeList& types) {
-  Renderer* renderer = Renderer::Current();
+void RequestInterfaceIcons(const BlockTypeList& types, Renderer* renderer) {
   const GameCatalogs* catalogs = GameCatalogs::Shared();
   if (!renderer || renderer->IsHeadless() || !catalogs) return;
   for (const Item& item : catalogs->Items.ItemDatas)

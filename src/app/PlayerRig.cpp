@@ -209,17 +209,18 @@ void ConnectKeys(KeyboardMouseController& keys, PlayerManager& player) {
 
 PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, Camera* camera, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer) {
-  scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().World = &world;
+  scene.CreateObject("Terrain Collision").AddComponent<VoxelWorldCollision>().SetWorld(world);
 
   GameObject& sounds = scene.CreateObject("SoundManager");
   AudioSource& music = scene.CreateObject("Music", &sounds.GetTransform()).AddComponent<AudioSource>();
-  music.Clip = SoundLibrary::Shared().Get("music");
+  const SoundLibrary& library = scene.GetEngine().Audio().Sounds();
+  music.Clip = library.Get("music");
   music.Loop = true;
   music.Volume = 0.5f;
   music.OutputGroup = AudioMixer::Group::Music;
   sounds.AddComponent<SoundManager>().MusicSource = &music;
   world.SoundRequested.Add([&audio = scene.GetEngine().Audio()](const std::string& id, Vector3d) {
-    if (AudioClipPtr clip = SoundLibrary::Shared().Get(id))
+    if (AudioClipPtr clip = audio.Sounds().Get(id))
       audio.Play(clip, 1.0f, false, AudioMixer::Group::Effects);
   });
 

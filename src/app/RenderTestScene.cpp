@@ -4,6 +4,7 @@
 #include "app/SceneBuilders.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
@@ -31,7 +32,7 @@ class IconStrip : public Component {
  public:
   std::vector<std::pair<Image*, std::string>> Slots;
   void Update() override {
-    Renderer* renderer = Renderer::Current();
+    Renderer* renderer = RendererOf(*this);
     if (!renderer) return;
     for (auto& [image, name] : Slots)
       if (!image->SpriteRef) image->SpriteRef = renderer->Icons().Find(name);
@@ -143,7 +144,7 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
     view.SetModel(model);
     view.Tint = tint;
   };
-  if (Renderer* r = Renderer::Current()) {
+  if (Renderer* r = scene.GetEngine().GetRenderer()) {
     Canvas& canvas = UIFactory::CreateCanvas(scene, "Icons");
     IconStrip& strip = canvas.GetGameObject().AddComponent<IconStrip>();
     const char* blocks[] = {"Grass", "Stone", "Oak Planks", "Bricks", "Glass", "Leaves", "Gold Ore", "Water", "Red Flower"};

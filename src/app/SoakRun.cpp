@@ -44,7 +44,7 @@ constexpr std::size_t LandGrowthDivisor = 100;
 }  // namespace
 
 SoakRun::SoakRun(Engine& engine, InputSystem& input, double seconds, std::uint32_t seed, bool wallClock)
-    : _input(input), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
+    : _engine(engine), _input(input), _seconds(seconds), _wallClock(wallClock), _wallStart(std::chrono::steady_clock::now()), _random(seed) {
   // Queued before the input system takes its events in the same frame.
   engine.AddStageHandler(FrameStage::PlatformEvents, [this] { Frame(); });
   Log::Info("Soak: " + std::to_string(int(seconds)) + " s " + (wallClock ? "on the wall clock" : "of game time") +
@@ -64,7 +64,7 @@ void SoakRun::Frame() {
   }
   if (Elapsed() >= _nextMemoryLog) {
     _nextMemoryLog += MemoryLogSeconds;
-    NoteMemory(Engine::Current().Scenes().ActiveScene());
+    NoteMemory(_engine.Scenes().ActiveScene());
   }
 }
 
@@ -122,7 +122,7 @@ void SoakRun::NoteMemory(Scene& scene) {
 void SoakRun::Check() {
   ++_checks;
   SampleResident();
-  Scene& scene = Engine::Current().Scenes().ActiveScene();
+  Scene& scene = _engine.Scenes().ActiveScene();
   if (VoxelWorld* world = scene.FindObjectOfType<VoxelWorld>()) {
     _endChunks = world->ChunkCount();
     if (_filledAt < 0.0) {
@@ -157,7 +157,7 @@ void SoakRun::Check() {
 }
 
 void SoakRun::NoteFirstFill(const VoxelWorld& world) {
-  const ChunkRenderer* renderer = ChunkRenderer::Active();
+  const ChunkRenderer* renderer = _engine.GetChunkRenderer();
   if (!world.initialized || !world.StreamingComplete() || (renderer && !renderer->Idle())) return;
   _filledAt = Elapsed();
   _firstFillMegabytes = _endMegabytes;

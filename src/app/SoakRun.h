@@ -49,6 +49,7 @@ class SoakRun {
   double Elapsed() const;
   static double ResidentMegabytes();
 
+  Engine& _engine;
   InputSystem& _input;
   double _seconds;
   bool _wallClock;

@@ -11,6 +11,7 @@
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SaveWorker.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -45,10 +46,11 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   if (!store->RecoveryNote().empty()) Log::Error("World save: " + store->RecoveryNote());
   world.SetStore(std::move(store));
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
-  RequestInterfaceIcons(world.BlockTypes());
-  // Inventory entries and slots name their pictures by the items' icon names.
-  UISprites::SetExtraSource([](std::string_view name) -> const Sprite* {
-    Renderer* renderer = Renderer::Current();
+  // Inventory entries and slots name their pictures by the items' icon names. The application
+  // clears the source before its renderer goes.
+  Renderer* renderer = scene.GetEngine().GetRenderer();
+  RequestInterfaceIcons(world.BlockTypes(), renderer);
+  UISprites::SetExtraSource([renderer](std::string_view name) -> const Sprite* {
     return renderer ? renderer->Icons().Find(name) : nullptr;
   });
   return world;
@@ -66,7 +68,7 @@ void BuildDataManager(Scene& scene, const GameCatalogs& catalogs, const PlayHud&
   data._levelData = &catalogs.Levels;
   hud.ConnectTo(data);
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
-  data.LoadTutorialScene.Add([] { Loader::Load(Loader::Scene::TutorialScene); });
+  data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
   object.SetActive(true);
 }
 
@@ -155,6 +157,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
   world.PcInputController = &keyboard;
+  keyboard.SetWorld(&world);
   world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));

@@ -156,7 +156,7 @@ constexpr std::string_view kDescription = R"json({
 
 std::string_view InputController::Description() { return kDescription; }
 
-InputController::InputController() : InputActionSet(kDescription, "InputController") {
+InputController::InputController(InputSystem& system) : InputActionSet(kDescription, "InputController", system) {
   m_Keymap = &Map("Keymap");
   m_Keymap_KeyJump = Action(*m_Keymap, "KeyJump");
   m_Keymap_KeyBuild = Action(*m_Keymap, "KeyBuild");

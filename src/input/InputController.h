@@ -140,8 +140,8 @@ class InputController : public InputActionSet {
   };
 
   // Reads the embedded description and looks every map and action up by name; a missing
-  // name throws std::out_of_range.
-  InputController();
+  // name throws std::out_of_range. The actions enable on `system`.
+  explicit InputController(InputSystem& system);
 
   static std::string_view Description();
 

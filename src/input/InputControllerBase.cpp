@@ -13,14 +13,18 @@ void InputControllerBase::Init() {
   Initialized = Initialize();
   enabled(true);
   _ignoreThisFrame = true;
-  _env = VoxelWorld::Instance();
-  _camera = Camera::Main();
+  _camera = Camera::Main(*this);
+}
+
+InputSystem& InputControllerBase::Input() const {
+  InputSystem* system = InputOf(*this);
+  return system ? *system : *_idleInput;
 }
 
 Ray InputControllerBase::GetCameraRay() const {
-  Camera* camera = _camera ? _camera : Camera::Main();
+  Camera* camera = _camera ? _camera : Camera::Main(*this);
   if (!camera) return Ray({0, 0, 0}, {0, 0, 1});
-  return camera->ScreenPointToRay(ScreenPosition, InputSystem::Current().ScreenSize());
+  return camera->ScreenPointToRay(ScreenPosition, Input().ScreenSize());
 }
 
 void InputControllerBase::PushScreen(const std::function<void()>& screen) {
@@ -63,7 +67,6 @@ void InputControllerBase::OnDisable() {
 }
 
 void InputControllerBase::CastTargetingRay() {
-  if (!_env) _env = VoxelWorld::Instance();
   if (!_env) {
     TargetVoxelHitInfo = {};
     TargetOnBlock = TargetInReach = false;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "input/InputController.h"
+#include "platform/input/InputSystem.h"
 #include "platform/math/Color.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector2.h"
@@ -101,6 +102,9 @@ class InputControllerBase : public WorldInputBase {
   bool GetButtonClick(std::string_view button) const;
 
   InputController* GetInputController() const { return _inputController.get(); }
+  // The input system of its engine; without one, an idle system of its own that no frame feeds
+  // (headless runs and tests that make none), so the controls still enable and stay quiet.
+  InputSystem& Input() const;
 
   // Scene-authored: the screens some keys and buttons open. The input sits below the interface,
   // so these are links the scene builder sets, each pushing its screen onto the screen stack;
@@ -110,7 +114,9 @@ class InputControllerBase : public WorldInputBase {
   std::function<void()> _settingPanel;
   // Whether a screen other than the play HUD is on top of the screen stack; unset, none is.
   std::function<bool()> ScreenOverHud;
+  // The world the targeting ray is cast into; the scene builder links it.
   VoxelWorld* World() const { return _env; }
+  void SetWorld(VoxelWorld* world) { _env = world; }
 
   void Update() override;
   void LateUpdate() override;
@@ -130,6 +136,7 @@ class InputControllerBase : public WorldInputBase {
   bool _ignoreThisFrame = false;
 
  private:
+  std::unique_ptr<InputSystem> _idleInput = std::make_unique<InputSystem>();
   bool _doHold = false;
   bool _doTap = false;
   bool _inputEnabled = false;

@@ -10,7 +10,7 @@ namespace Stonemere {
 void KeyboardMouseController::Init() {
   InputControllerBase::Init();
   if (!_inputController) {
-    _inputController = std::make_unique<InputController>();
+    _inputController = std::make_unique<InputController>(Input());
     RegisterHandlers();
     if (!SaveSystem::PersistentDataPath().empty()) {
       const ControlSettings settings = ControlSettings::Load(SaveSystem::PersistentDataPath() / ControlSettings::FileName);
@@ -75,8 +75,8 @@ void KeyboardMouseController::RegisterHandlers() {
   testing.ActionLoadModel().Performed.Add(flag(ActionLoadModel));
 }
 
-void KeyboardMouseController::NotePress(ButtonPress& press) {
-  press.OverInterface = InputSystem::Current().IsPointerOverInterface();
+void KeyboardMouseController::NotePress(ButtonPress& press) const {
+  press.OverInterface = Input().IsPointerOverInterface();
   press.Released = false;
 }
 
@@ -85,7 +85,7 @@ void KeyboardMouseController::SetInteracting(bool interacting) {
     Player.SetInteracting(interacting);
     return;
   }
-  InputSystem::Current().SetCursorLocked(!interacting);
+  Input().SetCursorLocked(!interacting);
   Focused = !interacting;
 }
 
@@ -104,7 +104,7 @@ void KeyboardMouseController::UpdateInputState() {
   _screenOverHud = screenOverHud;
   // The pointer itself, not the position action's last report: a locked cursor rests at the
   // centre, which the action never reports when the pointer was already there as it started.
-  ScreenPosition = InputSystem::Current().GetMouse().Position().Value();
+  ScreenPosition = Input().GetMouse().Position().Value();
   if (LeftMouse) {
     Log::Info(std::string("Left click over the interface: ") + (_leftPress.OverInterface ? "yes" : "no"));
     if (!_leftPress.OverInterface) {

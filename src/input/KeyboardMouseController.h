@@ -47,7 +47,7 @@ class KeyboardMouseController : public InputControllerBase {
     bool OverInterface = false;  // it went down over an interface element
     bool Released = false;
   };
-  static void NotePress(ButtonPress& press);
+  void NotePress(ButtonPress& press) const;
 
   bool _screenOverHud = false;
   ButtonPress _leftPress, _rightPress;

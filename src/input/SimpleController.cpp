@@ -24,7 +24,7 @@ constexpr std::string_view kDescription = R"json({
 
 std::string_view SimpleController::Description() { return kDescription; }
 
-SimpleController::SimpleController() : InputActionSet(kDescription, "SimpleController") {
+SimpleController::SimpleController(InputSystem& system) : InputActionSet(kDescription, "SimpleController", system) {
   m_Movement = &Map("Movement");
   m_Movement_Move = Action(*m_Movement, "Move");
 }

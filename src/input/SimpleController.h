@@ -30,8 +30,8 @@ class SimpleController : public InputActionSet {
   };
 
   // Reads the embedded description and looks every map and action up by name; a missing
-  // name throws std::out_of_range.
-  SimpleController();
+  // name throws std::out_of_range. The actions enable on `system`.
+  explicit SimpleController(InputSystem& system);
 
   static std::string_view Description();
 

@@ -1,11 +1,13 @@
 #include "player/GravitySource.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/CustomGravity.h"
 
 namespace Stonemere {
 
-Vector3 GravitySource::GetGravity(Vector3 /*position*/) const { return Physics::Gravity(); }
+Vector3 GravitySource::GetGravity(Vector3 /*position*/) const { return GetScene().GetEngine().Physics().Gravity; }
 void GravitySource::OnEnable() { CustomGravity::Register(*this); }
 void GravitySource::OnDisable() { CustomGravity::Unregister(*this); }
 

@@ -64,7 +64,7 @@ void MouseLook::LookTarget(Vector3 target, Transform& player) {
 void MouseLook::SetCursorLock(bool value) {
   LockCursor = value;
   if (!value) {
-    InputSystem::Current().SetCursorLocked(false);
+    if (_inputController) _inputController->Input().SetCursorLocked(false);
   } else {
     _cursorIsLocked = true;
   }
@@ -80,9 +80,9 @@ void MouseLook::InternalLockUpdate() {
   if (!input || !input->enabled()) return;
   if (_cursorIsLocked) {
     auto* character = world ? dynamic_cast<CharacterControllerBase*>(world->CharacterController()) : nullptr;
-    InputSystem::Current().SetCursorLocked(!(character && character->freeMode));
+    input->Input().SetCursorLocked(!(character && character->freeMode));
   } else {
-    InputSystem::Current().SetCursorLocked(false);
+    input->Input().SetCursorLocked(false);
   }
 }
 

@@ -4,11 +4,14 @@
 
 #include "input/InputControllerBase.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "player/AnimatorHandler.h"
@@ -159,7 +162,7 @@ bool PlayerManager::SnapToGround() {
   const float speed = _velocity.Magnitude();
   if (speed > _maxSnapSpeed) return false;
   RaycastHit hit;
-  if (!Physics::Raycast(Ray(_rigidbody->Position(), -_upAxis), hit, _probeDistance, _probeMask)) return false;
+  if (!GetScene().GetEngine().Physics().Raycast(Ray(_rigidbody->Position(), -_upAxis), hit, _probeDistance, _probeMask)) return false;
   if (Vector3::Dot(_upAxis, hit.Normal) < _minGroundDotProduct) return false;
   _groundContactCount = 1;
   _contactNormal = hit.Normal;

@@ -2,8 +2,11 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundLibrary.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/PlayerManager.h"
@@ -44,7 +47,7 @@ void PlayerManager::CheckFootstep() {
         if (voxel.Type != Voxel::Empty) {
           const BlockType& type = Environment->TypeOf(voxel);
           VoxelUnder = &type;
-          SoundLibrary& sounds = SoundLibrary::Shared();
+          const SoundLibrary& sounds = GetScene().GetEngine().Audio().Sounds();
           std::vector<AudioClipPtr> footfalls;
           if (AudioClipPtr step = sounds.Get(type.FootfallSound)) footfalls.push_back(step);
           SetFootstepSound(footfalls, sounds.Get(type.JumpSound), sounds.Get(type.LandingSound));

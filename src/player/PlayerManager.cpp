@@ -69,7 +69,7 @@ void PlayerManager::Start() {
   _landingSound = landSound;
   _rigidbody = GetGameObject().GetComponent<Rigidbody>();
   _animatorHandler = GetGameObject().GetComponentInChildren<AnimatorHandler>(true);
-  _camera = Camera::Main();
+  _camera = Camera::Main(*this);
   if (!_camera) _camera = GetScene().FindObjectOfType<Camera>(true);
   if (_camera && Environment) Environment->CameraAnchor = &_camera->GetTransform();
   if (!Environment || !Environment->applicationIsPlaying) return;

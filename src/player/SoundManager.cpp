@@ -19,7 +19,7 @@ void SoundManager::Awake() {
   if (!AudioMixer) AudioMixer = &GetScene().GetEngine().Audio().Mixer();
   if (AudioClips.empty())
     for (const char* name : {"click", "building_start", "building_step", "level_up", "coins"})
-      AudioClips.push_back(SoundLibrary::Shared().Get(name));
+      AudioClips.push_back(GetScene().GetEngine().Audio().Sounds().Get(name));
 }
 
 void SoundManager::Start() {

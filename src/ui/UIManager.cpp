@@ -126,7 +126,6 @@ void UIManager::EnableCursor(bool state) {
 }
 
 void UIManager::CheckReferences() {
-  if (!Environment) Environment = VoxelWorld::Instance();
   Transform* panel = GetTransform().Find("InitPanel");
   _initPanel = panel ? &panel->GetGameObject() : nullptr;
   if (!panel) return;

@@ -21,7 +21,7 @@ class VoxelWorld;
 // cursor, and the frames-per-second counter.
 class UIManager : public WorldUIBase {
  public:
-  VoxelWorld* Environment = nullptr;
+  VoxelWorld* Environment = nullptr;  // the scene builder links the world
 
   // Scene-authored.
   Label* _fpsText = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace Stonemere {
 
@@ -10,7 +11,7 @@ class Loader::LoadingRunner : public Component {
  public:
   Sequence LoadSceneInBackground(Loader::Scene scene) {
     co_await NextFrame{};
-    _loadingAsyncOperation = Engine::Current().Scenes().LoadSceneAsync(SceneName(scene));
+    _loadingAsyncOperation = GetScene().GetEngine().Scenes().LoadSceneAsync(SceneName(scene));
     while (!_loadingAsyncOperation->IsDone) co_await NextFrame{};
   }
 };
@@ -28,20 +29,20 @@ const char* Loader::SceneName(Scene scene) {
   return "";
 }
 
-void Loader::Load(Scene scene) {
-  _onLoaderCallback = [scene] {
-    GameObject& loadingObject = Engine::Current().Scenes().ActiveScene().CreateObject("Loading Game Object");
+void Loader::Load(SceneManager& scenes, Scene scene) {
+  _onLoaderCallback = [scene](SceneManager& loading) {
+    GameObject& loadingObject = loading.ActiveScene().CreateObject("Loading Game Object");
     auto& runner = loadingObject.AddComponent<LoadingRunner>();
     runner.StartSequence(runner.LoadSceneInBackground(scene));
   };
-  Engine::Current().Scenes().LoadScene(SceneName(Scene::Loading));
+  scenes.LoadScene(SceneName(Scene::Loading));
 }
 
-void Loader::LoaderCallback() {
+void Loader::LoaderCallback(SceneManager& scenes) {
   if (_onLoaderCallback) {
     auto callback = std::move(_onLoaderCallback);
     _onLoaderCallback = nullptr;
-    callback();
+    callback(scenes);
   }
 }
 

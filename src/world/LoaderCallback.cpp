@@ -1,5 +1,7 @@
 #include "world/LoaderCallback.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "world/Loader.h"
 
 namespace Stonemere {
@@ -7,7 +9,7 @@ namespace Stonemere {
 void LoaderCallback::Update() {
   if (!_isFirstUpdate) return;
   _isFirstUpdate = false;
-  Loader::LoaderCallback();
+  Loader::LoaderCallback(GetScene().GetEngine().Scenes());
 }
 
 }  // namespace Stonemere

@@ -64,8 +64,8 @@ class WorldSceneTest : public Testing::UITest {
     record.ItemDatas = {{Stone, GameCatalogs::Shared()->Items.ItemDatas[Stone].voxelDefinition, 3}};
     EXPECT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
     input.SetScreenSize({1920.0f, 1080.0f});
-    input.SetPointerOverInterfaceQuery([](std::int64_t pointer) {
-      const EventSystem* events = EventSystem::Current();
+    input.SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
+      const EventSystem* events = engine.GetEventSystem();
       return events && events->IsPointerOverGameObject(pointer);
     });
   }

@@ -157,7 +157,7 @@ class DataManagerTest : public Testing::EngineTest {
     manager._popupLevel = uiManager->PushLink(popupLevel);
     manager._runOutBlock = uiManager->PushLink(runOutBlock);
     manager._ratingPanel = uiManager->PushLink(ratingPanel);
-    manager.LoadTutorialScene.Add([] { Loader::Load(Loader::Scene::TutorialScene); });
+    manager.LoadTutorialScene.Add([this] { Loader::Load(engine.Scenes(), Loader::Scene::TutorialScene); });
     manager._dontInit = dontInit;
     manager.GoldText = &Create("Gold").AddComponent<Label>();
     manager.GemText = &Create("Gem").AddComponent<Label>();

@@ -53,7 +53,7 @@ TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndIgnored) {
 }
 
 TEST_F(SceneManagerTest, LoaderGoesThroughTheLoadingSceneToTheTarget) {
-  Loader::Load(Loader::Scene::World);
+  Loader::Load(engine.Scenes(), Loader::Scene::World);
   Step(1);
   EXPECT_EQ(Active(), "Loading");
   Step(6);
@@ -61,8 +61,8 @@ TEST_F(SceneManagerTest, LoaderGoesThroughTheLoadingSceneToTheTarget) {
 }
 
 TEST_F(SceneManagerTest, LoadingTwiceBeforeTheLoadingSceneRunsLoadsOnlyTheSecond) {
-  Loader::Load(Loader::Scene::World);
-  Loader::Load(Loader::Scene::Menu);
+  Loader::Load(engine.Scenes(), Loader::Scene::World);
+  Loader::Load(engine.Scenes(), Loader::Scene::Menu);
   Step(8);
   EXPECT_EQ(Active(), "Menu");
 }

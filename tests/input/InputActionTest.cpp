@@ -5,6 +5,7 @@
 
 #include "input/InputController.h"
 #include "input/SimpleController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputActionReader.h"
 #include "platform/input/InputSystem.h"
@@ -37,7 +38,7 @@ class InputActionTest : public ::testing::Test {
  protected:
   InputSystem input;
   PhaseLog log;  // outlives the controls: disabling them at the end still reports cancels
-  InputController controls;
+  InputController controls{input};
   void SetUp() override { controls.Enable(); }
   void Key(const char* key, bool down) {
     input.QueueKey(key, down);
@@ -241,7 +242,7 @@ TEST_F(InputActionTest, LookupsByNameFailLoudly) {
   EXPECT_EQ(controls.asset->Maps().size(), 4u);
   EXPECT_TRUE(controls.controlSchemes().empty());
   for (const InputBinding& b : controls.bindings()) EXPECT_TRUE(b.Groups.empty()) << b.Path;
-  SimpleController simple;
+  SimpleController simple{input};
   EXPECT_EQ(simple.Movement().Get().Actions().size(), 1u);
   EXPECT_EQ(simple.Movement().Move().Bindings().size(), 5u) << "the composite and its four parts";
 }
@@ -249,7 +250,7 @@ TEST_F(InputActionTest, LookupsByNameFailLoudly) {
 TEST(InputControllerTest, EveryBindingOfTheGamesControlsFindsItsControl) {
   InputSystem input;
   LogCapture log;
-  InputController controls;
+  InputController controls{input};
   controls.Enable();
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
   for (InputAction* action : controls.Actions()) {
@@ -259,15 +260,29 @@ TEST(InputControllerTest, EveryBindingOfTheGamesControlsFindsItsControl) {
   EXPECT_EQ(controls.Movement().Move().Controls().size(), 6u) << "W A S D and both sticks";
 }
 
-TEST(InputSystemTest, TheNewestLiveSystemIsCurrentWhateverOrderTheyGoIn) {
-  InputSystem& before = InputSystem::Current();
-  auto first = std::make_unique<InputSystem>();
-  auto second = std::make_unique<InputSystem>();
-  EXPECT_EQ(&InputSystem::Current(), second.get());
-  first.reset();
-  EXPECT_EQ(&InputSystem::Current(), second.get());
-  second.reset();
-  EXPECT_EQ(&InputSystem::Current(), &before) << "not the system that went first";
+TEST(InputSystemTest, AnEnginesInputSystemLeavesItCleanlyBeforeOrAfterIt) {
+  auto outliving = std::make_unique<InputSystem>();
+  {
+    Engine engine(std::make_unique<ManualClock>());
+    {
+      InputSystem input{engine};
+      EXPECT_EQ(engine.GetInput(), &input);
+      InputController controls{input};
+      controls.Enable();
+      EXPECT_TRUE(controls.Keymap().enabled()) << "the actions enable on the system they were given";
+    }
+    EXPECT_EQ(engine.GetInput(), nullptr);
+    engine.RunFrame();  // the input stage of the system that went is not run
+    outliving = std::make_unique<InputSystem>(engine);
+  }
+  outliving.reset();  // after its engine: it must not reach into the engine that went
+}
+
+TEST(InputSystemTest, ActionsWithoutAnInputSystemStayDisabled) {
+  const auto asset = InputActionReader::Read(InputController::Description(), "InputController");
+  InputAction* jump = asset->FindAction("Keymap/KeyJump", true);
+  jump->Enable();
+  EXPECT_FALSE(jump->Enabled());
 }
 
 TEST(InputProcessorTest, ScaleVector2KeepsFactorOneUnlessGiven) {

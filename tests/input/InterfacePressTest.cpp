@@ -40,8 +40,8 @@ class InterfacePressTest : public Testing::UITest {
 
   void SetUp() override {
     input.SetScreenSize({1920.0f, 1080.0f});
-    input.SetPointerOverInterfaceQuery([](std::int64_t pointer) {
-      const EventSystem* events = EventSystem::Current();
+    input.SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
+      const EventSystem* events = engine.GetEventSystem();
       return events && events->IsPointerOverGameObject(pointer);
     });
     close.OnClick.Add([this] { canvas.GetGameObject().SetActive(false); });

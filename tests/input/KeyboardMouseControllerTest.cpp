@@ -236,6 +236,7 @@ class TargetingRayTest : public Testing::EngineTest {
     eye.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
     eye.AddComponent<Camera>();
     controller = &Create("Input").AddComponent<KeyboardMouseController>();
+    controller->SetWorld(world.get());
     input.SetScreenSize({1280, 720});
     controller->Init();
     Step();
@@ -289,7 +290,7 @@ TEST_F(TargetingRayTest, TheMarkFollowsTheWorldUnderAStillPointer) {
 TEST_F(TargetingRayTest, TheRayStartsFromTheCameraInWorldCoordinates) {
   // The scene moved 16 to the right of the world: the camera at scene x 16.5 sees world x 0.5.
   FloatingOrigin::SetPivot({16.0, 0.0, 0.0});
-  Camera::Main()->GetTransform().SetPosition({16.5f, 0.5f, 0.0f});
+  Camera::Main(engine)->GetTransform().SetPosition({16.5f, 0.5f, 0.0f});
   input.QueueMouseMotion({640, 360}, {});
   Step();
   EXPECT_TRUE(controller->TargetOnBlock);

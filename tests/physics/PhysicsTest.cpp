@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/VoxelTerrainCollider.h"
@@ -61,7 +62,7 @@ class PhysicsTest : public Testing::EngineTest {
 };
 
 TEST_F(PhysicsTest, BodyFallsWithGlobalGravityAndRestsOnTheFloorWithAnUpNormal) {
-  EXPECT_EQ(Physics::Gravity(), Vector3(0.0f, -9.81f, 0.0f));
+  EXPECT_EQ(engine.Physics().Gravity, Vector3(0.0f, -9.81f, 0.0f));
   grid.Floor(-3, 3, 0, -3, 3);
   Rigidbody& ball = Sphere({0.3f, 6.0f, 0.7f});
   Step(10, 0.02);
@@ -152,17 +153,17 @@ TEST_F(PhysicsTest, RaysHitFacesEnteredFromOpenCellsOnly) {
   grid.Floor(-2, 2, 0, -2, 2);
   grid.Set(0, 1, 0);
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 5.0f, 0.5f}, Vector3::Down()), hit, 10.0f));
+  ASSERT_TRUE(engine.Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, Vector3::Down()), hit, 10.0f));
   EXPECT_NEAR(hit.Distance, 3.0f, 1e-5f);
   EXPECT_EQ(hit.Normal, Vector3::Up());
-  ASSERT_TRUE(Physics::Raycast(Ray({-1.5f, 1.5f, 0.5f}, Vector3::Right()), hit, 10.0f));
+  ASSERT_TRUE(engine.Physics().Raycast(Ray({-1.5f, 1.5f, 0.5f}, Vector3::Right()), hit, 10.0f));
   EXPECT_NEAR(hit.Point.x, 0.0f, 1e-5f);
   EXPECT_EQ(hit.Normal, Vector3::Left());
   // From inside the raised cell the ray crosses only solid-to-solid faces.
   const Collider& terrain = *terrainObject->GetComponent<Collider>();
   EXPECT_FALSE(terrain.Raycast(Ray({0.5f, 1.5f, 0.5f}, Vector3::Down()), hit, 1.4f));
-  EXPECT_FALSE(Physics::Raycast(Ray({0.5f, 5.0f, 0.5f}, Vector3::Down()), hit, 2.9f));
-  EXPECT_FALSE(Physics::Raycast(Ray({0.5f, 5.0f, 0.5f}, Vector3::Up()), hit, 100.0f));
+  EXPECT_FALSE(engine.Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, Vector3::Down()), hit, 2.9f));
+  EXPECT_FALSE(engine.Physics().Raycast(Ray({0.5f, 5.0f, 0.5f}, Vector3::Up()), hit, 100.0f));
 }
 
 TEST_F(PhysicsTest, RaysAgainstShapesRespectLayersAndSingleColliderCasts) {
@@ -179,10 +180,10 @@ TEST_F(PhysicsTest, RaysAgainstShapesRespectLayersAndSingleColliderCasts) {
 
   RaycastHit hit;
   const Ray forward({0.0f, 0.0f, 0.0f}, Vector3::Forward());
-  ASSERT_TRUE(Physics::Raycast(forward, hit, 100.0f));
+  ASSERT_TRUE(engine.Physics().Raycast(forward, hit, 100.0f));
   EXPECT_EQ(hit.HitCollider, &ball);
   EXPECT_NEAR(hit.Distance, 4.5f, 1e-4f);
-  ASSERT_TRUE(Physics::Raycast(forward, hit, 100.0f, 1u << 3));
+  ASSERT_TRUE(engine.Physics().Raycast(forward, hit, 100.0f, 1u << 3));
   EXPECT_EQ(hit.HitCollider, &box);
   EXPECT_NEAR(hit.Distance, 9.5f, 1e-4f);
   EXPECT_EQ(hit.Normal, Vector3::Back());
@@ -201,12 +202,12 @@ TEST_F(PhysicsTest, OverlapSphereFindsCollidersAndTerrain) {
   GameObject& o = Create("Ball");
   o.GetTransform().SetPosition({3.0f, 0.5f, 0.5f});
   SphereCollider& ball = o.AddComponent<SphereCollider>();
-  auto near = Physics::OverlapSphere({1.6f, 0.5f, 0.5f}, 1.0f);
+  auto near = engine.Physics().OverlapSphere({1.6f, 0.5f, 0.5f}, 1.0f);
   EXPECT_EQ(near.size(), 2u);
-  auto ballOnly = Physics::OverlapSphere({3.0f, 2.0f, 0.5f}, 1.2f);
+  auto ballOnly = engine.Physics().OverlapSphere({3.0f, 2.0f, 0.5f}, 1.2f);
   ASSERT_EQ(ballOnly.size(), 1u);
   EXPECT_EQ(ballOnly[0], &ball);
-  EXPECT_TRUE(Physics::OverlapSphere({0.5f, 5.0f, 0.5f}, 1.0f).empty());
+  EXPECT_TRUE(engine.Physics().OverlapSphere({0.5f, 5.0f, 0.5f}, 1.0f).empty());
 }
 
 TEST_F(PhysicsTest, BodiesCollideUnlessTheirPairIsIgnored) {
@@ -215,7 +216,7 @@ TEST_F(PhysicsTest, BodiesCollideUnlessTheirPairIsIgnored) {
     Rigidbody& right = Sphere({3.0f, 0.5f, 0.0f});
     left.UseGravity = right.UseGravity = false;
     if (ignore)
-      Physics::IgnoreCollision(*left.GetGameObject().GetComponent<Collider>(),
+      engine.Physics().IgnoreCollision(*left.GetGameObject().GetComponent<Collider>(),
                                *right.GetGameObject().GetComponent<Collider>());
     left.Velocity = {2.0f, 0.0f, 0.0f};
     Step(100, 0.02);

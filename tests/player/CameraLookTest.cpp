@@ -87,7 +87,7 @@ TEST_F(CameraLookTest, TheCrosshairLooksAgainWhenTheWorldChangesUnderAStillCamer
       Put(x, y, 6, stone);
     }
   MarkAllRendered();
-  input->ScreenPosition = InputSystem::Current().ScreenSize() * 0.5f;
+  input->ScreenPosition = input->Input().ScreenSize() * 0.5f;
   player->forceUpdateCrosshair = 1;  // the walls went up before the crosshair's first look
   Run(1.0);
   ASSERT_TRUE(player->crosshairOnBlock);

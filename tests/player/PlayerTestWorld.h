@@ -35,7 +35,7 @@ class PlayerTestWorld : public EngineTest {
     grass = world->BlockTypes().Find("Grass");
     water = world->BlockTypes().Find("Water");
     world->initialized = true;
-    Create("Terrain").AddComponent<VoxelWorldCollision>().World = world;
+    Create("Terrain").AddComponent<VoxelWorldCollision>().SetWorld(*world);
     GameObject& inputObject = Create("Input");
     input = &inputObject.AddComponent<ScriptedInput>();
     input->Initialized = true;

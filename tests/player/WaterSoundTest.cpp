@@ -75,23 +75,24 @@ TEST_F(WaterSoundTest, UnderAFullColumnTheCameraIsUnderwaterAndThePanelShows) {
 }
 
 TEST_F(WaterSoundTest, StepClipFollowsTheBlockUnderfootAndEmptyCellsKeepIt) {
+  ASSERT_TRUE(engine.Audio().Sounds().Has("land")) << "the engine's audio has the content's sounds";
   Floor(-4, 0, 0, -2, 2, grass);
   Floor(1, 8, 0, -2, 2, stone);
   SpawnPlayer({-2.5f, 1.0f, 0.5f});
   player->_groundContactCount = 1;
   player->CheckFootstep();
-  EXPECT_EQ(player->_landingSound, SoundLibrary::Shared().Get("land"));
+  EXPECT_EQ(player->_landingSound, engine.Audio().Sounds().Get("land"));
   ASSERT_EQ(player->footstepSounds.size(), 1u);
-  EXPECT_EQ(player->footstepSounds[0], SoundLibrary::Shared().Get("step_grass"));
+  EXPECT_EQ(player->footstepSounds[0], engine.Audio().Sounds().Get("step_grass"));
   player->GetTransform().SetPosition({1.5f, 1.9f, 0.5f});
   player->_groundContactCount = 1;
   player->CheckFootstep();
-  EXPECT_EQ(player->footstepSounds[0], SoundLibrary::Shared().Get("step_stone"));
+  EXPECT_EQ(player->footstepSounds[0], engine.Audio().Sounds().Get("step_stone"));
   world->VoxelDestroy({2.5, 0.5, 0.5});
   player->GetTransform().SetPosition({2.5f, 1.9f, 0.5f});
   player->_groundContactCount = 1;
   player->CheckFootstep();
-  EXPECT_EQ(player->footstepSounds[0], SoundLibrary::Shared().Get("step_stone"));
+  EXPECT_EQ(player->footstepSounds[0], engine.Audio().Sounds().Get("step_stone"));
 }
 
 TEST_F(WaterSoundTest, WrongSoundIdsAreLoggedAndRewardSoundsDuckTheMusic) {

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -10,10 +12,20 @@
 
 namespace Stonemere::Testing {
 
-// A fresh engine per test, driven by a manual clock: every Step advances exactly `dt`.
+// The content folder's sounds, synthesised once for the whole test run.
+inline std::shared_ptr<const SoundLibrary> ContentSounds() {
+  static const std::shared_ptr<const SoundLibrary> sounds = SoundLibrary::LoadContent();
+  return sounds;
+}
+
+// A fresh engine per test, driven by a manual clock: every Step advances exactly `dt`. Its audio
+// has the content's sounds, as the application's has.
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : _clock(new ManualClock()), engine(std::unique_ptr<IClock>(_clock)) { Log::SetEchoToStderr(false); }
+  EngineTest() : _clock(new ManualClock()), engine(std::unique_ptr<IClock>(_clock)) {
+    Log::SetEchoToStderr(false);
+    engine.Audio().SetSounds(ContentSounds());
+  }
   ~EngineTest() override { Log::SetEchoToStderr(true); }
   // Scenes go before the test's own members, which their components may point to.
   void TearDown() override { engine.Scenes().UnloadAll(); }

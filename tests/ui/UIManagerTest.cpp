@@ -246,12 +246,13 @@ TEST_F(FrameCounterTest, ReadsTheRateOfEachHalfSecondWindow) {
 }
 
 TEST_F(FrameCounterTest, CountsOnlyWithAWorldAnInputAndAnEnabledLabel) {
-  RunFor(2.1);  // the start-up wait fills a missing world in; take it away after
+  RunFor(2.1);
   label->Text = "";
+  VoxelWorld* world = manager->Environment;
   manager->Environment = nullptr;
   RunFor(1.0);
   EXPECT_EQ(label->Text, "");
-  manager->Environment = VoxelWorld::Instance();
+  manager->Environment = world;
   label->SetEnabled(false);
   RunFor(1.0);
   EXPECT_EQ(label->Text, "");

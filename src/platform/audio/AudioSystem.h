@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundLibrary.h"
 
 namespace Stonemere {
 
@@ -24,6 +25,11 @@ class AudioSystem {
   ~AudioSystem() { CloseDeviceOutput(); }
 
   AudioMixer& Mixer() { return _mixer; }
+  // The game's sounds by name: empty until the maker of the engine hands over the loaded library.
+  const SoundLibrary& Sounds() const { return *_sounds; }
+  void SetSounds(std::shared_ptr<const SoundLibrary> sounds) {
+    if (sounds) _sounds = std::move(sounds);
+  }
 
   // Opens the sound card through SDL; without it the mix is silent and only Mix pulls frames.
   bool OpenDeviceOutput(std::string& error);
@@ -62,6 +68,7 @@ class AudioSystem {
   void TakeCommands();
 
   AudioMixer _mixer;
+  std::shared_ptr<const SoundLibrary> _sounds = std::make_shared<SoundLibrary>();
   std::array<Command, QueueSize> _queue;
   std::atomic<std::size_t> _head{0}, _tail{0};
   std::vector<Playing> _playing;  // audio side only

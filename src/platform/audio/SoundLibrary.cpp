@@ -35,14 +35,10 @@ SoundLayer ReadLayer(const JsonFields& entry) {
 
 }  // namespace
 
-SoundLibrary& SoundLibrary::Shared() {
-  static SoundLibrary library = [] {
-    SoundLibrary l;
-    std::string error;
-    const auto file = ContentFolder::File("sounds.json");
-    if (!l.Load(file, error)) Log::Error(error);
-    return l;
-  }();
+std::shared_ptr<const SoundLibrary> SoundLibrary::LoadContent() {
+  auto library = std::make_shared<SoundLibrary>();
+  std::string error;
+  if (!library->Load(ContentFolder::File("sounds.json"), error)) Log::Error(error);
   return library;
 }
 

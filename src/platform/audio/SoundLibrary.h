@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -12,9 +13,9 @@ namespace Stonemere {
 //  "Volume": 0.4, "Attack": 0.002, "Release": 0.03, "Smooth": 0}], ...}}
 class SoundLibrary {
  public:
-  // The library of the content folder, loaded on first use; a bad file leaves it empty and
-  // logs what is wrong.
-  static SoundLibrary& Shared();
+  // Loads the library of the content folder (once, by whoever makes the engine, which hands it
+  // to its audio); a bad file leaves it empty and logs what is wrong.
+  static std::shared_ptr<const SoundLibrary> LoadContent();
 
   // Replaces the sounds with those of the file. False (and error set) on a bad file.
   bool Load(const std::filesystem::path& file, std::string& error);

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "platform/camera/AxisInputProvider.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace Stonemere {
 
@@ -29,7 +31,7 @@ void OrbitCamera::LateUpdate() {
 }
 
 bool OrbitCamera::IsClear(Vector3 point) const {
-  for (Collider* c : Physics::OverlapSphere(point, ObstacleMargin))
+  for (Collider* c : GetScene().GetEngine().Physics().OverlapSphere(point, ObstacleMargin))
     if (!c->IsTrigger && !c->GetTransform().IsChildOf(*Target) && &c->GetTransform() != Target) return false;
   return true;
 }

@@ -12,6 +12,7 @@
 namespace Stonemere {
 
 namespace {
+// Only to refuse a second engine; nothing looks the engine up through it.
 Engine* g_current = nullptr;
 }
 
@@ -32,13 +33,6 @@ Engine::~Engine() {
   _audio->CloseDeviceOutput();
   g_current = nullptr;
 }
-
-Engine& Engine::Current() {
-  if (!g_current) throw std::logic_error("no Engine exists");
-  return *g_current;
-}
-
-bool Engine::Exists() { return g_current != nullptr; }
 
 std::uint64_t Engine::AddStageHandler(FrameStage stage, StageHandler handler) {
   _stages.push_back({++_nextStageId, stage, std::move(handler)});

@@ -13,7 +13,9 @@ namespace Stonemere {
 
 class AnimationSystem;
 class AudioSystem;
+class ChunkRenderer;
 class EventSystem;
+class InputSystem;
 class PhysicsWorld;
 class Renderer;
 
@@ -36,10 +38,6 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // The one engine of the process (tests make a fresh one per test).
-  static Engine& Current();
-  static bool Exists();
-
   SceneManager& Scenes() { return _scenes; }
   SequenceScheduler& Sequences() { return _sequences; }
   ComponentRegistry& Registry() { return _registry; }
@@ -54,6 +52,17 @@ class Engine {
   // The interface's event system, set by the interface runtime for its lifetime.
   EventSystem* GetEventSystem() const { return _eventSystem; }
   void SetEventSystem(EventSystem* events) { _eventSystem = events; }
+  // The input system made for this engine, set for its lifetime; null in tests and tools that
+  // make none.
+  InputSystem* GetInput() const { return _input; }
+  void SetInput(InputSystem* input) { _input = input; }
+  // Held weakly by what may outlive the engine (the application ends its input system after
+  // it), to tell whether the engine is still there.
+  std::weak_ptr<const void> Lifetime() const { return _lifetime; }
+  // The chunk renderer enabled last in this engine's scenes, set while it is enabled; voxel
+  // models and icons borrow its textures and visuals.
+  ChunkRenderer* GetChunkRenderer() const { return _chunkRenderer; }
+  void SetChunkRenderer(ChunkRenderer* chunks) { _chunkRenderer = chunks; }
 
   using StageHandler = std::function<void()>;
   std::uint64_t AddStageHandler(FrameStage stage, StageHandler handler);
@@ -82,6 +91,9 @@ class Engine {
   std::unique_ptr<AudioSystem> _audio;
   Renderer* _renderer = nullptr;
   EventSystem* _eventSystem = nullptr;
+  ChunkRenderer* _chunkRenderer = nullptr;
+  InputSystem* _input = nullptr;
+  std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
   ComponentRegistry _registry;
   SequenceScheduler _sequences;
   SceneManager _scenes;

@@ -41,7 +41,8 @@ bool InputAction::HasPressInteraction() const {
 
 void InputAction::Enable() {
   if (_system) return;
-  _system = &InputSystem::Current();
+  _system = _map->Asset() ? _map->Asset()->System() : nullptr;
+  if (!_system) return;
   Resolve(*_system);
   _phase = InputActionPhase::Waiting;
   _system->Register(*this);

@@ -64,6 +64,7 @@ class InputAction {
   void SetInteractions(std::vector<std::string> interactions) { _interactions = std::move(interactions); }
   void SetInitialStateCheck(bool check) { _initialStateCheck = check; }
 
+  // Enables on the input system of its action set; without one it stays disabled.
   void Enable();
   void Disable();
   bool Enabled() const { return _system != nullptr; }

@@ -10,6 +10,7 @@
 namespace Stonemere {
 
 class InputDevice;
+class InputSystem;
 
 // A set of action maps read from a description (see InputActionReader).
 class InputActionAsset {
@@ -46,6 +47,11 @@ class InputActionAsset {
   bool BindingMatchesMask(const InputBinding& binding) const;
   bool AllowsDevice(const InputDevice& device) const;
 
+  // The input system the actions enable on; the action set's maker sets it. Without one an
+  // action does not enable.
+  InputSystem* System() const { return _system; }
+  void SetSystem(InputSystem& system) { _system = &system; }
+
   void Enable();
   void Disable();
 
@@ -55,6 +61,7 @@ class InputActionAsset {
   void Reenable();
 
   std::string _name;
+  InputSystem* _system = nullptr;
   std::vector<std::unique_ptr<InputActionMap>> _maps;
   std::vector<std::string> _controlSchemes;
   std::optional<std::string> _bindingMask;

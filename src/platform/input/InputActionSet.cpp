@@ -4,8 +4,10 @@
 
 namespace Stonemere {
 
-InputActionSet::InputActionSet(std::string_view description, std::string_view name)
-    : asset(InputActionReader::Read(description, name)) {}
+InputActionSet::InputActionSet(std::string_view description, std::string_view name, InputSystem& system)
+    : asset(InputActionReader::Read(description, name)) {
+  asset->SetSystem(system);
+}
 
 void InputActionSet::Dispose() {
   for (MapSlot& slot : _maps) slot.Callbacks.Clear();

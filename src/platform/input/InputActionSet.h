@@ -77,8 +77,8 @@ class InputActionSet {
   std::unique_ptr<InputActionAsset> asset;
 
  protected:
-  // Reads the description (`name` names it in messages).
-  InputActionSet(std::string_view description, std::string_view name);
+  // Reads the description (`name` names it in messages); its actions enable on `system`.
+  InputActionSet(std::string_view description, std::string_view name, InputSystem& system);
   // The map and its actions by name; a missing name throws std::out_of_range.
   MapSlot& Map(std::string_view name);
   static InputAction* Action(MapSlot& map, std::string_view name) { return &map.Map->GetAction(name); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -9,42 +10,31 @@
 
 namespace Stonemere {
 
-namespace {
-InputSystem* g_current = nullptr;
-}
-
-InputSystem::InputSystem() : _previous(g_current) {
+InputSystem::InputSystem() {
   _deltaControls = {&_mouse.Delta(), &_mouse.Scroll()};
   for (int i = 0; i < Touchscreen::SlotCount; ++i) _deltaControls.push_back(&_touchscreen.Delta(i));
-  g_current = this;
 }
 
 InputSystem::InputSystem(Engine& engine) : InputSystem() {
   _engine = &engine;
+  _engineLifetime = engine.Lifetime();
   _stageId = engine.AddStageHandler(FrameStage::InputCallbacks, [this] { ProcessEvents(); });
+  engine.SetInput(this);
 }
 
 InputSystem::~InputSystem() {
   // Actions still enabled here would point at devices that are going away.
   const std::vector<InputAction*> actions = _actions;
   for (InputAction* action : actions) action->Disable();
-  if (_engine && Engine::Exists() && &Engine::Current() == _engine) _engine->RemoveStageHandler(_stageId);
-  // Out of the chain of live systems, even when a newer one still lives.
-  if (g_current == this) {
-    g_current = _previous;
-  } else {
-    for (InputSystem* s = g_current; s; s = s->_previous)
-      if (s->_previous == this) {
-        s->_previous = _previous;
-        break;
-      }
+  if (_engine && !_engineLifetime.expired()) {
+    _engine->RemoveStageHandler(_stageId);
+    if (_engine->GetInput() == this) _engine->SetInput(nullptr);
   }
 }
 
-InputSystem& InputSystem::Current() {
-  if (g_current) return *g_current;
-  static InputSystem detached;
-  return detached;
+InputSystem* InputOf(const Component& component) {
+  Engine* engine = component.GetEngine();
+  return engine ? engine->GetInput() : nullptr;
 }
 
 InputDevice* InputSystem::FindDevice(std::string_view layout) {

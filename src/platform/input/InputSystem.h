@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 namespace Stonemere {
 
+class Component;
 class Engine;
 class InputAction;
 
@@ -28,15 +30,12 @@ class InputSystem {
 
   // Detached: nothing calls ProcessEvents but the owner.
   InputSystem();
-  // Processes its events in `engine`'s input-callback stage.
+  // Processes its events in `engine`'s input-callback stage, and is the engine's input system
+  // (InputOf) while it lives. It may outlive the engine.
   explicit InputSystem(Engine& engine);
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
   ~InputSystem();
-
-  // The newest live system; without one, a detached system that no frame feeds (so actions can
-  // be enabled in headless runs and simply stay quiet).
-  static InputSystem& Current();
 
   Keyboard& GetKeyboard() { return _keyboard; }
   Mouse& GetMouse() { return _mouse; }
@@ -124,8 +123,12 @@ class InputSystem {
   bool _cursorLocked = false;
   bool _touchControls = false;
   Engine* _engine = nullptr;
+  std::weak_ptr<const void> _engineLifetime;  // expired once the engine is gone
   std::uint64_t _stageId = 0;
-  InputSystem* _previous = nullptr;
 };
+
+// The input system of the engine the component runs in; null without one (tests and headless
+// runs that make none, components made on their own).
+InputSystem* InputOf(const Component& component);
 
 }  // namespace Stonemere

@@ -7,6 +7,7 @@
 #include "platform/math/Ray.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/Physics.h"
 
 namespace Stonemere {
 
@@ -36,10 +37,13 @@ class PhysicsWorld {
 
   void Step(float dt);
 
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) const;
-  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask) const;
-  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, std::uint32_t layerMask, bool bodiesOnly) const;
-  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  // Closest hit against every collider and the terrain; triggers are not hit.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask = Physics::AllLayers) const;
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask = Physics::AllLayers) const;
+  // Colliders overlapping an axis-aligned box; bodiesOnly leaves out static colliders and the terrain.
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, std::uint32_t layerMask = Physics::AllLayers,
+                                    bool bodiesOnly = false) const;
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   bool IsIgnored(const Collider& a, const Collider& b) const;
 
  private:

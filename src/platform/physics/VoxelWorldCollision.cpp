@@ -14,26 +14,28 @@
 namespace Stonemere {
 
 bool VoxelWorldCollision::IsSolid(Vector3Int sceneCell) const {
-  if (!World) return false;
+  if (!_world) return false;
   // The pivot moves in whole chunks, so cells map onto cells.
   const Vector3d pivot = FloatingOrigin::Pivot();
-  return World->IsSolid({sceneCell.x - int(std::lround(pivot.x)), sceneCell.y, sceneCell.z - int(std::lround(pivot.z))});
+  return _world->IsSolid({sceneCell.x - int(std::lround(pivot.x)), sceneCell.y, sceneCell.z - int(std::lround(pivot.z))});
 }
 
 void VoxelWorldCollision::Awake() {
-  if (!World) World = VoxelWorld::Instance();
   VoxelTerrainCollider* collider = GetGameObject().GetComponent<VoxelTerrainCollider>();
   if (!collider) collider = &GetGameObject().AddComponent<VoxelTerrainCollider>();
   collider->SetSource(this);
-  if (World)
-    World->ColliderOverlapQuery = [&physics = GetScene().GetEngine().Physics()](Vector3d boxMin, Vector3d boxMax) {
-      const Vector3 min = FloatingOrigin::WorldToScene(boxMin), max = FloatingOrigin::WorldToScene(boxMax);
-      return !physics.OverlapBox((min + max) * 0.5f, (max - min) * 0.5f, Physics::AllLayers, true).empty();
-    };
 }
 
-void VoxelWorldCollision::OnDestroy() {
-  if (World && World == VoxelWorld::Instance()) World->ColliderOverlapQuery = nullptr;
+void VoxelWorldCollision::SetWorld(VoxelWorld& world) {
+  _world = &world;
+  world.ColliderOverlapQuery = [&physics = GetScene().GetEngine().Physics(), live = std::weak_ptr<int>(_live)](
+                                   Vector3d boxMin, Vector3d boxMax) {
+    if (live.expired()) return false;
+    const Vector3 min = FloatingOrigin::WorldToScene(boxMin), max = FloatingOrigin::WorldToScene(boxMax);
+    return !physics.OverlapBox((min + max) * 0.5f, (max - min) * 0.5f, Physics::AllLayers, true).empty();
+  };
 }
+
+void VoxelWorldCollision::OnDestroy() { _live.reset(); }
 
 }  // namespace Stonemere

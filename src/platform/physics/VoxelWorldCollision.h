@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/physics/IVoxelCollisionSource.h"
 
@@ -11,11 +13,20 @@ class VoxelWorld;
 // origin), and the world's placement test asks physics whether a block would overlap a body.
 class VoxelWorldCollision : public Component, public IVoxelCollisionSource {
  public:
-  VoxelWorld* World = nullptr;  // the scene's world when not set
+  // The world that is the terrain, and whose placement test asks this engine's physics; the
+  // scene builder sets it after adding the component.
+  void SetWorld(VoxelWorld& world);
+  VoxelWorld* World() const { return _world; }
 
   bool IsSolid(Vector3Int sceneCell) const override;
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  VoxelWorld* _world = nullptr;
+  // The world's overlap query holds this weakly: once the component goes, the query answers
+  // "no overlap" without touching the world, which may already be gone.
+  std::shared_ptr<int> _live = std::make_shared<int>(0);
 };
 
 }  // namespace Stonemere

@@ -7,15 +7,20 @@
 
 namespace Stonemere {
 
-Camera* Camera::Main() {
+Camera* Camera::Main(Engine& engine) {
   Camera* best = nullptr;
   auto consider = [&](Scene& scene) {
     for (Camera* c : scene.FindObjectsOfType<Camera>())
       if (c->IsMain && c->IsActiveAndEnabled() && (!best || c->Depth > best->Depth)) best = c;
   };
-  consider(Engine::Current().Scenes().ActiveScene());
-  consider(Engine::Current().Scenes().PersistentScene());
+  consider(engine.Scenes().ActiveScene());
+  consider(engine.Scenes().PersistentScene());
   return best;
+}
+
+Camera* Camera::Main(const Component& asker) {
+  Engine* engine = asker.GetEngine();
+  return engine ? Main(*engine) : nullptr;
 }
 
 void Camera::SetNearClipPlane(float distance) {

@@ -18,8 +18,11 @@ class Camera : public Component {
   bool IsMain = true;
   int Depth = 0;  // higher draws later
 
-  // The enabled main camera with the highest depth, or null.
-  static Camera* Main();
+  // The enabled main camera with the highest depth in the engine's active and persistent
+  // scenes, or null. The component form asks the asker's engine (null for a component made on
+  // its own).
+  static Camera* Main(Engine& engine);
+  static Camera* Main(const Component& asker);
 
   // Near clip distance, kept above zero and below the far plane (the player pulls it in
   // while underground).

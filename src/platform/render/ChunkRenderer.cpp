@@ -26,8 +26,6 @@ namespace Stonemere {
 
 namespace {
 
-ChunkRenderer* gActive = nullptr;
-
 int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 // The six clip planes of a view-projection matrix, tested against a box.
@@ -59,20 +57,28 @@ ChunkRenderer::ChunkRenderer() : _inbox(std::make_shared<std::vector<Finished>>(
 ChunkRenderer::~ChunkRenderer() {
   if (_pool) _pool->Shutdown();
   if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
-  if (gActive == this) gActive = nullptr;
+  LeaveEngine();
 }
-
-ChunkRenderer* ChunkRenderer::Active() { return gActive; }
 
 ChunkShader* ChunkRenderer::Shader() { return EnsureGpu() ? _shader.get() : nullptr; }
 
+ChunkRenderer* ChunkRendererOf(const Component& component) {
+  Engine* engine = component.GetEngine();
+  return engine ? engine->GetChunkRenderer() : nullptr;
+}
+
+void ChunkRenderer::LeaveEngine() {
+  Engine* engine = GetEngine();
+  if (engine && engine->GetChunkRenderer() == this) engine->SetChunkRenderer(nullptr);
+}
+
 void ChunkRenderer::OnEnable() {
-  gActive = this;
+  GetScene().GetEngine().SetChunkRenderer(this);
   if (Renderer* renderer = RendererOf(*this)) renderer->AddDrawer(this);
 }
 
 void ChunkRenderer::OnDisable() {
-  if (gActive == this) gActive = nullptr;
+  LeaveEngine();
   if (Renderer* renderer = RendererOf(*this)) renderer->RemoveDrawer(this);
 }
 
@@ -98,7 +104,10 @@ void ChunkRenderer::SetWorld(VoxelWorld* world) {
 
 bool ChunkRenderer::UseWorld(VoxelWorld& world) {
   SetWorld(&world);
-  if (IsAttached() && !GetGameObject().GetComponent<HighlightRenderer>()) GetGameObject().AddComponent<HighlightRenderer>();
+  if (IsAttached()) {
+    HighlightRenderer* highlight = GetGameObject().GetComponent<HighlightRenderer>();
+    (highlight ? *highlight : GetGameObject().AddComponent<HighlightRenderer>()).World = &world;
+  }
   if (IsAttached() && !GetGameObject().GetComponent<WorldParticles>()) {
     // Chips of a mined block, in the colour of its side.
     WorldParticles& chips = GetGameObject().AddComponent<WorldParticles>();
@@ -158,8 +167,7 @@ void ChunkRenderer::ForgetAll() {
 
 Vector3Int ChunkRenderer::FocusChunk() const {
   Vector3 focus = Focus;
-  if (Engine::Exists())
-    if (Camera* camera = Camera::Main()) focus = camera->GetTransform().Position();
+  if (Camera* camera = Camera::Main(*this)) focus = camera->GetTransform().Position();
   return ChunkOfScene(focus);
 }
 

@@ -42,8 +42,6 @@ class ChunkRenderer : public Component, public SceneDrawer {
   ChunkRenderer();
   ~ChunkRenderer() override;
 
-  // The enabled chunk renderer of the scene; voxel models borrow its textures and visuals.
-  static ChunkRenderer* Active();
   // Its GPU program and block textures, made on first use; null when headless.
   ChunkShader* Shader();
   const GlTextureArray* Texture() const { return _texture.get(); }
@@ -130,6 +128,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
   Vector3 Focus;
 
  private:
+  // Off its engine's chunk renderer slot, when it holds this one.
+  void LeaveEngine();
   struct CoordHash {
     std::size_t operator()(Vector3Int c) const {
       return std::size_t(std::uint32_t(c.x) * 73856093u ^ std::uint32_t(c.y) * 19349663u ^ std::uint32_t(c.z) * 83492791u);
@@ -201,5 +201,9 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int _quadsSinceFlush = 0;
   std::vector<std::pair<Vector3Int, int>> _walk;  // chunk and the side it was entered through
 };
+
+// The chunk renderer of the engine the component runs in; null without one (components made on
+// their own, engines that draw no world).
+ChunkRenderer* ChunkRendererOf(const Component& component);
 
 }  // namespace Stonemere

@@ -86,7 +86,7 @@ void HighlightRenderer::LateUpdate() {
 
 void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
   if (pass != ScenePass::Overlay) return;
-  VoxelWorld* world = VoxelWorld::Instance();
+  VoxelWorld* world = World;
   if (!world || !world->CurrentVoxelHighlight().Visible) return;
   if (!_tried) {
     _tried = true;

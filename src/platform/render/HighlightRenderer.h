@@ -25,6 +25,9 @@ class HighlightRenderer : public Component, public SceneDrawer {
   // style where 10 is a thin line (3 pixels); never under one pixel.
   static float OutlinePixels(float edgeWidth) { return std::max(1.0f, edgeWidth * 0.3f); }
 
+  // The world whose voxel highlight is outlined; ChunkRenderer::UseWorld sets it.
+  VoxelWorld* World = nullptr;
+
   void OnEnable() override;
   void OnDisable() override;
   // Gives each model highlight a voxel model renderer that follows its model and colour.

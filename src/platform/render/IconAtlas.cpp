@@ -83,8 +83,7 @@ bool IconAtlas::Init() {
   return complete;
 }
 
-int IconAtlas::DrawPending() {
-  ChunkRenderer* world = ChunkRenderer::Active();
+int IconAtlas::DrawPending(ChunkRenderer* world) {
   if (_pending.empty() || !world || !world->Shader() || !world->Texture() || !world->Visuals()) return 0;
   // With a render thread the target was made in Init or not at all.
   if (!_framebuffer && (GpuCommands::Deferred() || !Init())) {
@@ -109,7 +108,7 @@ int IconAtlas::DrawPending() {
       }
       _slots[request.Name] = _nextSlot++;
     }
-    DrawIcon(request, index);
+    DrawIcon(*world, request, index);
     ++drawn;
   }
   _pending.clear();
@@ -122,9 +121,8 @@ int IconAtlas::DrawPending() {
   return drawn;
 }
 
-void IconAtlas::DrawIcon(const Request& request, int slot) {
-  ChunkRenderer* world = ChunkRenderer::Active();
-  ChunkShader* shader = world->Shader();
+void IconAtlas::DrawIcon(ChunkRenderer& world, const Request& request, int slot) {
+  ChunkShader* shader = world.Shader();
   const int col = slot % Columns, row = slot / Columns;
   GpuCommands::Run([col, row] {
     glViewport(col * IconSize, row * IconSize, IconSize, IconSize);
@@ -144,14 +142,14 @@ void IconAtlas::DrawIcon(const Request& request, int slot) {
   view.Fog = {1e12f, 1.0f};
   // Each block's mesh goes up once and is drawn in every pass it has faces in.
   std::vector<std::pair<Vector3, std::unique_ptr<ChunkGpuMesh>>> blocks;
-  for (auto& [coord, mesh] : VoxelModelRenderer::MeshVoxels(request.Size, request.Voxels, *world->Visuals())) {
+  for (auto& [coord, mesh] : VoxelModelRenderer::MeshVoxels(request.Size, request.Voxels, *world.Visuals())) {
     auto gpu = std::make_unique<ChunkGpuMesh>();
     gpu->Upload(std::make_shared<ChunkMesh>(std::move(mesh)), shader->QuadIndices());
     blocks.emplace_back(Vector3{float(coord.x * 16), float(coord.y * 16), float(coord.z * 16)}, std::move(gpu));
   }
   for (MeshPass pass : {MeshPass::Opaque, MeshPass::Cutout, MeshPass::Transparent}) {
     GpuCommands::Run([pass] { glDepthMask(pass == MeshPass::Transparent ? GL_FALSE : GL_TRUE); });
-    shader->Begin(view, pass, *world->Texture(), 0.0f);
+    shader->Begin(view, pass, *world.Texture(), 0.0f);
     for (const auto& [corner, gpu] : blocks) {
       if (gpu->QuadCount(pass) == 0) continue;
       shader->SetChunk(corner - view.CameraPosition, corner);

@@ -11,6 +11,7 @@
 
 namespace Stonemere {
 
+class ChunkRenderer;
 class ModelTemplate;
 class BlockTypeList;
 
@@ -38,8 +39,9 @@ class IconAtlas {
   // Makes the texture the icons are drawn into. It runs where the GL context is current now,
   // before any render thread starts, because the interface needs the texture's name.
   bool Init();
-  // Draws the waiting icons (GPU). Returns how many were drawn.
-  int DrawPending();
+  // Draws the waiting icons (GPU) with the textures and visuals of `world` (nothing without
+  // one). Returns how many were drawn.
+  int DrawPending(ChunkRenderer* world);
   int PendingCount() const { return int(_pending.size()); }
 
   // The picture of that name (a texture sprite), or null until it has been drawn.
@@ -52,7 +54,7 @@ class IconAtlas {
     Vector3Int Size;
     std::vector<Voxel> Voxels;
   };
-  void DrawIcon(const Request& request, int slot);
+  void DrawIcon(ChunkRenderer& world, const Request& request, int slot);
 
   std::vector<Request> _pending;
   std::unordered_map<std::string, std::unique_ptr<Sprite>> _sprites;

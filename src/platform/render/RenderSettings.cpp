@@ -58,9 +58,9 @@ bool RenderSettings::Save(const std::filesystem::path& file, std::string& error)
   return AtomicFile::Write(file, root.dump(2) + "\n", error);
 }
 
-void RenderSettings::Apply(Window* window) const {
-  if (Engine::Exists()) {
-    for (Scene* scene : {&Engine::Current().Scenes().ActiveScene(), &Engine::Current().Scenes().PersistentScene()}) {
+void RenderSettings::Apply(Engine* engine, Window* window) const {
+  if (engine) {
+    for (Scene* scene : {&engine->Scenes().ActiveScene(), &engine->Scenes().PersistentScene()}) {
       for (Camera* camera : scene->FindObjectsOfType<Camera>())
         if (camera->IsMain) camera->FieldOfView = FieldOfView;
       for (ChunkRenderer* chunks : scene->FindObjectsOfType<ChunkRenderer>()) chunks->ViewDistance = ViewDistance;

@@ -4,6 +4,7 @@
 
 namespace Stonemere {
 
+class Engine;
 class Window;
 
 // The player's display settings, kept in the data folder's preferences as render.json.
@@ -22,8 +23,8 @@ class RenderSettings {
   bool Save(const std::filesystem::path& file, std::string& error) const;
 
   // Puts the settings into effect: the main cameras' field of view, the chunk renderer's and
-  // the world's view distance, and (with a window) vsync and full screen.
-  void Apply(Window* window) const;
+  // the world's view distance in the engine's scenes, and (with a window) vsync and full screen.
+  void Apply(Engine* engine, Window* window) const;
 
   bool operator==(const RenderSettings&) const = default;
 };

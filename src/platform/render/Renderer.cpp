@@ -17,7 +17,6 @@
 namespace Stonemere {
 
 namespace {
-Renderer* gCurrent = nullptr;
 
 // Processor time of the calling thread, in milliseconds.
 double ThreadCpuMs() {
@@ -27,11 +26,10 @@ double ThreadCpuMs() {
 }
 }
 
-Renderer::Renderer(Window* window) : _window(window) { gCurrent = this; }
+Renderer::Renderer(Window* window, Engine& engine) : _window(window), _engine(engine) {}
 
 Renderer::~Renderer() {
   Finish();
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Renderer::Finish() {
@@ -40,8 +38,6 @@ void Renderer::Finish() {
   _thread.reset();
   _window->TakeContext();  // from now on this thread draws, and deletes what is left
 }
-
-Renderer* Renderer::Current() { return gCurrent; }
 
 Renderer* RendererOf(const Component& component) {
   Engine* engine = component.GetEngine();
@@ -68,11 +64,11 @@ void Renderer::AddDrawer(SceneDrawer* drawer) {
 void Renderer::RemoveDrawer(SceneDrawer* drawer) { std::erase(_drawers, drawer); }
 
 bool Renderer::MakeView(FrameView& view) {
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(_engine);
   if (!camera) return false;
   if (camera != _configuredCamera) {
     _configuredCamera = camera;
-    Settings.Apply(nullptr);
+    Settings.Apply(&_engine, nullptr);
   }
   view.Width = std::max(1, _window ? _window->DrawableWidth() : 1);
   view.Height = std::max(1, _window ? _window->DrawableHeight() : 1);
@@ -96,7 +92,7 @@ void Renderer::DrawFrame() {
   if (IsHeadless()) return;
   const auto start = std::chrono::steady_clock::now();
   const double startCpu = ThreadCpuMs();
-  _icons.DrawPending();
+  _icons.DrawPending(_engine.GetChunkRenderer());
   GpuCommands::BeginFrame();
   _window->BeginFrame();
   GpuCommands::Run([] {

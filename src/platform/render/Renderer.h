@@ -13,6 +13,7 @@
 namespace Stonemere {
 
 class Component;
+class Engine;
 class RenderThread;
 
 // Draws one frame: the sky from the main camera, the scene passes (opaque, cutout,
@@ -21,13 +22,11 @@ class RenderThread;
 // data on the CPU side only.
 class Renderer {
  public:
-  explicit Renderer(Window* window);
+  // Draws what `engine`'s scenes hold (from their main camera).
+  Renderer(Window* window, Engine& engine);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
-
-  // The renderer of the running game; null in tests that make none.
-  static Renderer* Current();
 
   // With a window: builds the sky and the icon texture, then (UseRenderThread) hands the GL
   // context to the render thread, which draws from then on.
@@ -82,6 +81,7 @@ class Renderer {
   bool MakeView(FrameView& view);
 
   Window* _window;
+  Engine& _engine;
   std::unique_ptr<RenderThread> _thread;
   SkyRenderer _sky;
   IconAtlas _icons;

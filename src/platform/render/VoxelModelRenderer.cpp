@@ -89,7 +89,7 @@ std::vector<std::pair<Vector3Int, ChunkMesh>> VoxelModelRenderer::MeshVoxels(Vec
 }
 
 void VoxelModelRenderer::Rebuild() {
-  ChunkRenderer* world = ChunkRenderer::Active();
+  ChunkRenderer* world = ChunkRendererOf(*this);
   const BlockVisualTable* visuals = world ? world->Visuals() : nullptr;
   if (!visuals || (!_dirty && _meshedWith == visuals)) return;
   _dirty = false;
@@ -117,7 +117,7 @@ int VoxelModelRenderer::QuadCount() const {
 
 void VoxelModelRenderer::Draw(const FrameView& view, ScenePass pass) {
   if (pass == ScenePass::Overlay || _gpu.empty()) return;
-  ChunkRenderer* world = ChunkRenderer::Active();
+  ChunkRenderer* world = ChunkRendererOf(*this);
   ChunkShader* shader = world ? world->Shader() : nullptr;
   if (!shader || !world->Texture()) return;
   const bool seeThrough = Tint.a < 0.999f;

@@ -10,10 +10,6 @@
 
 namespace Stonemere {
 
-namespace {
-EventSystem* g_current = nullptr;
-}
-
 std::vector<UIBehaviour*> EventHandlersOf(const GameObject& object, unsigned kind) {
   std::vector<UIBehaviour*> found;
   for (const auto& component : object.Components()) {
@@ -29,14 +25,6 @@ GameObject* FindEventTarget(GameObject* object, unsigned kind) {
     if (!EventHandlersOf(t->GetGameObject(), kind).empty()) return &t->GetGameObject();
   return nullptr;
 }
-
-EventSystem::EventSystem() { g_current = this; }
-
-EventSystem::~EventSystem() {
-  if (g_current == this) g_current = nullptr;
-}
-
-EventSystem* EventSystem::Current() { return g_current; }
 
 EventSystem* EventsOf(const Component& component) {
   Engine* engine = component.GetEngine();

@@ -23,12 +23,9 @@ class EventSystem {
  public:
   static constexpr std::int64_t MousePointerId = -1;
 
-  EventSystem();
-  ~EventSystem();
+  EventSystem() = default;
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
-  // The event system of the running interface, or null when there is none.
-  static EventSystem* Current();
 
   // Screen points, origin at the bottom left. Touch fingers use their own ids (0 and up).
   void InjectPointerDown(std::int64_t pointerId, Vector2 position);

@@ -18,8 +18,6 @@ TweenManager::~TweenManager() {
   if (g_current == this) g_current = nullptr;
 }
 
-TweenManager* TweenManager::Current() { return g_current; }
-
 Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
   if (!g_current) {
     Log::Error("A tween was started without the interface runtime; it will not run");

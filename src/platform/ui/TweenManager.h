@@ -20,7 +20,6 @@ class TweenManager {
   ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
-  static TweenManager* Current();
 
   static Tween Scale(RectTransform& target, Vector3 to, float duration);
   // To a canvas (screen) position.

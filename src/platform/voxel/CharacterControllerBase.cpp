@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundLibrary.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/math/Mathf.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -27,7 +30,7 @@ void CharacterControllerBase::SetInteracting(bool value) {
 void CharacterControllerBase::InitCharacter() {
   m_AudioSource = GetGameObject().GetComponent<AudioSource>();
   if (!m_AudioSource) m_AudioSource = &GetGameObject().AddComponent<AudioSource>();
-  SoundLibrary& sounds = SoundLibrary::Shared();
+  const SoundLibrary& sounds = GetScene().GetEngine().Audio().Sounds();
   if (footstepSounds.empty())
     if (AudioClipPtr step = sounds.Get("step_grass")) footstepSounds.push_back(step);
   if (!jumpSound) jumpSound = sounds.Get("jump");
