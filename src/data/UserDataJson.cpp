@@ -1,5 +1,6 @@
 #include "data/UserDataJson.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -318,8 +319,19 @@ bool UserDataJson::ReadValue(element in, UserData& value, JsonReadError& error) 
 
 bool UserDataJson::Parse(simdjson::dom::parser& parser, std::string_view text, element& root, std::string& error) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark
-  if (!JsonNesting::Check(text, error)) return false;
+  // The parser keeps the nesting limit itself (its walk of the document is a stack of that
+  // depth, not recursion), so a 2 MB record is not scanned a second time for it.
+  if (parser.max_depth() != std::size_t(JsonNesting::Limit)) {
+    if (const simdjson::error_code code = parser.allocate(std::max<std::size_t>(text.size(), 4096), JsonNesting::Limit)) {
+      error = std::string("cannot read: ") + simdjson::error_message(code);
+      return false;
+    }
+  }
   const simdjson::error_code code = parser.parse(text.data(), text.size()).get(root);
+  if (code == simdjson::DEPTH_ERROR) {
+    error = JsonNesting::TooDeep();
+    return false;
+  }
   if (code) {
     error = std::string("not valid JSON: ") + simdjson::error_message(code);
     return false;

@@ -177,5 +177,17 @@ TEST(DeepJson, NestingUpToTheLimitIsLeftToTheParser) {
   }
 }
 
+TEST(DeepJson, TheSaveRecordKeepsTheSameLimitInItsOwnParser) {
+  // The record's parser counts the depth itself: a member nested to the limit is read (and
+  // skipped), one level more is refused with the same words.
+  const auto record = [](int depth) { return R"({"Gold": 5, "Extra": )" + Nested(depth - 1) + "}"; };
+  UserData read;
+  std::string error;
+  EXPECT_TRUE(UserDataJson::Read(record(JsonNesting::Limit), read, error)) << error;
+  EXPECT_EQ(read.Gold, 5);
+  EXPECT_FALSE(UserDataJson::Read(record(JsonNesting::Limit + 1), read, error));
+  EXPECT_EQ(error, JsonNesting::TooDeep());
+}
+
 }  // namespace
 }  // namespace Stonemere

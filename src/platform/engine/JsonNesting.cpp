@@ -17,7 +17,7 @@ bool JsonNesting::Check(std::string_view text, std::string& problem) {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > Limit) {
-        problem = "nests arrays and objects deeper than " + std::to_string(Limit) + " levels";
+        problem = TooDeep();
         return false;
       }
     } else if (c == ']' || c == '}') {
@@ -26,5 +26,7 @@ bool JsonNesting::Check(std::string_view text, std::string& problem) {
   }
   return true;
 }
+
+std::string JsonNesting::TooDeep() { return "nests arrays and objects deeper than " + std::to_string(Limit) + " levels"; }
 
 }  // namespace Stonemere

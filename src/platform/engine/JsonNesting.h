@@ -15,6 +15,8 @@ class JsonNesting {
   // False, with `problem` saying so, when arrays and objects open more than Limit deep. Brackets
   // inside strings do not count. Anything else wrong with the text is left to the parser.
   static bool Check(std::string_view text, std::string& problem);
+  // What Check says of a file nested too deep, for parsers that keep the limit themselves.
+  static std::string TooDeep();
 };
 
 }  // namespace Stonemere
