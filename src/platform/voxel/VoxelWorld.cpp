@@ -537,10 +537,9 @@ void VoxelWorld::ReleasePanelOnceDrawn() {
 void VoxelWorld::Update() {
   _saver.ApplyFinishedSave();
   if (!applicationIsPlaying) return;
-  if (_character && !_character->IsDestroyed()) {
-    const Vector3d shift = FloatingOrigin::ShiftFor(_character->GetTransform().Position(), _definition.OriginShiftDistance);
-    if (shift.x != 0.0 || shift.z != 0.0) ShiftOrigin(shift);
-  }
+  if (_character && !_character->IsDestroyed())
+    _origin.Follow(IsAttached() ? &GetScene() : nullptr, _character->GetTransform().Position(),
+                   _definition.OriginShiftDistance);
   UpdateStreaming(AnchorPosition());
 }
 
@@ -553,17 +552,7 @@ GameObject* VoxelWorld::ModelHighlight(const ModelTemplate& model, Vector3d orig
 
 // ---- Floating origin ----
 
-bool VoxelWorld::ShiftOrigin(Vector3d shift) {
-  bool allow = true;
-  OnOriginPreShift.Invoke(shift, allow);
-  if (!allow) return false;
-  const Vector3 delta{float(shift.x), 0.0f, float(shift.z)};
-  if (IsAttached())
-    for (GameObject* root : GetScene().RootObjects()) root->GetTransform().SetPosition(root->GetTransform().Position() + delta);
-  FloatingOrigin::SetPivot(FloatingOrigin::Pivot() + Vector3d{shift.x, 0.0, shift.z});
-  OnOriginPostShift.Invoke(shift);
-  return true;
-}
+bool VoxelWorld::ShiftOrigin(Vector3d shift) { return _origin.Shift(IsAttached() ? &GetScene() : nullptr, shift); }
 
 // ---- Fog ----
 

@@ -17,6 +17,7 @@
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/MiningDamage.h"
+#include "platform/voxel/OriginShifter.h"
 #include "platform/voxel/Voxel.h"
 #include "platform/voxel/VoxelHighlights.h"
 #include "platform/voxel/VoxelHit.h"
@@ -314,6 +315,7 @@ class VoxelWorld : public Component {
   std::vector<Vector3Int> _changed;
   std::vector<Vector3Int> _removed;
   MiningDamage _damage;
+  OriginShifter _origin{OnOriginPreShift, OnOriginPostShift};
   WorldSaver _saver;
 };
 
