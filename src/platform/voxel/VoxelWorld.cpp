@@ -9,7 +9,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/voxel/CellKey.h"
-#include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/TerrainGeneratorBase.h"
 #include "platform/voxel/WorldInputBase.h"
@@ -26,12 +25,12 @@ constexpr int FloorDiv16(int v) { return v >> 4; }  // arithmetic shift floors n
 
 }  // namespace
 
-VoxelWorld::VoxelWorld() {
+VoxelWorld::VoxelWorld() : _saver(*this) {
   _generator.OnChunkReady = [this](GeneratedChunk& generated) { Integrate(generated); };
 }
 
 VoxelWorld::~VoxelWorld() {
-  WaitForSave();
+  _saver.WaitForSave();
   _generator.Shutdown();
   _chunks.clear();
   // What a closed world's chunks leave behind is not needed until another world streams.
@@ -47,7 +46,7 @@ void VoxelWorld::Awake() {
 }
 
 void VoxelWorld::OnDestroy() {
-  WaitForSave();
+  _saver.WaitForSave();
   _generator.Shutdown();
   if (gInstance == this) gInstance = nullptr;
 }
@@ -86,7 +85,7 @@ bool VoxelWorld::ChunkIsRendered(Vector3Int chunkCoord) const {
 
 Chunk& VoxelWorld::GetOrCreateChunk(Vector3Int chunkCoord) {
   if (Chunk* existing = GetChunk(chunkCoord)) return *existing;
-  if (std::unique_ptr<Chunk> saved = LoadSavedChunk(chunkCoord)) return AdoptChunk(std::move(saved));
+  if (std::unique_ptr<Chunk> saved = _saver.LoadSavedChunk(chunkCoord)) return AdoptChunk(std::move(saved));
   GeneratedChunk generated = _generator.GenerateNow(chunkCoord);
   return Integrate(generated);
 }
@@ -447,8 +446,8 @@ void VoxelWorld::UpdateStreaming(Vector3d center) {
     if (_generator.InFlight() >= _definition.MaxJobsInFlight) break;
     if (_generator.IsRequested(c.Coord)) continue;
     // Saved chunks are read once the save being written has given the store back.
-    if (SaveInFlight() && _savedChunks.count(Key(c.Coord))) continue;
-    if (std::unique_ptr<Chunk> saved = LoadSavedChunk(c.Coord)) {
+    if (_saver.SaveInFlight() && _saver.IsSaved(c.Coord)) continue;
+    if (std::unique_ptr<Chunk> saved = _saver.LoadSavedChunk(c.Coord)) {
       AdoptChunk(std::move(saved));
       continue;
     }
@@ -465,8 +464,8 @@ void VoxelWorld::UnloadFarChunks(Vector3Int centerChunk) {
     if (dx * dx + dz * dz <= keep * keep) continue;
     // Changes not yet in the world save stay in memory (unless they are never to be saved: the
     // saved chunk loads in their place next time).
-    if (chunk->Modified && chunk->SavedRevision != chunk->Revision && !_keptSavedChunks.count(key)) continue;
-    if (_keptSavedChunks.erase(key)) _savedChunks.insert(key);
+    if (chunk->Modified && chunk->SavedRevision != chunk->Revision && !_saver.IsKept(c)) continue;
+    _saver.Unloading(c);
     far.push_back(c);
   }
   for (Vector3Int c : far) RemoveChunk(c);
@@ -484,7 +483,7 @@ void VoxelWorld::ForgetOrphanedDecorations() {
       for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
           const Vector3Int near = coord + Vector3Int{dx, dy, dz};
-          if (ChunkExists(near) || _savedChunks.count(Key(near))) return false;
+          if (ChunkExists(near) || _saver.IsSaved(near)) return false;
         }
     return true;
   };
@@ -536,12 +535,11 @@ void VoxelWorld::ReleasePanelOnceDrawn() {
 }
 
 void VoxelWorld::Update() {
-  ApplyFinishedSave();
+  _saver.ApplyFinishedSave();
   if (!applicationIsPlaying) return;
-  if (_character && !_character->IsDestroyed()) {
-    const Vector3d shift = FloatingOrigin::ShiftFor(_character->GetTransform().Position(), _definition.OriginShiftDistance);
-    if (shift.x != 0.0 || shift.z != 0.0) ShiftOrigin(shift);
-  }
+  if (_character && !_character->IsDestroyed())
+    _origin.Follow(IsAttached() ? &GetScene() : nullptr, _character->GetTransform().Position(),
+                   _definition.OriginShiftDistance);
   UpdateStreaming(AnchorPosition());
 }
 
@@ -554,17 +552,7 @@ GameObject* VoxelWorld::ModelHighlight(const ModelTemplate& model, Vector3d orig
 
 // ---- Floating origin ----
 
-bool VoxelWorld::ShiftOrigin(Vector3d shift) {
-  bool allow = true;
-  OnOriginPreShift.Invoke(shift, allow);
-  if (!allow) return false;
-  const Vector3 delta{float(shift.x), 0.0f, float(shift.z)};
-  if (IsAttached())
-    for (GameObject* root : GetScene().RootObjects()) root->GetTransform().SetPosition(root->GetTransform().Position() + delta);
-  FloatingOrigin::SetPivot(FloatingOrigin::Pivot() + Vector3d{shift.x, 0.0, shift.z});
-  OnOriginPostShift.Invoke(shift);
-  return true;
-}
+bool VoxelWorld::ShiftOrigin(Vector3d shift) { return _origin.Shift(IsAttached() ? &GetScene() : nullptr, shift); }
 
 // ---- Fog ----
 
@@ -576,174 +564,8 @@ void VoxelWorld::SetFogDistance(float distance) {
 
 // ---- World save ----
 
-void VoxelWorld::SetStore(std::unique_ptr<WorldStore> store) {
-  WorldStore* raw = store.get();
-  SetStore(raw);
-  _ownedStore = std::move(store);
-}
+void VoxelWorld::SetStore(WorldStore* store) { saveFileIsLoaded = _saver.SetStore(store); }
 
-void VoxelWorld::SetStore(WorldStore* store) {
-  WaitForSave();
-  _saveResult.reset();
-  if (_ownedStore.get() != store) _ownedStore.reset();
-  _store = store;
-  _savedChunks.clear();
-  _keptSavedChunks.clear();
-  _savedChunksKnown = false;
-  saveFileIsLoaded = false;
-  if (!store) return;
-  std::string error;
-  for (Vector3Int c : store->ListChunks(error)) _savedChunks.insert(Key(c));
-  if (!error.empty()) Log::Error("World save: cannot list the saved chunks: " + error);
-  _savedChunksKnown = error.empty();
-  // A new, empty database is no saved world: the character still gets its start placement.
-  saveFileIsLoaded = error.empty() && !_savedChunks.empty();
-}
-
-// A store that could not be read at start may open later; the chunks it holds that were
-// generated in the meantime are not written over it.
-bool VoxelWorld::LearnSavedChunks(WriteFailure* failure) {
-  std::string error;
-  const std::vector<Vector3Int> saved = _store->ListChunks(error);
-  if (!error.empty()) {
-    if (failure) *failure = _store->LastFailure();
-    Log::Error("World save: cannot read the saved chunks: " + error + "; nothing was saved");
-    return false;
-  }
-  for (Vector3Int c : saved) {
-    _savedChunks.insert(Key(c));
-    if (_chunks.count(Key(c))) _keptSavedChunks.insert(Key(c));
-  }
-  if (!_keptSavedChunks.empty())
-    Log::Warning("World save: " + std::to_string(_keptSavedChunks.size()) +
-                 " saved chunks were generated while the save could not be read; the saved ones are kept, and "
-                 "changes made to them since are not saved");
-  _savedChunksKnown = true;
-  return true;
-}
-
-std::unique_ptr<Chunk> VoxelWorld::LoadSavedChunk(Vector3Int coord) {
-  if (!_store || !_savedChunks.count(Key(coord))) return nullptr;
-  WaitForSave();
-  int version = 0;
-  std::vector<std::uint8_t> blob;
-  std::string error;
-  auto chunk = std::make_unique<Chunk>(coord);
-  int unknown = 0;
-  const std::string where = "World save: chunk (" + std::to_string(coord.x) + ", " + std::to_string(coord.y) + ", " +
-                            std::to_string(coord.z) + ")";
-  if (!_store->LoadChunk(coord, version, blob, error) ||
-      !ChunkCodec::Decode(blob, version, _blockTypes, *chunk, error, &unknown)) {
-    Log::Error(where + " cannot be read (" + (error.empty() ? std::string("missing") : error) +
-               "); it is generated again");
-    _savedChunks.erase(Key(coord));
-    return nullptr;
-  }
-  if (unknown > 0) Log::Warning(where + " names " + std::to_string(unknown) + " block types this game no longer has; those cells are empty");
-  chunk->Modified = true;
-  chunk->AboveSurface = true;
-  return chunk;
-}
-
-bool VoxelWorld::SaveWorld(WriteFailure* failure) {
-  WaitForSave();
-  _saveResult.reset();  // this save's result is newer
-  SaveSnapshot snapshot;
-  if (!CaptureSnapshot(snapshot, failure)) return false;
-  const WrittenSave written = WriteSnapshot(*_store, snapshot);
-  ApplyWritten(written);
-  if (failure) *failure = written.Failure;
-  return written.Failure == WriteFailure::None;
-}
-
-std::function<bool()> VoxelWorld::CaptureSave(WriteFailure* failure) {
-  ApplyFinishedSave();
-  // Without the list of saved chunks the snapshot cannot leave them out, and the list comes from
-  // the store, which is in use: the next save tries again.
-  if (!_savedChunksKnown && SaveInFlight()) {
-    if (failure) *failure = WriteFailure::Busy;
-    return {};
-  }
-  auto snapshot = std::make_shared<SaveSnapshot>();
-  if (!CaptureSnapshot(*snapshot, failure)) return {};
-  auto result = std::make_shared<SaveResult<WrittenSave>>();
-  _saveInFlight = result;
-  return [store = _store, snapshot, result] {
-    WrittenSave written = WriteSnapshot(*store, *snapshot);
-    const bool saved = written.Failure == WriteFailure::None;
-    result->Finish(std::move(written));
-    return saved;
-  };
-}
-
-std::optional<WriteFailure> VoxelWorld::TakeSaveResult() {
-  ApplyFinishedSave();
-  return std::exchange(_saveResult, std::nullopt);
-}
-
-void VoxelWorld::ApplyFinishedSave() {
-  if (!_saveInFlight || !_saveInFlight->Done()) return;
-  const std::shared_ptr<SaveResult<WrittenSave>> finished = std::move(_saveInFlight);
-  ApplyWritten(finished->Value());
-  _saveResult = finished->Value().Failure;
-}
-
-void VoxelWorld::WaitForSave() {
-  if (!_saveInFlight) return;
-  _saveInFlight->Wait();
-  ApplyFinishedSave();
-}
-
-bool VoxelWorld::CaptureSnapshot(SaveSnapshot& snapshot, WriteFailure* failure) {
-  if (failure) *failure = WriteFailure::Other;
-  if (!_store) {
-    Log::Warning("World save: no world save is open; nothing was saved");
-    return false;
-  }
-  if (!_savedChunksKnown && !LearnSavedChunks(failure)) return false;
-  snapshot.TypeNames = ChunkCodec::TypeNames(_blockTypes);
-  for (const auto& [key, chunk] : _chunks) {
-    if (!chunk->Modified || chunk->SavedRevision == chunk->Revision || _keptSavedChunks.count(key)) continue;
-    snapshot.Chunks.push_back(*chunk);  // shares the voxels until the chunk is written to
-  }
-  return true;
-}
-
-// Runs on the save worker: touches only the snapshot and the store.
-VoxelWorld::WrittenSave VoxelWorld::WriteSnapshot(WorldStore& store, const SaveSnapshot& snapshot) {
-  WrittenSave written;
-  std::string error;
-  if (!store.BeginSave(error)) {
-    written.Failure = store.LastFailure();
-    Log::Error("World save: cannot start saving: " + error);
-    return written;
-  }
-  for (const Chunk& chunk : snapshot.Chunks) {
-    const std::vector<std::uint8_t> blob = ChunkCodec::Encode(chunk, snapshot.TypeNames);
-    if (!store.SaveChunk(chunk.Coord(), ChunkCodec::FormatVersion, blob, error)) {
-      written.Failure = store.LastFailure();
-      store.AbortSave();
-      Log::Error("World save: cannot write a chunk: " + error + "; the previous save is kept");
-      return written;
-    }
-  }
-  if (!store.EndSave(error)) {
-    written.Failure = store.LastFailure();
-    Log::Error("World save: cannot finish saving: " + error + "; the previous save is kept");
-    return written;
-  }
-  written.Failure = WriteFailure::None;
-  written.Written.reserve(snapshot.Chunks.size());
-  for (const Chunk& chunk : snapshot.Chunks) written.Written.emplace_back(chunk.Coord(), chunk.Revision);
-  return written;
-}
-
-// A chunk changed again while its save was written keeps a newer revision and stays changed.
-void VoxelWorld::ApplyWritten(const WrittenSave& written) {
-  for (const auto& [coord, revision] : written.Written) {
-    if (Chunk* chunk = GetChunk(coord)) chunk->SavedRevision = revision;
-    _savedChunks.insert(Key(coord));
-  }
-}
+void VoxelWorld::SetStore(std::unique_ptr<WorldStore> store) { saveFileIsLoaded = _saver.SetStore(std::move(store)); }
 
 }  // namespace Stonemere

@@ -10,7 +10,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/SaveResult.h"
 #include "platform/engine/WriteFailure.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -18,12 +17,14 @@
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/MiningDamage.h"
+#include "platform/voxel/OriginShifter.h"
 #include "platform/voxel/Voxel.h"
 #include "platform/voxel/VoxelHighlights.h"
 #include "platform/voxel/VoxelHit.h"
 #include "platform/voxel/VoxelRayWalk.h"
 #include "platform/voxel/WorldDefinition.h"
 #include "platform/voxel/WorldGenerator.h"
+#include "platform/voxel/WorldSaver.h"
 
 namespace Stonemere {
 
@@ -257,18 +258,18 @@ class VoxelWorld : public Component {
   void SetStore(std::unique_ptr<WorldStore> store);
   // Writes every changed chunk in one transaction; false (with the reason logged, and its kind
   // in `failure` when given) on failure, leaving the previous save whole.
-  bool SaveWorld(WriteFailure* failure = nullptr);
+  bool SaveWorld(WriteFailure* failure = nullptr) { return _saver.SaveWorld(failure); }
   // The same save written on another thread (the save worker), so that no frame waits for it.
   // Takes a snapshot of the changed chunks now (they share their storage with it until they are
   // written to) and returns the work that encodes and writes it; from then until the result is
   // in, the main thread keeps off the store, so the work must be run. The work returns whether
   // the save was written. Empty, with the reason in `failure`, when there is nothing to hand
   // over (no store; the store's chunks not known yet while it is in use).
-  std::function<bool()> CaptureSave(WriteFailure* failure = nullptr);
+  std::function<bool()> CaptureSave(WriteFailure* failure = nullptr) { return _saver.CaptureSave(failure); }
   // The result of the last save handed over, once it is in (the chunks it wrote count as saved
   // at the revision they were captured at); nothing while it is still being written.
-  std::optional<WriteFailure> TakeSaveResult();
-  bool SaveInFlight() const { return _saveInFlight && !_saveInFlight->Done(); }
+  std::optional<WriteFailure> TakeSaveResult() { return _saver.TakeSaveResult(); }
+  bool SaveInFlight() const { return _saver.SaveInFlight(); }
 
   void Awake() override;
   void Update() override;
@@ -282,29 +283,11 @@ class VoxelWorld : public Component {
   void NoteChanged(Chunk& chunk);
   void TouchNeighbours(Vector3Int cell);
   Chunk& Integrate(GeneratedChunk& generated);
-  std::unique_ptr<Chunk> LoadSavedChunk(Vector3Int coord);
-  bool LearnSavedChunks(WriteFailure* failure);
   void PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSoft);
   void ApplyPendingDecorations(Chunk& chunk);
   void FinishInitialization();
   void ReleasePanelOnceDrawn();
   void UnloadFarChunks(Vector3Int centerChunk);
-  // The changed chunks as they are now, for a save; how it went, for the main thread.
-  struct SaveSnapshot {
-    std::vector<Chunk> Chunks;
-    std::vector<std::string> TypeNames;
-  };
-  struct WrittenSave {
-    WriteFailure Failure = WriteFailure::Other;
-    std::vector<std::pair<Vector3Int, std::uint32_t>> Written;  // coordinate, revision
-  };
-  bool CaptureSnapshot(SaveSnapshot& snapshot, WriteFailure* failure);
-  static WrittenSave WriteSnapshot(WorldStore& store, const SaveSnapshot& snapshot);
-  void ApplyWritten(const WrittenSave& written);
-  void ApplyFinishedSave();
-  // The main thread needs the store while a save is being written (a scene unloads, a saved
-  // chunk is asked for at once): it waits for that save, the only place it does.
-  void WaitForSave();
   void ForgetOrphanedDecorations();
 
   struct PendingDecoration {
@@ -317,15 +300,7 @@ class VoxelWorld : public Component {
   VoxelRayWalk _rayWalk{_blockTypes};
   WorldDefinition _definition;
   WorldGenerator _generator;
-  WorldStore* _store = nullptr;
-  std::unique_ptr<WorldStore> _ownedStore;
   std::unique_ptr<TerrainGeneratorBase> _ownedGenerator;
-  std::unordered_set<std::uint64_t> _savedChunks;
-  // False while the store could not list what it holds (it could not be opened at start).
-  bool _savedChunksKnown = false;
-  // Saved chunks that were generated instead of loaded because the store could not be read:
-  // never written over, so the saved ones survive.
-  std::unordered_set<std::uint64_t> _keptSavedChunks;
   std::unordered_map<std::uint64_t, std::vector<PendingDecoration>, ChunkKeyHash> _pendingDecorations;
   int _createdVegetation = 0;
   Component* _character = nullptr;
@@ -340,8 +315,8 @@ class VoxelWorld : public Component {
   std::vector<Vector3Int> _changed;
   std::vector<Vector3Int> _removed;
   MiningDamage _damage;
-  std::shared_ptr<SaveResult<WrittenSave>> _saveInFlight;
-  std::optional<WriteFailure> _saveResult;
+  OriginShifter _origin{OnOriginPreShift, OnOriginPostShift};
+  WorldSaver _saver;
 };
 
 }  // namespace Stonemere
