@@ -46,8 +46,7 @@ constexpr Color32 Skin{224, 172, 130, 255}, Shirt{60, 110, 190, 255}, Trousers{5
 
 // A box of voxels under a model part, hanging from the part's joint at `joint` (a fraction of
 // the box: 0.5, 1, 0.5 hangs it below a shoulder).
-Voxel WhiteVoxel(Color32 tint) {
-  VoxelWorld* world = VoxelWorld::Instance();
+Voxel WhiteVoxel(const VoxelWorld* world, Color32 tint) {
   int type = 1;
   if (world)
     if (int found = world->BlockTypes().Find("White Wool"); found > 0) type = found;
@@ -58,11 +57,11 @@ Voxel WhiteVoxel(Color32 tint) {
   return voxel;
 }
 
-void AddBox(GameObject& part, Vector3Int size, Vector3 joint, Color32 tint) {
+void AddBox(GameObject& part, const VoxelWorld* world, Vector3Int size, Vector3 joint, Color32 tint) {
   GameObject& mesh = part.GetScene().CreateObject("Mesh", &part.GetTransform());
   mesh.GetTransform().SetLocalScale({VoxelSize, VoxelSize, VoxelSize});
   VoxelModelRenderer& renderer = mesh.AddComponent<VoxelModelRenderer>();
-  renderer.SetVoxels(size, std::vector<Voxel>(std::size_t(size.x * size.y * size.z), WhiteVoxel(tint)));
+  renderer.SetVoxels(size, std::vector<Voxel>(std::size_t(size.x * size.y * size.z), WhiteVoxel(world, tint)));
   renderer.Pivot = {-joint.x * float(size.x), -joint.y * float(size.y), -joint.z * float(size.z)};
 }
 
@@ -86,7 +85,8 @@ Animator& AnimatedModel(GameObject& model, AnimatorHandler& handler, const char*
 
 }  // namespace
 
-PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, const AddPlayerComponent& addPlayer) {
+PlayerManager& BuildPlayerRig(Scene& scene, VoxelWorld* world, Camera* camera, Vector3 position,
+                              const AddPlayerComponent& addPlayer) {
   scene.CreateObject("Gravity").AddComponent<GravitySource>();
 
   GameObject& player = scene.CreateObject("Player");
@@ -121,16 +121,16 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
   Animator& bodyAnimator = AnimatedModel(bodyModel, handler, "animations/player_body.json",
                                          {"Body/Head", "Body/LeftArm", "Body/RightArm", "Body/LeftLeg", "Body/RightLeg"});
   Transform& armsT = arms.GetTransform();
-  AddBox(armsT.Find("RightArm")->GetGameObject(), {2, 2, 8}, {0.5f, 0.5f, 0.1f}, Skin);
-  AddBox(armsT.Find("LeftArm")->GetGameObject(), {2, 2, 8}, {0.5f, 0.5f, 0.1f}, Skin);
+  AddBox(armsT.Find("RightArm")->GetGameObject(), world, {2, 2, 8}, {0.5f, 0.5f, 0.1f}, Skin);
+  AddBox(armsT.Find("LeftArm")->GetGameObject(), world, {2, 2, 8}, {0.5f, 0.5f, 0.1f}, Skin);
   Transform& bodyT = bodyModel.GetTransform();
   GameObject& torso = bodyT.Find("Body")->GetGameObject();
-  AddBox(torso, {8, 12, 4}, {0.5f, -0.75f / (12.0f * VoxelSize), 0.5f}, Shirt);
-  AddBox(bodyT.Find("Body/Head")->GetGameObject(), {8, 8, 8}, {0.5f, 0.0f, 0.5f}, Skin);
-  AddBox(bodyT.Find("Body/LeftArm")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Shirt);
-  AddBox(bodyT.Find("Body/RightArm")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Shirt);
-  AddBox(bodyT.Find("Body/LeftLeg")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Trousers);
-  AddBox(bodyT.Find("Body/RightLeg")->GetGameObject(), {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Trousers);
+  AddBox(torso, world, {8, 12, 4}, {0.5f, -0.75f / (12.0f * VoxelSize), 0.5f}, Shirt);
+  AddBox(bodyT.Find("Body/Head")->GetGameObject(), world, {8, 8, 8}, {0.5f, 0.0f, 0.5f}, Skin);
+  AddBox(bodyT.Find("Body/LeftArm")->GetGameObject(), world, {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Shirt);
+  AddBox(bodyT.Find("Body/RightArm")->GetGameObject(), world, {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Shirt);
+  AddBox(bodyT.Find("Body/LeftLeg")->GetGameObject(), world, {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Trousers);
+  AddBox(bodyT.Find("Body/RightLeg")->GetGameObject(), world, {4, 12, 4}, {0.5f, 1.0f, 0.5f}, Trousers);
   bodyT.Find("Body/Head")->SetLocalPosition({0.0f, 1.5f, 0.0f});
   bodyModel.SetActive(false);
 
@@ -161,8 +161,8 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) nearPlus = nearPlus || onPlus(x + dx, y + dy);
       // x + side * (z + 1 * y): the plus lies in the x-y plane
-      if (onPlus(x, y)) cells[std::size_t(y * side + x)] = WhiteVoxel(Color32{255, 255, 255, 255});
-      else if (nearPlus) cells[std::size_t(y * side + x)] = WhiteVoxel(Color32{20, 20, 24, 255});
+      if (onPlus(x, y)) cells[std::size_t(y * side + x)] = WhiteVoxel(world, Color32{255, 255, 255, 255});
+      else if (nearPlus) cells[std::size_t(y * side + x)] = WhiteVoxel(world, Color32{20, 20, 24, 255});
     }
   plusRenderer.SetVoxels({side, side, 1}, cells);
   plusRenderer.Pivot = {-side * 0.5f, -side * 0.5f, 0.0f};
@@ -171,6 +171,7 @@ PlayerManager& BuildPlayerRig(Scene& scene, Camera* camera, Vector3 position, co
   underwater.SetActive(false);
 
   PlayerManager& manager = addPlayer ? addPlayer(player) : player.AddComponent<PlayerManager>();
+  manager.Environment = world;
   manager.SetCharacterHeight(CapsuleHeight);
   manager._pivot = &pivot.GetTransform();
   manager._virtualCameraFirstPerson = &firstPerson;
@@ -224,7 +225,7 @@ PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, Camera* camera,
       audio.Play(clip, 1.0f, false, AudioMixer::Group::Effects);
   });
 
-  PlayerManager& player = BuildPlayerRig(scene, camera, {0.0f, 80.0f, 0.0f}, addPlayer);
+  PlayerManager& player = BuildPlayerRig(scene, &world, camera, {0.0f, 80.0f, 0.0f}, addPlayer);
   player.SetUIManager(world.UI);
   // Saving goes through the scene's data manager; the player never makes one itself.
   player.SaveGameNow = [] {

@@ -57,12 +57,13 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
 }
 
 // The one owner of the player record, with the HUD it keeps current.
-void BuildDataManager(Scene& scene, const GameCatalogs& catalogs, const PlayHud& hud) {
+void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud) {
   GameObject& object = scene.CreateObject("DataManager");
   object.SetActive(false);
   DataManager& data = object.AddComponent<DataManager>();
   // Saves are written on their own thread: the 10 s auto-save never costs a frame.
   data._saveWorker = &object.AddComponent<SaveWorker>();
+  data.Environment = &world;
   data._itemFactory = &catalogs.Items;
   data._buildingFactory = &catalogs.Buildings;
   data._levelData = &catalogs.Levels;
@@ -162,7 +163,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
-  BuildDataManager(scene, *catalogs, hud);
+  BuildDataManager(scene, world, *catalogs, hud);
   ConnectPlayer(player, keyboard, hud);
   AddHandTools(player, world);
 }

@@ -429,7 +429,7 @@ bool DataManager::SaveRecordNow() {
 }
 
 bool DataManager::SaveWorldNow() {
-  VoxelWorld* world = VoxelWorld::Instance();
+  VoxelWorld* world = Environment;
   if (!world) return false;
   const bool saved = world->SaveWorld(&_worldFailure);
   _worldSaveHandedOver = false;
@@ -457,7 +457,7 @@ void DataManager::HandRecordToWorker() {
 }
 
 bool DataManager::HandWorldToWorker() {
-  VoxelWorld* world = VoxelWorld::Instance();
+  VoxelWorld* world = Environment;
   if (!world) return false;
   std::function<bool()> work = world->CaptureSave(&_worldFailure);
   if (!work) {
@@ -490,7 +490,7 @@ void DataManager::TakeSaveResults() {
     ShowSaveState();
   }
   if (!_worldSaveHandedOver) return;
-  VoxelWorld* world = VoxelWorld::Instance();
+  VoxelWorld* world = Environment;
   const std::optional<WriteFailure> worldResult = world ? world->TakeSaveResult() : std::nullopt;
   if (!worldResult) return;
   _worldFailure = *worldResult;

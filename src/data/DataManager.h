@@ -28,6 +28,7 @@ class GameObject;
 class Label;
 class SaveWorker;
 class Slider;
+class VoxelWorld;
 
 // Owns the one live player record and is the only way the game changes it: coins and gems,
 // experience and levels, block stock and the buildings placed in the world. Loads (or creates)
@@ -78,6 +79,7 @@ class DataManager : public Singleton<DataManager> {
   GameObject* _saveWarningPlate = nullptr;  // what is shown and hidden; the label itself when unset
   // Where saves are written, off the main thread; without one they are written at once.
   SaveWorker* _saveWorker = nullptr;
+  VoxelWorld* Environment = nullptr;  // the world whose chunks are saved; the scene builder links it
   bool _dontInit = false;
 
   // The calls into screens and services, in the order the data manager makes them.

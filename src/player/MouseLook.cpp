@@ -75,7 +75,7 @@ void MouseLook::UpdateCursorLock() {
 }
 
 void MouseLook::InternalLockUpdate() {
-  VoxelWorld* world = VoxelWorld::Instance();
+  VoxelWorld* world = Environment;
   auto* input = world ? dynamic_cast<InputControllerBase*>(world->input()) : _inputController;
   if (!input || !input->enabled()) return;
   if (_cursorIsLocked) {

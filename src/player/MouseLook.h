@@ -8,6 +8,7 @@ namespace Stonemere {
 class InputControllerBase;
 class Rigidbody;
 class Transform;
+class VoxelWorld;
 
 // First-person look: yaw and pitch from the look input, the cursor lock, and turning the
 // look towards a target.
@@ -40,6 +41,7 @@ class MouseLook {
     _yRotation = yaw;
   }
   Transform* PlayerTransform() const { return _playerTransform; }
+  VoxelWorld* Environment = nullptr;  // the player's world, whose input and character lock the cursor
   Transform* CameraTransform() const { return _cameraTransform; }
 
  private:

@@ -28,9 +28,6 @@ PlayerManager::PlayerManager() { _velocity = {}; }
 
 PlayerManager* PlayerManager::Instance() {
   if (g_playerManager && g_playerManager->IsDestroyed()) g_playerManager = nullptr;
-  if (!g_playerManager)
-    if (VoxelWorld* world = VoxelWorld::Instance())
-      g_playerManager = dynamic_cast<PlayerManager*>(world->CharacterController());
   return g_playerManager;
 }
 
@@ -42,7 +39,7 @@ void PlayerManager::OnEnable() {
   _virtualCamera = _virtualCameraFirstPerson;
   ModeCamera = Stonemere::ModeCamera::FirstPerson;
   SetCurrentAction(Stonemere::CurrentAction::Block);
-  Environment = VoxelWorld::Instance();
+  MouseLook.Environment = Environment;
   if (!Environment) return;
   Environment->RegisterCharacterController(this);
   g_playerManager = this;
@@ -261,7 +258,8 @@ void PlayerManager::OnOriginPostShift(Vector3d /*shift*/) {
 }
 
 void PlayerManager::OnDestroy() {
-  if (VoxelWorld::Instance() == Environment) UnsubscribeOriginShift();
+  // A world that went first took its subscriptions with it.
+  if (Environment && GetScene().FindObjectOfType<VoxelWorld>(true) == Environment) UnsubscribeOriginShift();
   if (g_playerManager == this) g_playerManager = nullptr;
 }
 

@@ -79,7 +79,7 @@ class WorldSceneTest : public Testing::UITest {
   // Builds the scene and runs until the player has been let go after the chunk wait.
   void StartWorld(std::optional<Vector2Int> spawnColumn = {}) {
     BuildWorldScene(scene(), spawnColumn);
-    world = VoxelWorld::Instance();
+    world = scene().FindObjectOfType<VoxelWorld>();
     ASSERT_NE(world, nullptr);
     world->ViewDistance = 2;
     for (int i = 0; i < 3000 && !(player() && player()->Enabled() && world->initialized); ++i) {
@@ -384,7 +384,7 @@ TEST_F(WorldSceneTest, TheFirstAutoSaveFollowsTheChunkWaitAndTheNextComesTenSeco
     return bytes;
   };
   BuildWorldScene(scene());
-  world = VoxelWorld::Instance();
+  world = scene().FindObjectOfType<VoxelWorld>();
   world->ViewDistance = 2;
   // Frame by frame: when the chunk wait let the player go, and when the record was written.
   int enabledAt = -1, savedAt = -1;

@@ -159,6 +159,7 @@ class DataManagerTest : public Testing::EngineTest {
     manager._ratingPanel = uiManager->PushLink(ratingPanel);
     manager.LoadTutorialScene.Add([this] { Loader::Load(engine.Scenes(), Loader::Scene::TutorialScene); });
     manager._dontInit = dontInit;
+    manager.Environment = scene().FindObjectOfType<VoxelWorld>();
     manager.GoldText = &Create("Gold").AddComponent<Label>();
     manager.GemText = &Create("Gem").AddComponent<Label>();
     manager._level = &Create("Level").AddComponent<Label>();

@@ -124,7 +124,7 @@ TEST_F(LocomotionTest, WithoutAGravitySourceTheCharacterDoesNotFall) {
 
 TEST_F(LocomotionTest, ChunkWaitReleasesTheUndrawnPlayerAfterTwentyChecks) {
   Floor(-4, 4, 0, -4, 4, stone);
-  player = &BuildPlayerRig(scene(), camera, {0.5f, 1.9f, 0.5f});  // its chunk exists but is not drawn
+  player = &BuildPlayerRig(scene(), world, camera, {0.5f, 1.9f, 0.5f});  // its chunk exists but is not drawn
   player->StartOnFlat = false;
   player->SetInputController(input);
   // Released after the twentieth check, about 4 s on; a fall test in the still undrawn chunk

@@ -48,7 +48,7 @@ class PlayerTestWorld : public EngineTest {
   PlayerManager& SpawnPlayer(Vector3 feet, const std::function<void(PlayerManager&)>& beforeStart = {}) {
     world->GetOrCreateChunk(VoxelWorld::ChunkCoordOf({feet.x, feet.y, feet.z}));
     MarkAllRendered();
-    player = &BuildPlayerRig(scene(), camera, feet + Vector3{0.0f, 0.9f, 0.0f});
+    player = &BuildPlayerRig(scene(), world, camera, feet + Vector3{0.0f, 0.9f, 0.0f});
     player->StartOnFlat = false;
     player->SetInputController(input);
     if (beforeStart) beforeStart(*player);

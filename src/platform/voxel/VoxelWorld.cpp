@@ -19,8 +19,6 @@ namespace Stonemere {
 
 namespace {
 
-VoxelWorld* gInstance = nullptr;
-
 constexpr int FloorDiv16(int v) { return v >> 4; }  // arithmetic shift floors negatives too
 
 }  // namespace
@@ -35,20 +33,15 @@ VoxelWorld::~VoxelWorld() {
   _chunks.clear();
   // What a closed world's chunks leave behind is not needed until another world streams.
   VoxelBlockPool::ReleaseSpares();
-  if (gInstance == this) gInstance = nullptr;
 }
 
-VoxelWorld* VoxelWorld::Instance() { return gInstance; }
-
 void VoxelWorld::Awake() {
-  gInstance = this;
   FloatingOrigin::SetPivot({});
 }
 
 void VoxelWorld::OnDestroy() {
   _saver.WaitForSave();
   _generator.Shutdown();
-  if (gInstance == this) gInstance = nullptr;
 }
 
 std::uint64_t VoxelWorld::Key(Vector3Int c) { return PackCell(c); }

@@ -65,9 +65,6 @@ class VoxelWorld : public Component {
   VoxelWorld(const VoxelWorld&) = delete;  // owns its chunks and workers
   ~VoxelWorld() override;
 
-  // The scene's world (set while one is awake), or null.
-  static VoxelWorld* Instance();
-
   // ---- Block types ----
   BlockTypeList& BlockTypes() { return _blockTypes; }
   const BlockTypeList& BlockTypes() const { return _blockTypes; }
