@@ -129,10 +129,12 @@ void BuildHome(UIStack& home, PlayHud& hud) {
 
 // A plate under the counters, shown by the data manager only while saves fail.
 void BuildSaveWarning(Transform& canvas, PlayHud& hud) {
-  Image& plate = UIFactory::CreateImage(canvas, "SaveWarning", "panel-dark", {0.5f, 1.0f}, {0, -170}, {1100, 64});
+  // Below the player panel and the counters, two lines high: the longest reason wraps once.
+  Image& plate = UIFactory::CreateImage(canvas, "SaveWarning", "panel-dark", {0.5f, 1.0f}, {0, -260}, {900, 104});
   plate.RaycastTarget = false;
   plate.Tint = Color(0.75f, 0.15f, 0.1f, 0.95f);
-  Label& text = ShadowedLabel(plate.GetTransform(), "Text", "", 30, Centre, {}, {1060, 56}, TextAnchor::MiddleCenter);
+  Label& text = ShadowedLabel(plate.GetTransform(), "Text", "", 30, Centre, {}, {860, 96}, TextAnchor::MiddleCenter);
+  text.Wrap = true;
   plate.GetGameObject().SetActive(false);
   hud.SaveWarning = &text;
   hud.SaveWarningPlate = &plate.GetGameObject();
