@@ -220,9 +220,10 @@ class CrashSafeSave : public Testing::EngineTest {
 
 void CrashSafeSave::KillSavingChildren(bool onWorker) {
   std::mt19937 random(std::random_device{}());
-  // A child that saves on a worker starts a thread first, which takes tens of milliseconds under
-  // ThreadSanitizer: its kills come within 100 ms, the others' within 20.
-  std::uniform_int_distribution<int> delayMicroseconds(0, onWorker ? 100000 : 20000);
+  // Kills come within 100 ms: a child under ThreadSanitizer on a busy machine (and one that saves
+  // on a worker, which starts a thread first) can take tens of milliseconds before its first save
+  // ends, and within 20 ms some runs killed every child before any world was written.
+  std::uniform_int_distribution<int> delayMicroseconds(0, 100000);
 
   long lastRecord = -1, lastWorld = -1;
   int interrupted = 0;
