@@ -133,6 +133,8 @@ class DataManager : public Singleton<DataManager> {
   // The model of catalog building `id`; null when the catalog has no such entry.
   const ModelTemplate* GetModelDefinition(int id) const;
   Vector3 GetModelPosition(int id) const;
+  // Extent (ex, ez) of a size turned about the vertical axis, in 32-bit floats like placement.
+  static Vector3 RotatedExtent(int sizeX, int sizeZ, float degrees);
 
   // Persistence. A failed save is logged where it failed and shown to the player until a save
   // works again; the record stays in memory meanwhile, also across a scene load.
@@ -167,8 +169,6 @@ class DataManager : public Singleton<DataManager> {
   void ShowRunOutBlock(int id);
   // Experience span of `level` (ExpNeed of its entry minus the previous one); none past the table.
   std::optional<int> ExpSpan(int level) const;
-  // Extent (ex, ez) of a size turned about the vertical axis, in 32-bit floats like placement.
-  static Vector3 RotatedExtent(int sizeX, int sizeZ, float degrees);
   UserData::ItemData* FindStock(int id);
   UserData::ItemData* FindStock(std::string_view name);
 
