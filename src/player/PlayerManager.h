@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -124,6 +125,17 @@ class PlayerManager : public CharacterControllerBase {
   bool OnSteep() const { return _steepContactCount > 0; }
   bool Climbing() const { return _climbContactCount > 0 && _stepsSinceLastJump > 2; }
   InputControllerBase* Input() const;
+
+  // ---- Buildings (the building actions fill these in) ----
+  // Index in the record's building list of the building placed or filled last; -1 for none.
+  int CurrentBuilding = -1;
+  // From placing a building until the automatic builder has handed out its last remaining cell.
+  bool ModelBuildInProgress = false;
+  // Working copy of the current building's waiting cells (cell indices, oldest first).
+  std::vector<std::int32_t> _bitWaiting;
+  // Appends the cells the automatic builder chose to building idBuilding's waiting list and
+  // lays them out as ghosts.
+  virtual void PushToBitWaiting(const std::vector<std::int32_t>& /*bits*/, int /*idBuilding*/) {}
 
   // ---- Life cycle and frame loop ----
   float GetCharacterHeight() const override { return _characterHeight; }
