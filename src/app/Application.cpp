@@ -28,6 +28,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/Preferences.h"
 #include "platform/render/FrameReport.h"
 #include "platform/render/RenderThread.h"
 #include "platform/render/Renderer.h"
@@ -112,6 +113,8 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
+  _preferences = std::make_unique<Preferences>(_options.DataDir / Preferences::FileName);
+  _engine->Services().Prefs = _preferences.get();
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
