@@ -28,6 +28,10 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/RemoteConfigService.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/render/FrameReport.h"
 #include "platform/render/RenderThread.h"
 #include "platform/render/Renderer.h"
@@ -112,6 +116,7 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
+  StartServices();
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
@@ -181,6 +186,26 @@ bool Application::Start() {
   else
     _engine->Scenes().LoadScene(_options.StartScene);
   return true;
+}
+
+// The outside services: preferences in the data folder, and what the deployment settings name.
+// Settings that do not read leave the game without a remote source and offline, never stopped.
+void Application::StartServices() {
+  _preferences = std::make_unique<Preferences>(_options.DataDir / Preferences::FileName);
+  _engine->Services().Prefs = _preferences.get();
+  _http = std::make_unique<HttpClient>();
+  _engine->Services().Http = _http.get();
+  _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
+  ServiceSettings settings;
+  if (std::string error; !settings.Load(ConfigFolder::File(ServiceSettings::FileName), error)) {
+    Log::Warning(error + "; playing without remote settings, offline");
+    settings = ServiceSettings{};
+    settings.Offline = true;
+  }
+  _remoteConfig = std::make_unique<RemoteConfigService>(*_http, settings.RemoteConfigUrl(ConfigFolder::Path()),
+                                                        settings.RemoteConfigConnectTimeoutMs,
+                                                        settings.RemoteConfigTimeoutMs, settings.RemoteConfigThrottleSeconds);
+  _engine->Services().RemoteConfig = _remoteConfig.get();
 }
 
 // The catalogs are checked against the block types they name, and the world and terrain settings

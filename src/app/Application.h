@@ -17,6 +17,9 @@ class SdlPointerInput;
 class FrameReport;
 class SoakRun;
 class DataFolderLock;
+class Preferences;
+class HttpClient;
+class RemoteConfigService;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -29,6 +32,7 @@ class Application {
  private:
   bool Start();
   bool LoadCatalogs();
+  void StartServices();
   void HandleWindowKeys(int key);
   // Saved with the frame being drawn; a failure is logged and makes the run end with 1.
   void SaveScreenshot(const std::filesystem::path& file);
@@ -38,6 +42,10 @@ class Application {
   AppOptions _options;
   // First member, so the data folder is let go after everything that may still write to it.
   std::unique_ptr<DataFolderLock> _folderLock;
+  // Before the engine, so the scenes' last writes to it are saved as it goes.
+  std::unique_ptr<Preferences> _preferences;
+  std::unique_ptr<HttpClient> _http;
+  std::unique_ptr<RemoteConfigService> _remoteConfig;  // after the client, whose requests it cancels as it goes
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;
