@@ -73,7 +73,7 @@ bool AutoBuilding::RequireBit() {
   _modelDefinition = model;
   const Vector3Int local = BuildingFrame(*model, saving).LocalCell(position);
   // Written without the lock: no request is in flight, and handing this one over publishes them.
-  if (building != _currentIdBuilding) LoadRemaining(building);
+  if (building != _currentIdBuilding || !IsLoaded(building)) LoadRemaining(building);
   _currentBit = model->VoxelIndex(local.x, local.y, local.z);
   return true;
 }
@@ -85,6 +85,26 @@ void AutoBuilding::LoadRemaining(int building) {
     Log::Warning("Building " + std::to_string(building) + ": " + std::to_string(leftOut) +
                  " of its remaining cells were listed twice or are not cells of its model; they are left out");
   _currentIdBuilding = building;
+  _loadedCatalogId = saving.Id;
+  _loadedOrigin = {saving.x, saving.y, saving.z};
+  _loadedRotation = saving.Rotation;
+}
+
+bool AutoBuilding::IsLoaded(int building) const {
+  const std::vector<UserData::AutoBuildingSaving>& buildings = _dataManager->UserData.ListAutoBuildingSavings;
+  if (building < 0 || std::size_t(building) >= buildings.size()) return false;
+  const UserData::AutoBuildingSaving& saving = buildings[std::size_t(building)];
+  return saving.Id == _loadedCatalogId && saving.x == _loadedOrigin.x && saving.y == _loadedOrigin.y &&
+         saving.z == _loadedOrigin.z && saving.Rotation == _loadedRotation;
+}
+
+int AutoBuilding::FindLoaded() const {
+  if (_currentIdBuilding < 0) return -1;
+  if (IsLoaded(_currentIdBuilding)) return _currentIdBuilding;
+  const int count = int(_dataManager->UserData.ListAutoBuildingSavings.size());
+  for (int i = 0; i < count; ++i)
+    if (IsLoaded(i)) return i;
+  return -1;
 }
 
 void AutoBuilding::Update() {
@@ -110,12 +130,15 @@ void AutoBuilding::Update() {
 }
 
 void AutoBuilding::CollectResult() {
-  if (_playerManager) _playerManager->PushToBitWaiting(_searchingBitIndex, _currentIdBuilding);
+  // An earlier building may have been removed while the request was in flight: the result goes
+  // to where this one is now, and nowhere when it is the one that went.
+  _currentIdBuilding = FindLoaded();
+  if (_currentIdBuilding >= 0) {
+    if (_playerManager) _playerManager->PushToBitWaiting(_searchingBitIndex, _currentIdBuilding);
+    _dataManager->UserData.ListAutoBuildingSavings[std::size_t(_currentIdBuilding)].BitIndexRemaining =
+        _currentIndexBitRemaining.Export();
+  }
   _searchingBitIndex.clear();
-  // The building may have gone while its request was in flight; then there is nothing to keep.
-  std::vector<UserData::AutoBuildingSaving>& buildings = _dataManager->UserData.ListAutoBuildingSavings;
-  if (_currentIdBuilding >= 0 && std::size_t(_currentIdBuilding) < buildings.size())
-    buildings[std::size_t(_currentIdBuilding)].BitIndexRemaining = _currentIndexBitRemaining.Export();
   _isProcessing = false;
 }
 

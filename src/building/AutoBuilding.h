@@ -68,11 +68,19 @@ class AutoBuilding : public Component {
   void ThreadUpdate();
   void CollectResult();
   void LoadRemaining(int building);
+  // Removing a building moves every later one down a place, so the loaded list is also known by
+  // its building's catalog id, origin and turn (buildings never overlap). FindLoaded is where that
+  // building is now in the record, -1 once it is gone.
+  bool IsLoaded(int building) const;
+  int FindLoaded() const;
 
   std::vector<Vector3> _stackForSearching;  // last in, first out
   bool _isProcessing = false;
   bool _requireNewBit = false;
   int _currentIdBuilding = -1;
+  int _loadedCatalogId = -1;
+  Vector3 _loadedOrigin;
+  int _loadedRotation = 0;
   const ModelTemplate* _modelDefinition = nullptr;
 
   // Shared with the worker; see the class comment for who writes what when.

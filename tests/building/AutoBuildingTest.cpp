@@ -197,6 +197,38 @@ TEST_F(AutoBuildingTest, SwitchingBuildingsReloadsTheStoredList) {
   EXPECT_EQ(Building(a).BitIndexRemaining, (std::vector<std::int32_t>{20, 21}));
 }
 
+// Removing a building moves every later one down a place. The list in memory belongs to the
+// building it was loaded from, wherever that building now is, and never to the one that took its place.
+TEST_F(AutoBuildingTest, RemovingABuildingDoesNotHandItsListToTheNextOne) {
+  const int a = Place({0, 0, 0}, 0);
+  Place({20, 0, 0}, 0);
+  Place({40, 0, 0}, 0);
+  const auto remove = [this](int index) {
+    auto& list = records.UserData.ListAutoBuildingSavings;
+    list.erase(list.begin() + index);
+  };
+  EXPECT_EQ(Fill(1, 0), (std::vector<std::int32_t>{4, 5, 12, 13, 16, 17}));
+  remove(a);  // the second building is now the first, the third the second
+  Building(1).BitIndexRemaining = {3, 2};
+  EXPECT_EQ(Fill(1, 23), (std::vector<std::int32_t>{3}));  // the third's own list
+  EXPECT_EQ(Building(1).BitIndexRemaining, (std::vector<std::int32_t>{2}));
+
+  // Removed while its request is in flight: the result goes to where the building went.
+  builder->PushBitToStack(CentreOf(1, 0));
+  Step();
+  ASSERT_TRUE(builder->IsProcessing());
+  UserData::AutoBuildingSaving fourth = Building(0);
+  fourth.x = 60;
+  fourth.BitIndexRemaining = Range(2, 24);
+  records.UserData.ListAutoBuildingSavings.push_back(fourth);
+  remove(0);
+  StepUntilCalls(player.Calls.size() + 1);
+  EXPECT_EQ(player.Calls.back().Building, 0);
+  EXPECT_EQ(player.Calls.back().Bits, (std::vector<std::int32_t>{2}));
+  EXPECT_TRUE(Building(0).BitIndexRemaining.empty());
+  EXPECT_EQ(Building(1).BitIndexRemaining, Range(2, 24));
+}
+
 // Disabling stops the worker; enabling starts it again and a request handed over meanwhile is
 // answered then.
 TEST_F(AutoBuildingTest, DisablingStopsTheWorkerAndEnablingRestartsIt) {
