@@ -94,9 +94,15 @@ void RemainingCells::Unlink(std::int32_t slot) {
 }
 
 std::vector<std::int32_t> RemainingCells::Export() const {
-  std::vector<std::int32_t> list;
-  list.reserve(_count);
-  for (std::int32_t slot = _head; slot != None; slot = _next[std::size_t(slot)]) list.push_back(_cell[std::size_t(slot)]);
+  // Slots are in list order, so one straight pass over them (no branch per entry) beats walking
+  // the links; the main thread writes the list back after every request.
+  std::vector<std::int32_t> list(_cell.size());
+  std::size_t kept = 0;
+  for (std::size_t slot = 0; slot < _cell.size(); ++slot) {
+    list[kept] = _cell[slot];
+    kept += _listed[slot];
+  }
+  list.resize(kept);
   return list;
 }
 
