@@ -6,7 +6,8 @@
 
 namespace Stonemere {
 
-int RemainingCells::Load(const ModelTemplate& model, const std::vector<std::int32_t>& list) {
+int RemainingCells::Load(const ModelTemplate& model, const std::vector<std::int32_t>& list,
+                         const std::vector<std::int32_t>& waiting) {
   _sizeX = std::max(model.sizeX, 0);
   _sizeY = std::max(model.sizeY, 0);
   _sizeZ = std::max(model.sizeZ, 0);
@@ -19,6 +20,8 @@ int RemainingCells::Load(const ModelTemplate& model, const std::vector<std::int3
 
   const std::size_t cellCount = model.Cells.size();
   std::vector<std::uint8_t> seen(cellCount, 0);
+  for (std::int32_t cell : waiting)
+    if (cell >= 0 && std::size_t(cell) < cellCount) seen[std::size_t(cell)] = 1;
   int leftOut = 0;
   for (std::int32_t cell : list) {
     if (cell < 0 || std::size_t(cell) >= cellCount || seen[std::size_t(cell)]) {
