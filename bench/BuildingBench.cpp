@@ -71,4 +71,23 @@ void BM_BuilderPlainScan100k(benchmark::State& state) {
 }
 BENCHMARK(BM_BuilderPlainScan100k)->Unit(benchmark::kMicrosecond);
 
+// What the main thread pays besides: loading a building's 100,000 remaining cells when the
+// player turns to it, and writing the list back to the record when a result comes in.
+void BM_BuilderLoad100k(benchmark::State& state) {
+  const LargeBuilding& building = Building();
+  RemainingCells cells;
+  for (auto _ : state) benchmark::DoNotOptimize(cells.Load(building.model, building.remaining));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(RemainingCount));
+}
+BENCHMARK(BM_BuilderLoad100k)->Unit(benchmark::kMicrosecond);
+
+void BM_BuilderWriteBack100k(benchmark::State& state) {
+  const LargeBuilding& building = Building();
+  RemainingCells cells;
+  cells.Load(building.model, building.remaining);
+  for (auto _ : state) benchmark::DoNotOptimize(cells.Export());
+  state.SetItemsProcessed(state.iterations() * std::int64_t(RemainingCount));
+}
+BENCHMARK(BM_BuilderWriteBack100k)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

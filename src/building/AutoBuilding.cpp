@@ -80,10 +80,11 @@ bool AutoBuilding::RequireBit() {
 
 void AutoBuilding::LoadRemaining(int building) {
   const UserData::AutoBuildingSaving& saving = _dataManager->UserData.ListAutoBuildingSavings[std::size_t(building)];
-  const int leftOut = _currentIndexBitRemaining.Load(*_modelDefinition, saving.BitIndexRemaining);
+  const int leftOut = _currentIndexBitRemaining.Load(*_modelDefinition, saving.BitIndexRemaining, saving.BitWaiting);
   if (leftOut > 0)
     Log::Warning("Building " + std::to_string(building) + ": " + std::to_string(leftOut) +
-                 " of its remaining cells were listed twice or are not cells of its model; they are left out");
+                 " of its remaining cells were listed twice, are waiting already or are not cells of its model; "
+                 "they are left out");
   _currentIdBuilding = building;
   _loadedCatalogId = saving.Id;
   _loadedOrigin = {saving.x, saving.y, saving.z};

@@ -6,7 +6,8 @@
 
 namespace Stonemere {
 
-int RemainingCells::Load(const ModelTemplate& model, const std::vector<std::int32_t>& list) {
+int RemainingCells::Load(const ModelTemplate& model, const std::vector<std::int32_t>& list,
+                         const std::vector<std::int32_t>& waiting) {
   _sizeX = std::max(model.sizeX, 0);
   _sizeY = std::max(model.sizeY, 0);
   _sizeZ = std::max(model.sizeZ, 0);
@@ -19,6 +20,8 @@ int RemainingCells::Load(const ModelTemplate& model, const std::vector<std::int3
 
   const std::size_t cellCount = model.Cells.size();
   std::vector<std::uint8_t> seen(cellCount, 0);
+  for (std::int32_t cell : waiting)
+    if (cell >= 0 && std::size_t(cell) < cellCount) seen[std::size_t(cell)] = 1;
   int leftOut = 0;
   for (std::int32_t cell : list) {
     if (cell < 0 || std::size_t(cell) >= cellCount || seen[std::size_t(cell)]) {
@@ -94,9 +97,15 @@ void RemainingCells::Unlink(std::int32_t slot) {
 }
 
 std::vector<std::int32_t> RemainingCells::Export() const {
-  std::vector<std::int32_t> list;
-  list.reserve(_count);
-  for (std::int32_t slot = _head; slot != None; slot = _next[std::size_t(slot)]) list.push_back(_cell[std::size_t(slot)]);
+  // Slots are in list order, so one straight pass over them (no branch per entry) beats walking
+  // the links; the main thread writes the list back after every request.
+  std::vector<std::int32_t> list(_cell.size());
+  std::size_t kept = 0;
+  for (std::size_t slot = 0; slot < _cell.size(); ++slot) {
+    list[kept] = _cell[slot];
+    kept += _listed[slot];
+  }
+  list.resize(kept);
   return list;
 }
 

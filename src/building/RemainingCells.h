@@ -17,9 +17,11 @@ class ModelTemplate;
 class RemainingCells {
  public:
   // Takes the model's sizes and cell places and the stored list (cell indices, in order). A cell
-  // listed again, or an index the model has no cell for (a damaged save), is left out: handing
-  // one cell out twice would lay it out twice. Returns how many entries were left out.
-  int Load(const ModelTemplate& model, const std::vector<std::int32_t>& list);
+  // listed again, one that is waiting already, or an index the model has no cell for (a damaged
+  // save) is left out: handing one cell out twice would lay it out twice. Returns how many
+  // entries were left out.
+  int Load(const ModelTemplate& model, const std::vector<std::int32_t>& list,
+           const std::vector<std::int32_t>& waiting = {});
 
   // Moves every listed cell whose place is less than 2 cells from the centre's (the centre
   // itself and its 26 neighbours) into `selected`, in list order. When none is there, the first

@@ -248,15 +248,17 @@ TEST_F(AutoBuildingTest, DisablingStopsTheWorkerAndEnablingRestartsIt) {
   EXPECT_EQ(player.Calls[1].Bits, (std::vector<std::int32_t>{6, 7, 10, 11, 18, 19, 22, 23}));
 }
 
-// A damaged save may list a cell twice or name one the model lacks: each cell is handed out once,
-// the others are left out with a warning, and the record keeps the mended list.
+// A damaged save may list a cell twice, list a waiting cell as remaining too or name one the model
+// lacks: each cell is handed out once, the others are left out with a warning, and the record
+// keeps the mended list.
 TEST_F(AutoBuildingTest, ADamagedRemainingListHandsEachCellOutOnce) {
   const int index = Place({0, 0, 0}, 0);
-  Building(index).BitIndexRemaining = {5, 9, 5, 99, -3, 4, 9};
+  Building(index).BitWaiting = {1, 16};
+  Building(index).BitIndexRemaining = {5, 9, 5, 99, 16, -3, 4, 9, 1};
   LogCapture log;
   EXPECT_EQ(Fill(index, 0), (std::vector<std::int32_t>{5, 4}));
-  EXPECT_EQ(log.Count(LogLevel::Warning, "Building 0: 4 of its remaining cells were listed twice or are not cells of its model; "
-                                           "they are left out"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Building 0: 6 of its remaining cells were listed twice, are waiting already "
+                                           "or are not cells of its model; they are left out"), 1);
   EXPECT_EQ(Building(index).BitIndexRemaining, (std::vector<std::int32_t>{9}));
 }
 

@@ -40,11 +40,16 @@ std::vector<std::int32_t> RandomList(const ModelTemplate& model, std::mt19937& r
   return list;
 }
 
-// The centre of a request: mostly a cell of the model, sometimes a place the model has no cell
-// at, inside its box or past its edges (a position in a building's box is rounded there).
-std::int32_t RandomCentre(const ModelTemplate& model, std::mt19937& random) {
+// The centre of a request: mostly a cell handed out before (the player fills those), else any
+// cell of the model or a place the model has no cell at, inside its box or past its edges (a
+// position in a building's box is rounded there).
+std::int32_t RandomCentre(const ModelTemplate& model, const std::vector<std::int32_t>& handedOut, std::mt19937& random) {
   const int volume = model.sizeX * model.sizeY * model.sizeZ;
-  switch (random() % 4) {
+  switch (random() % 6) {
+    case 2:
+    case 3:
+      if (!handedOut.empty()) return model.Cells[std::size_t(handedOut[random() % handedOut.size()])].voxelIndex;
+      [[fallthrough]];
     case 0: return std::uniform_int_distribution<int>(-model.sizeX - 1, volume + model.sizeX * model.sizeZ)(random);
     case 1: {
       std::uniform_int_distribution<int> x(-1, model.sizeX), y(-1, model.sizeY), z(-1, model.sizeZ);
@@ -65,14 +70,15 @@ TEST(RemainingCells, EveryRequestMatchesThePlainScan) {
     RemainingCells cells;
     ASSERT_EQ(cells.Load(model, expected), 0);
     ASSERT_EQ(cells.Export(), expected);
-    std::vector<std::int32_t> selected, expectedSelected;
+    std::vector<std::int32_t> selected, expectedSelected, handedOut;
     for (int request = 0; request < 40 && !expected.empty(); ++request, ++requests) {
-      const std::int32_t centre = RandomCentre(model, random);
+      const std::int32_t centre = RandomCentre(model, handedOut, random);
       Testing::PlainNeighbourScan(model, expected, centre, expectedSelected);
       cells.TakeNeighboursOf(centre, selected);
       ASSERT_EQ(selected, expectedSelected) << "seed " << seed << ", request " << request << ", centre " << centre;
       ASSERT_EQ(cells.Export(), expected) << "seed " << seed << ", request " << request;
       ASSERT_EQ(cells.Size(), expected.size());
+      handedOut.insert(handedOut.end(), selected.begin(), selected.end());
       if (random() % 8 == 0) {  // the building was left and came back to
         ASSERT_EQ(cells.Load(model, expected), 0);
       }
