@@ -28,6 +28,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/Preferences.h"
 #include "platform/render/FrameReport.h"
 #include "platform/render/RenderThread.h"
@@ -115,6 +116,9 @@ bool Application::Start() {
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
   _preferences = std::make_unique<Preferences>(_options.DataDir / Preferences::FileName);
   _engine->Services().Prefs = _preferences.get();
+  _http = std::make_unique<HttpClient>();
+  _engine->Services().Http = _http.get();
+  _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);

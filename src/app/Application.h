@@ -18,6 +18,7 @@ class FrameReport;
 class SoakRun;
 class DataFolderLock;
 class Preferences;
+class HttpClient;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -41,6 +42,7 @@ class Application {
   std::unique_ptr<DataFolderLock> _folderLock;
   // Before the engine, so the scenes' last writes to it are saved as it goes.
   std::unique_ptr<Preferences> _preferences;
+  std::unique_ptr<HttpClient> _http;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;

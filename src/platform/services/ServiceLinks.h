@@ -2,6 +2,7 @@
 
 namespace Stonemere {
 
+class HttpClient;
 class Preferences;
 
 // The outside services the application made for an engine (links, not owners; null in tests and
@@ -9,6 +10,7 @@ class Preferences;
 // `GetEngine()->Services().Prefs`; a scene builder hands them on to what it builds.
 struct ServiceLinks {
   Preferences* Prefs = nullptr;
+  HttpClient* Http = nullptr;  // its answers are delivered in the engine's PlatformEvents stage
 };
 
 }  // namespace Stonemere
