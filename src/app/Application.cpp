@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
 #include "data/GameCatalogs.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
 #include "platform/ui/UISprites.h"
+#include "services/AnalyticsSettings.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
@@ -112,6 +114,8 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
+  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
+  _analytics->AddTracker(*_engine);
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);

@@ -17,6 +17,7 @@ class SdlPointerInput;
 class FrameReport;
 class SoakRun;
 class DataFolderLock;
+class AnalyticsSenders;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -38,6 +39,8 @@ class Application {
   AppOptions _options;
   // First member, so the data folder is let go after everything that may still write to it.
   std::unique_ptr<DataFolderLock> _folderLock;
+  // Before the engine, so its tracker goes first and the senders then write what they hold.
+  std::unique_ptr<AnalyticsSenders> _analytics;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;
