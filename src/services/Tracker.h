@@ -16,6 +16,9 @@ class Tracker {
     TrackerController* tracker = TrackerController::Instance();
     if (const std::optional<std::string> name = MemberText(value); tracker && name) tracker->LogEventML(*name);
   }
+  static void SendEvent(const std::string& eventName, std::vector<std::pair<std::string, std::string>> parameters) {
+    if (TrackerController* tracker = TrackerController::Instance()) tracker->SendEvent(eventName, std::move(parameters));
+  }
   template <class Record>
   static void SetUserProperties(const Record& record) {
     if (TrackerController* tracker = TrackerController::Instance()) tracker->SetUserProperties(record);

@@ -69,6 +69,14 @@ void TrackerController::LogEventML(const std::string& eventName) {
   Deliver(std::move(event));
 }
 
+void TrackerController::SendEvent(const std::string& eventName,
+                                  std::vector<std::pair<std::string, std::string>> parameters) {
+  AnalyticsEvent event;
+  event.Name = eventName;
+  event.Parameters = std::move(parameters);
+  Deliver(std::move(event));
+}
+
 void TrackerController::SetUserProperty(const EventFields& fields) {
   if (!AnalyticsIsReady() || fields.size() < 2 || !fields[0].Value || !fields[1].Value) return;
   AnalyticsEvent property;

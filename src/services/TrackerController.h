@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -42,6 +43,9 @@ class TrackerController : public Component {
   void LogFields(const EventFields& fields);
   // An event without parameters, sent whether or not the senders said they are ready.
   void LogEventML(const std::string& eventName);
+  // An event built by its caller (the adverts' revenue events), sent as it is whether or not
+  // the senders said they are ready.
+  void SendEvent(const std::string& eventName, std::vector<std::pair<std::string, std::string>> parameters);
   // Sets the user property named by the record's first field to its second field's text.
   template <class Record>
   void SetUserProperties(const Record& record) {

@@ -122,6 +122,11 @@ TEST_F(TrackerControllerTest, RecordEventsWaitForTheReadinessAnswerWhichMayComeF
   AddTracker(threaded);
   AppEventTracker::PushLevelDropUser("1");  // before the first frame: not asked yet
   EXPECT_TRUE(threaded.Events.empty());
+  // The adverts' revenue events do not wait.
+  Tracker::SendEvent("paid_ad_impression", {{"currency", "usd"}, {"value", "0.004"}});
+  ASSERT_EQ(threaded.Events.size(), 1u);
+  EXPECT_EQ(threaded.Events[0].Parameters, (Params{{"currency", "usd"}, {"value", "0.004"}}));
+  threaded.Events.clear();
   Step();
   threaded.WaitForAnswer();
   AppEventTracker::PushLevelDropUser("2");
