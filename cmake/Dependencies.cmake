@@ -6,6 +6,7 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(simdjson REQUIRED)
 find_package(Threads REQUIRED)
@@ -16,4 +17,4 @@ add_library(stonemere_deps INTERFACE)
 target_include_directories(stonemere_deps SYSTEM INTERFACE /usr/include/stb)
 target_link_libraries(stonemere_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::ZSTD
-  OpenSSL::Crypto SQLite::SQLite3 nlohmann_json::nlohmann_json simdjson::simdjson Threads::Threads)
+  OpenSSL::Crypto SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json simdjson::simdjson Threads::Threads)

@@ -29,6 +29,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/Preferences.h"
 #include "platform/render/FrameReport.h"
 #include "platform/render/RenderThread.h"
 #include "platform/render/Renderer.h"
@@ -114,6 +116,11 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
+  _preferences = std::make_unique<Preferences>(_options.DataDir / Preferences::FileName);
+  _engine->Services().Prefs = _preferences.get();
+  _http = std::make_unique<HttpClient>();
+  _engine->Services().Http = _http.get();
+  _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
   _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
   _analytics->AddTracker(*_engine);
 

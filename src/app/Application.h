@@ -17,6 +17,8 @@ class SdlPointerInput;
 class FrameReport;
 class SoakRun;
 class DataFolderLock;
+class Preferences;
+class HttpClient;
 class AnalyticsSenders;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
@@ -39,7 +41,11 @@ class Application {
   AppOptions _options;
   // First member, so the data folder is let go after everything that may still write to it.
   std::unique_ptr<DataFolderLock> _folderLock;
-  // Before the engine, so its tracker goes first and the senders then write what they hold.
+  // Before the engine, so the scenes' last writes to it are saved as it goes.
+  std::unique_ptr<Preferences> _preferences;
+  std::unique_ptr<HttpClient> _http;
+  // After the HTTP client, which it posts through, and before the engine, so its tracker goes
+  // first and the senders then keep what they hold.
   std::unique_ptr<AnalyticsSenders> _analytics;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;

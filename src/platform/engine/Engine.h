@@ -8,6 +8,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SequenceScheduler.h"
 #include "platform/engine/Time.h"
+#include "platform/services/ServiceLinks.h"
 
 namespace Stonemere {
 
@@ -63,6 +64,8 @@ class Engine {
   // models and icons borrow its textures and visuals.
   ChunkRenderer* GetChunkRenderer() const { return _chunkRenderer; }
   void SetChunkRenderer(ChunkRenderer* chunks) { _chunkRenderer = chunks; }
+  // The outside services (preferences, ...) the application made; each link is null until set.
+  ServiceLinks& Services() { return _services; }
 
   using StageHandler = std::function<void()>;
   std::uint64_t AddStageHandler(FrameStage stage, StageHandler handler);
@@ -93,6 +96,7 @@ class Engine {
   EventSystem* _eventSystem = nullptr;
   ChunkRenderer* _chunkRenderer = nullptr;
   InputSystem* _input = nullptr;
+  ServiceLinks _services;
   std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
   ComponentRegistry _registry;
   SequenceScheduler _sequences;
