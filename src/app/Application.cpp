@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
 #include "data/GameCatalogs.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
 #include "platform/ui/UISprites.h"
+#include "services/AnalyticsSettings.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
@@ -119,6 +121,8 @@ bool Application::Start() {
   _http = std::make_unique<HttpClient>();
   _engine->Services().Http = _http.get();
   _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
+  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
+  _analytics->AddTracker(*_engine);
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);

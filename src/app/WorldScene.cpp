@@ -22,6 +22,7 @@
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/SoundManager.h"
+#include "services/AppEventTracker.h"
 #include "ui/InventoryManager.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
@@ -56,6 +57,18 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   return world;
 }
 
+// The analytics events the data manager reports: a HUD coin or gem counter tapped, and the
+// level left behind when the level-up popup is prepared (sent here while that popup has no
+// screen of its own to send it).
+void ConnectAnalytics(DataManager& data) {
+  using Shop = Analytics::Feature_SHOP;
+  data.ToggleShopCoinReported.Add([](TypeCoin type, FROM from) {
+    Analytics::AppEventTracker::PushToggleShopCoin("", type == TypeCoin::Gem ? Shop::TYPE_SHOP::_gem : Shop::TYPE_SHOP::_coin,
+                                                   Shop::ACTION_TYPE::_action, Shop::ACTION_NAME::_show_more_offer, from);
+  });
+  data.PopupLevelInitLevel.Add([](int level) { Analytics::AppEventTracker::PushLevelDropUser(std::to_string(level)); });
+}
+
 // The one owner of the player record, with the HUD it keeps current.
 void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud) {
   GameObject& object = scene.CreateObject("DataManager");
@@ -69,6 +82,7 @@ void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catal
   data._levelData = &catalogs.Levels;
   hud.ConnectTo(data);
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
+  ConnectAnalytics(data);
   data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
   object.SetActive(true);
 }
