@@ -1,6 +1,7 @@
 #include "services/AdManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/ServiceLinks.h"
+#include "services/Tracker.h"
 
 namespace Stonemere {
 
@@ -20,6 +22,14 @@ constexpr const char* TotalRevenueKey = "Total_Revenue";
 
 void Run(const std::function<void()>& action) {
   if (action) action();
+}
+
+// The shortest text that reads back as the same number.
+template <class Number>
+std::string NumberText(Number value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 }  // namespace
 
@@ -87,7 +97,7 @@ void AdManager::ShowAdUnit(std::function<void()> actionDone, const std::string& 
     }
     Log::Info("ad not ready");
     Run(actionDone);
-    SendAdStatus(position, InternetStatus(), AdAction::_force_ads, AdResult::_fail);
+    SendAdStatus(position, InternetStatus(), Action::_force_ads, Result::_fail);
     return;
   }
   Log::Info("miss time");
@@ -135,7 +145,7 @@ void AdManager::ShowRewardVideo(std::function<void()> actionDone, const std::str
     return;
   }
   ShowMessage("No internet connection!");
-  SendAdStatus(position, InternetStatus(), AdAction::_ads_reward, AdResult::_fail);
+  SendAdStatus(position, InternetStatus(), Action::_ads_reward, Result::_fail);
 }
 
 void AdManager::LoadRewardedAd() {
@@ -146,7 +156,7 @@ void AdManager::OnRewardReceived() {
   Log::Info("Rewarded ad received reward - end pause game");
   if (actionRewarded) StartSequence(RewardHandOver());
   SetAdsInterval();
-  SendAdStatus(rewardAdsPosition, AdInternet::NONE, AdAction::_ads_reward, AdResult::_succeed);
+  SendAdStatus(rewardAdsPosition, Internet::NONE, Action::_ads_reward, Result::_succeed);
 }
 
 Sequence AdManager::RewardHandOver() {
@@ -156,7 +166,7 @@ Sequence AdManager::RewardHandOver() {
     actionRewarded = nullptr;
     grant();
     SetAdsInterval();
-    SendAdStatus(rewardAdsPosition, AdInternet::NONE, AdAction::_ads_reward, AdResult::_succeed);
+    SendAdStatus(rewardAdsPosition, Internet::NONE, Action::_ads_reward, Result::_succeed);
   }
   SetVolume(1.0f);
 }
@@ -188,7 +198,7 @@ void AdManager::OnLoadFailed(AdFormat format, const std::string& /*adUnit*/, int
       ++rewardedRetryAttempt;
       Log::Info("Rewarded ad failed to load with error code: " + std::to_string(errorCode));
       StartSequence(After(RetryDelaySeconds(rewardedRetryAttempt), [this] { LoadRewardedAd(); }));
-      SendAdStatus(rewardAdsPosition, AdInternet::_yes, AdAction::_ads_reward, AdResult::_fail);
+      SendAdStatus(rewardAdsPosition, Internet::_yes, Action::_ads_reward, Result::_fail);
       SetVolume(1.0f);
       break;
     case AdFormat::Banner:
@@ -207,7 +217,7 @@ void AdManager::OnDisplayFailed(AdFormat format, int errorCode) {
   if (format == AdFormat::Interstitial) {
     Log::Info("Interstitial failed to display with error code: " + std::to_string(errorCode));
     FinishInterstitial();
-    SendAdStatus(forceAdsPosition, AdInternet::_yes, AdAction::_force_ads, AdResult::_fail);
+    SendAdStatus(forceAdsPosition, Internet::_yes, Action::_force_ads, Result::_fail);
     SetVolume(1.0f);
   } else if (format == AdFormat::Rewarded) {
     StartSequence(After(ReloadSeconds, [this] { LoadRewardedAd(); }));
@@ -218,7 +228,7 @@ void AdManager::OnHidden(AdFormat format) {
   if (format == AdFormat::Interstitial) {
     Log::Info("Interstitial dismissed - end pause game");
     FinishInterstitial();
-    SendAdStatus(forceAdsPosition, AdInternet::NONE, AdAction::_force_ads, AdResult::_succeed);
+    SendAdStatus(forceAdsPosition, Internet::NONE, Action::_force_ads, Result::_succeed);
     SetVolume(1.0f);
   } else if (format == AdFormat::Rewarded) {
     Log::Info("Rewarded ad dismissed - end pause game");
@@ -317,34 +327,35 @@ void AdManager::ReportImpression(const AdInfo* info) {
   const float revenue = float(info->Revenue);
   float sum = (prefs ? prefs->GetFloat(TroasCacheKey, 0.0f) : 0.0f) + revenue;
   if (Remote().TaichiThreshold <= sum) {
-    SendEvent("ad_revenue_with_threshold", {{"currency", std::string("usd")}, {"value", double(sum)}});
+    Analytics::Tracker::SendEvent("ad_revenue_with_threshold", {{"currency", "usd"}, {"value", NumberText(sum)}});
     sum = 0.0f;
   }
   if (prefs) {
     prefs->SetFloat(TroasCacheKey, sum);
     prefs->SetFloat(TotalRevenueKey, prefs->GetFloat(TotalRevenueKey, 0.0f) + revenue);
   }
-  const AdEventParameters impression{{"ad_platform", std::string("Applovin")}, {"ad_unit", info->AdUnitIdentifier},
-                                     {"ad_format", info->Format},              {"ad_network", info->NetworkName},
-                                     {"currency", std::string("usd")},         {"value", info->Revenue}};
-  SendEvent("paid_ad_impression", impression);
+  const std::vector<std::pair<std::string, std::string>> impression{
+      {"ad_platform", "Applovin"},         {"ad_unit", info->AdUnitIdentifier}, {"ad_format", info->Format},
+      {"ad_network", info->NetworkName}, {"currency", "usd"},                  {"value", NumberText(info->Revenue)}};
+  Analytics::Tracker::SendEvent("paid_ad_impression", impression);
   if (std::find(Network_Admob.begin(), Network_Admob.end(), info->NetworkName) != Network_Admob.end()) {
     Log::Info("ad_impression : admob");
   } else {
-    SendEvent("ad_impression", impression);
+    Analytics::Tracker::SendEvent("ad_impression", impression);
     Log::Info("ad_impression : non admob");
   }
-  if (Reporting.AttributionRevenue)
-    Reporting.AttributionRevenue(
+  if (ReportAttributionRevenue)
+    ReportAttributionRevenue(
         {"applovin_max_sdk", info->Revenue, "USD", info->NetworkName, info->AdUnitIdentifier, info->Placement});
 }
 
-void AdManager::SendAdStatus(const std::string& position, AdInternet internet, AdAction action, AdResult result) const {
-  if (Reporting.AdStatus) Reporting.AdStatus(position, internet, action, result);
-}
-
-void AdManager::SendEvent(const std::string& name, const AdEventParameters& parameters) const {
-  if (Reporting.LogEvent) Reporting.LogEvent(name, parameters);
+void AdManager::SendAdStatus(const std::string& position, Internet internet, Action action, Result result) {
+  Analytics::Feature_AD_STATUS record;
+  record.status_Ad_position = position;
+  record.status_internet = internet;
+  record.action_name = action;
+  record.status_result = result;
+  Analytics::Tracker::LogEvent(record);
 }
 
 void AdManager::SetVolume(float volume) {

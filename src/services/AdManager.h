@@ -9,8 +9,9 @@
 #include "data/Singleton.h"
 #include "platform/engine/Sequence.h"
 #include "services/AdsRemoteValues.h"
-#include "services/AdsReporting.h"
+#include "services/AdRevenueReport.h"
 #include "services/AdsSettings.h"
+#include "services/Feature_AD_STATUS.h"
 #include "services/IAdsMediation.h"
 
 namespace Stonemere {
@@ -46,8 +47,9 @@ class AdManager : public Singleton<AdManager> {
   int bannerRetryAttempt = 0;
   int tracking_timeLoadAds = 0;
 
-  // What the maker connects (unconnected: defaults, nothing reported, offline, no toast).
-  AdsReporting Reporting;
+  // What the maker connects (unconnected: defaults, nothing reported, offline, no toast). The
+  // outcomes and revenue events go to the analytics tracker.
+  std::function<void(const AdRevenueReport& report)> ReportAttributionRevenue;
   std::function<AdsRemoteValues()> RemoteValues;
   std::function<bool()> InternetReachable;
   std::function<void(const std::string& message)> ShowToast;
@@ -92,11 +94,13 @@ class AdManager : public Singleton<AdManager> {
   void OnRewardReceived();
   void FinishInterstitial();
   void ReportImpression(const AdInfo* info);
-  void SendAdStatus(const std::string& position, AdInternet internet, AdAction action, AdResult result) const;
-  void SendEvent(const std::string& name, const AdEventParameters& parameters) const;
+  using Internet = Analytics::Feature_AD_STATUS::STATUS_INTERNET;
+  using Action = Analytics::Feature_AD_STATUS::ACTION_NAME;
+  using Result = Analytics::Feature_AD_STATUS::STATUS_RESULT;
+  static void SendAdStatus(const std::string& position, Internet internet, Action action, Result result);
   void SetVolume(float volume);
   AdsRemoteValues Remote() const { return RemoteValues ? RemoteValues() : AdsRemoteValues{}; }
-  AdInternet InternetStatus() const { return CheckInternet() ? AdInternet::_yes : AdInternet::_no; }
+  Internet InternetStatus() const { return CheckInternet() ? Internet::_yes : Internet::_no; }
   Sequence After(float seconds, std::function<void()> call);
   Sequence IntervalWait(std::uint64_t generation);
   Sequence RewardHandOver();

@@ -6,8 +6,10 @@
 #include "platform/engine/Time.h"
 #include "platform/services/Preferences.h"
 #include "services/AdManager.h"
+#include "services/FakeAnalyticsSender.h"
 #include "services/HouseAdsMediation.h"
 #include "services/IHouseAdDisplay.h"
+#include "services/TrackerController.h"
 #include "support/EngineTest.h"
 
 namespace Stonemere {
@@ -35,12 +37,7 @@ class RecordingDisplay : public IHouseAdDisplay {
   void ShowToast(const std::string& message, float) override { Toasts.push_back(message); }
 };
 
-struct Status {
-  std::string Position;
-  AdInternet Internet;
-  AdAction Action;
-  AdResult Result;
-};
+using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 class AdManagerTest : public Testing::EngineTest {
  protected:
@@ -52,6 +49,10 @@ class AdManagerTest : public Testing::EngineTest {
 
   AdManager& Make(AdsSettings::HouseAds house = InstantHouseAds(), bool withDisplay = true) {
     engine.Services().Prefs = &prefs;
+    GameObject& trackerObject = Create("Tracker");
+    trackerObject.SetActive(false);
+    trackerObject.AddComponent<Analytics::TrackerController>().Senders = {&sender};
+    trackerObject.SetActive(true);
     settings.SdkKey = std::string(AdsSettings::SdkKeyLength, 'k');
     settings.InterstitialAdUnitId = "00000000000000a1";
     settings.RewardedAdUnitId = "00000000000000b2";
@@ -61,25 +62,23 @@ class AdManagerTest : public Testing::EngineTest {
     ads.RemoteValues = [this] { return remote; };
     ads.InternetReachable = [] { return true; };
     ads.ShowToast = [this](const std::string& message) { display.ShowToast(message, 2.0f); };
-    ads.Reporting.AdStatus = [this](const std::string& position, AdInternet internet, AdAction action, AdResult result) {
-      statuses.push_back({position, internet, action, result});
-    };
-    ads.Reporting.LogEvent = [this](const std::string& name, const AdEventParameters& parameters) {
-      events.emplace_back(name, parameters);
-    };
-    ads.Reporting.AttributionRevenue = [this](const AdRevenueReport& report) { attributions.push_back(report); };
+    ads.ReportAttributionRevenue = [this](const AdRevenueReport& report) { attributions.push_back(report); };
     return ads;
   }
   // Past start-up: the service is initialized and the first loads (1 s after) are done.
   void PastFirstLoads() { RunFor(1.2); }
-  int EventCount(const std::string& name) const {
-    int n = 0;
-    for (const auto& e : events) n += e.first == name ? 1 : 0;
-    return n;
+  std::vector<Parameters> Sent(const std::string& name) const {
+    std::vector<Parameters> found;
+    for (const Analytics::AnalyticsEvent& e : sender.Events)
+      if (e.Name == name) found.push_back(e.Parameters);
+    return found;
   }
-  int StatusCount(AdAction action, AdResult result) const {
+  int EventCount(const std::string& name) const { return int(Sent(name).size()); }
+  int StatusCount(const std::string& action, const std::string& result) const {
     int n = 0;
-    for (const Status& s : statuses) n += s.Action == action && s.Result == result ? 1 : 0;
+    for (const Parameters& p : Sent("ad_status"))
+      n += std::find(p.begin(), p.end(), std::pair<std::string, std::string>{"action_name", action}) != p.end() &&
+           std::find(p.begin(), p.end(), std::pair<std::string, std::string>{"status_result", result}) != p.end();
     return n;
   }
 
@@ -87,8 +86,7 @@ class AdManagerTest : public Testing::EngineTest {
   RecordingDisplay display;
   AdsRemoteValues remote;
   Preferences prefs;
-  std::vector<Status> statuses;
-  std::vector<std::pair<std::string, AdEventParameters>> events;
+  Testing::FakeAnalyticsSender sender;
   std::vector<AdRevenueReport> attributions;
 };
 
@@ -161,10 +159,10 @@ TEST_F(AdManagerTest, NoInterstitialWithinTheIntervalAfterOneClosedButAfterAMiss
   int done = 0;
   ads.ShowAdUnit([&] { ++done; }, "Open Coin Shop", false);
   EXPECT_EQ(done, 1);
-  ASSERT_EQ(statuses.size(), 1u);
-  EXPECT_EQ(statuses[0].Position, "Open Coin Shop");
-  EXPECT_EQ(statuses[0].Internet, AdInternet::_yes);
-  EXPECT_EQ(statuses[0].Result, AdResult::_fail);
+  EXPECT_EQ(Sent("ad_status"), (std::vector<Parameters>{{{"status_Ad_position", "Open Coin Shop"},
+                                                          {"status_internet", "_yes"},
+                                                          {"action_name", "_force_ads"},
+                                                          {"status_result", "_fail"}}}));
   EXPECT_TRUE(ads.doneAdsInterval);
   PastFirstLoads();
   ads.ShowAdUnit([&] { ++done; }, "Open Coin Shop", false);
@@ -204,7 +202,7 @@ TEST_F(AdManagerTest, RewardIsGrantedOnceWhenTheCountdownCompletesAndNeverWhenCl
     SCOPED_TRACE(watched ? "watched to the end" : "closed early");
     engine.Scenes().UnloadAll();
     display = RecordingDisplay{};
-    statuses.clear();
+    sender.Events.clear();
     AdManager& ads = Make();
     PastFirstLoads();
     int granted = 0;
@@ -217,7 +215,7 @@ TEST_F(AdManagerTest, RewardIsGrantedOnceWhenTheCountdownCompletesAndNeverWhenCl
     display.Closed();
     RunFor(1.0);
     EXPECT_EQ(granted, watched ? 1 : 0);
-    EXPECT_EQ(StatusCount(AdAction::_ads_reward, AdResult::_succeed), watched ? 2 : 0);
+    EXPECT_EQ(StatusCount("_ads_reward", "_succeed"), watched ? 2 : 0);
     EXPECT_EQ(engine.Audio().Mixer().MasterVolume(), 1.0f);
     EXPECT_EQ(ads.doneAdsInterval, !watched);
   }
@@ -231,9 +229,10 @@ TEST_F(AdManagerTest, RewardedVideoNotReadyShowsTheToastAndGrantsNothing) {
   RunFor(1.0);
   EXPECT_EQ(granted, 0);
   EXPECT_EQ(display.Toasts, std::vector<std::string>{"No internet connection!"});
-  ASSERT_EQ(statuses.size(), 1u);
-  EXPECT_EQ(statuses[0].Position, "Refill Block");
-  EXPECT_EQ(statuses[0].Action, AdAction::_ads_reward);
+  EXPECT_EQ(Sent("ad_status"), (std::vector<Parameters>{{{"status_Ad_position", "Refill Block"},
+                                                          {"status_internet", "_yes"},
+                                                          {"action_name", "_ads_reward"},
+                                                          {"status_result", "_fail"}}}));
 }
 
 TEST_F(AdManagerTest, ImpressionsAddUpToTheThresholdAndAdMobSkipsTheAdImpressionEvent) {
@@ -247,8 +246,13 @@ TEST_F(AdManagerTest, ImpressionsAddUpToTheThresholdAndAdMobSkipsTheAdImpression
     EXPECT_NEAR(prefs.GetFloat("TaichiTroasCache", -1.0f), cache, 1e-6);
   }
   ASSERT_EQ(EventCount("ad_revenue_with_threshold"), 1);
-  const auto threshold = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.first == "ad_revenue_with_threshold"; });
-  EXPECT_NEAR(std::get<double>(threshold->second[1].second), 0.012, 1e-6);
+  EXPECT_EQ(Sent("ad_revenue_with_threshold")[0], (Parameters{{"currency", "usd"}, {"value", "0.012"}}));
+  EXPECT_EQ(Sent("paid_ad_impression")[0], (Parameters{{"ad_platform", "Applovin"},
+                                                       {"ad_unit", "00000000000000a1"},
+                                                       {"ad_format", "INTER"},
+                                                       {"ad_network", "House Ads"},
+                                                       {"currency", "usd"},
+                                                       {"value", "0.004"}}));
   EXPECT_NEAR(prefs.GetFloat("Total_Revenue"), 0.012f, 1e-6);
   EXPECT_EQ(EventCount("paid_ad_impression"), 3);
   EXPECT_EQ(EventCount("ad_impression"), 3);
