@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+#include "app/AdvertPreview.h"
+#include "app/Advertising.h"
 #include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
@@ -123,9 +125,15 @@ bool Application::Start() {
   _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
   _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
   _analytics->AddTracker(*_engine);
+  AdManager& ads = BuildAdvertising(*_engine);
+  if (!_options.ShowAd.empty()) {
+    AdvertPreview& preview = _engine->Scenes().PersistentScene().CreateObject("AdvertPreview").AddComponent<AdvertPreview>();
+    preview.Ads = &ads;
+    preview.Kind = _options.ShowAd;
+  }
 
   // An unknown first scene is refused before a window opens, with the names that exist.
-  RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
+  RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);
   if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
     std::string names;
     for (const std::string& name : _engine->Scenes().Names()) names += (names.empty() ? "" : ", ") + name;

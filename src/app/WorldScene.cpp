@@ -1,3 +1,4 @@
+#include "app/Advertising.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -22,6 +23,7 @@
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/SoundManager.h"
+#include "services/AdManager.h"
 #include "services/AppEventTracker.h"
 #include "ui/InventoryManager.h"
 #include "ui/ToolBar.h"
@@ -70,7 +72,7 @@ void ConnectAnalytics(DataManager& data) {
 }
 
 // The one owner of the player record, with the HUD it keeps current.
-void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud) {
+void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
   GameObject& object = scene.CreateObject("DataManager");
   object.SetActive(false);
   DataManager& data = object.AddComponent<DataManager>();
@@ -84,6 +86,7 @@ void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catal
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
   ConnectAnalytics(data);
   data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
+  if (ads) data.AdsGateChanged.Add([ads](bool open) { ads->ShowAds = open; });
   object.SetActive(true);
 }
 
@@ -152,7 +155,7 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
 
 }  // namespace
 
-void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
+void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdManager* ads) {
   const GameCatalogs* catalogs = GameCatalogs::Shared();
   if (!catalogs) {
     Log::Error("The world scene needs the catalogs loaded at start-up");
@@ -177,7 +180,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
-  BuildDataManager(scene, world, *catalogs, hud);
+  if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
+  BuildDataManager(scene, world, *catalogs, hud, ads);
   ConnectPlayer(player, keyboard, hud);
   AddHandTools(player, world);
 }

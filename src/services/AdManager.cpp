@@ -42,6 +42,13 @@ void AdManager::Use(std::unique_ptr<IAdsMediation> mediation, const AdsSettings&
   _settings = settings;
 }
 
+bool AdManager::IsAdReady(AdFormat format) const {
+  const std::string& unit = format == AdFormat::Interstitial ? _settings.InterstitialAdUnitId
+                            : format == AdFormat::Rewarded   ? _settings.RewardedAdUnitId
+                                                             : _settings.BannerAdUnitId;
+  return _mediation && _mediation->IsAdReady(format, unit);
+}
+
 void AdManager::Awake() {
   if (!RegisterSingleton()) return;
   ShowAds = true;
@@ -87,7 +94,7 @@ void AdManager::ShowAdUnit(std::function<void()> actionDone, const std::string& 
     return;
   }
   if ((ignore_ads_interval || doneAdsInterval) && ShowAds) {
-    if (_mediation && _mediation->IsAdReady(AdFormat::Interstitial, _settings.InterstitialAdUnitId)) {
+    if (IsAdReady(AdFormat::Interstitial)) {
       Log::Info("ad ready, show ad");
       doneAdsInterval = false;
       actionFullAds = std::move(actionDone);
@@ -114,7 +121,7 @@ void AdManager::LoadInterstitial() {
     ++interstitialRetryAttempt;
     Log::Info("Ads service not ready; loading the interstitial again later");
     StartSequence(After(RetryDelaySeconds(interstitialRetryAttempt), [this] { LoadInterstitial(); }));
-  } else if (_mediation->IsAdReady(AdFormat::Interstitial, _settings.InterstitialAdUnitId)) {
+  } else if (IsAdReady(AdFormat::Interstitial)) {
     Log::Info("Load Full Ads - AdsIsReady - Not Load");
   } else {
     _mediation->LoadAd(AdFormat::Interstitial, _settings.InterstitialAdUnitId);
@@ -138,7 +145,7 @@ void AdManager::FinishInterstitial() {
 
 void AdManager::ShowRewardVideo(std::function<void()> actionDone, const std::string& position) {
   rewardAdsPosition = position;
-  if (ShowAds && _mediation && _mediation->IsAdReady(AdFormat::Rewarded, _settings.RewardedAdUnitId)) {
+  if (ShowAds && IsAdReady(AdFormat::Rewarded)) {
     actionRewarded = std::move(actionDone);
     isAdsShowing = true;
     _mediation->ShowAd(AdFormat::Rewarded, _settings.RewardedAdUnitId, position);

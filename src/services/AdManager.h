@@ -58,6 +58,8 @@ class AdManager : public Singleton<AdManager> {
   // request completes at once and no rewarded video is ever ready.
   void Use(std::unique_ptr<IAdsMediation> mediation, const AdsSettings& settings);
   IAdsMediation* Mediation() const { return _mediation.get(); }
+  // Whether an advert of that format has loaded and can be shown now.
+  bool IsAdReady(AdFormat format) const;
 
   void ShowAdUnit(std::function<void()> actionDone, const std::string& position, bool ignore_ads_interval);
   // `actionDone` runs only when the reward is granted.
