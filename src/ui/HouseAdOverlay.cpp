@@ -46,12 +46,16 @@ void HouseAdOverlay::BuildFullScreen() {
   Transform& c = card.GetTransform();
   Label& tag = Text(c, "Tag", "ADVERT", 28, {0.0f, 1.0f}, {110, -50}, {160, 50});
   tag.Tint = Ink.WithAlpha(0.6f);
-  _picture = &UIFactory::CreateImage(c, "Picture", "", {0.5f, 0.58f}, {}, {560, 560});
+  // The texts hang under the picture, so they stay together on a tall screen too.
+  const Vector2 middle{0.5f, 0.58f};
+  _picture = &UIFactory::CreateImage(c, "Picture", "", middle, {}, {560, 560});
   _picture->PreserveAspect = true;
   _picture->RaycastTarget = false;
-  _title = &Text(c, "Title", "", 64, {0.5f, 0.0f}, {0, 250}, {900, 100});
+  _title = &Text(c, "Title", "", 64, middle, {0, -340}, {900, 100});
   _title->Tint = Ink;
-  _countdown = &Text(c, "Countdown", "", 44, {0.5f, 0.0f}, {0, 130}, {900, 80});
+  Label& line = Text(c, "Line", "New buildings are waiting for you in the shop.", 36, middle, {0, -420}, {900, 60});
+  line.Tint = Ink.WithAlpha(0.75f);
+  _countdown = &Text(c, "Countdown", "", 44, middle, {0, -500}, {900, 80});
   _countdown->Tint = Ink;
   _close = &UIFactory::CreateButton(c, "Close", "button-red", "X", {1.0f, 1.0f}, {-70, -70}, {96, 96});
   _close->OnClick.Add([this] { Close(); });
@@ -70,7 +74,7 @@ void HouseAdOverlay::BuildBanner() {
   _banner = &strip.GetGameObject();
   Image& back = UIFactory::CreateImage(strip.GetTransform(), "Back", "");
   back.Rect().Stretch();
-  back.Tint = Backdrop;
+  back.Tint = Backdrop.WithAlpha(1.0f);
   _bannerPicture = &UIFactory::CreateImage(strip.GetTransform(), "Picture", "", {0.0f, 0.5f}, {80, 0}, {100, 100});
   _bannerPicture->PreserveAspect = true;
   _bannerTitle = &Text(strip.GetTransform(), "Title", "", 40, {0.5f, 0.5f}, {0, 0}, {900, 80});
