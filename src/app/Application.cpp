@@ -28,6 +28,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/DesktopDeviceServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/RemoteConfigService.h"
@@ -178,6 +179,10 @@ bool Application::Start() {
     return false;
   }
   _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
+  // The device's short message goes over every screen.
+  _renderer->AddInterfacePass([this] {
+    _device->DrawMessage(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
+  });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
@@ -206,6 +211,8 @@ void Application::StartServices() {
                                                         settings.RemoteConfigConnectTimeoutMs,
                                                         settings.RemoteConfigTimeoutMs, settings.RemoteConfigThrottleSeconds);
   _engine->Services().RemoteConfig = _remoteConfig.get();
+  _device = std::make_unique<DesktopDeviceServices>(*_preferences, *_http, settings, _engine->Clock());
+  _engine->Services().Device = _device.get();
 }
 
 // The catalogs are checked against the block types they name, and the world and terrain settings

@@ -20,6 +20,7 @@ class DataFolderLock;
 class Preferences;
 class HttpClient;
 class RemoteConfigService;
+class DesktopDeviceServices;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -45,7 +46,9 @@ class Application {
   // Before the engine, so the scenes' last writes to it are saved as it goes.
   std::unique_ptr<Preferences> _preferences;
   std::unique_ptr<HttpClient> _http;
-  std::unique_ptr<RemoteConfigService> _remoteConfig;  // after the client, whose requests it cancels as it goes
+  // After the client, whose requests they cancel as they go.
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<DesktopDeviceServices> _device;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;
