@@ -25,6 +25,7 @@
 #include "player/SoundManager.h"
 #include "services/AdManager.h"
 #include "services/AppEventTracker.h"
+#include "services/RemoteConfigControl.h"
 #include "ui/InventoryManager.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
@@ -153,6 +154,15 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
   });
 }
 
+// The remotely tuned advert and rating settings: the last run's cache at once, then a fetch.
+void BuildRemoteSettings(Scene& scene) {
+  RemoteConfigControl& remote = scene.CreateObject("RemoteConfigControl").AddComponent<RemoteConfigControl>();
+  const ServiceLinks& services = scene.GetEngine().Services();
+  remote._preferences = services.Prefs;
+  remote._service = services.RemoteConfig;
+  remote._initializeOnStart = true;
+}
+
 }  // namespace
 
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdManager* ads) {
@@ -161,6 +171,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
     Log::Error("The world scene needs the catalogs loaded at start-up");
     return;
   }
+  BuildRemoteSettings(scene);
   VoxelWorld& world = BuildVoxelWorld(scene);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
