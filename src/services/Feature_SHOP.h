@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "services/EventRecord.h"
-#include "services/FROM.h"
+#include "data/FROM.h"
 
 namespace Stonemere::Analytics {
 
