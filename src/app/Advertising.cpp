@@ -41,9 +41,6 @@ AdManager& BuildAdvertising(Engine& engine) {
   std::string error;
   if (const std::optional<AdsSettings> settings = AdsSettings::Load(ConfigFolder::File(AdsSettings::FileName), error)) {
     ads.Use(std::make_unique<HouseAdsMediation>(settings->House, &overlay), *settings);
-    ads.ShowToast = [&overlay, seconds = settings->House.ToastSeconds](const std::string& message) {
-      overlay.ShowToast(message, seconds);
-    };
   } else {
     Log::Error("Playing without adverts: " + error);
   }

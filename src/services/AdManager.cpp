@@ -9,8 +9,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/ServiceLinks.h"
+#include "services/RemoteConfigControl.h"
 #include "services/Tracker.h"
 
 namespace Stonemere {
@@ -87,7 +89,7 @@ void AdManager::OnInitialized() {
 
 void AdManager::ShowAdUnit(std::function<void()> actionDone, const std::string& position, bool ignore_ads_interval) {
   forceAdsPosition = position;
-  const int fullAds = Remote().FullAdsEnable;
+  const int fullAds = RemoteConfigControl::fullads_enable;
   if (fullAds == 0 && ShowAds) {
     Log::Info("fullads_enable_" + std::to_string(fullAds));
     Run(actionDone);
@@ -255,7 +257,7 @@ void AdManager::OnClicked(AdFormat format) {
 
 void AdManager::CreateBannerIfAllowed() {
   if (!_mediation) return;
-  if (Remote().BannerEnable <= 0 || !ShowAds) {
+  if (RemoteConfigControl::banner_enable <= 0 || !ShowAds) {
     Log::Info("hide banner");
     return;
   }
@@ -264,7 +266,7 @@ void AdManager::CreateBannerIfAllowed() {
 }
 
 void AdManager::ShowBanner() {
-  if (_mediation && Remote().BannerEnable > 0 && ShowAds) _mediation->ShowBanner(_settings.BannerAdUnitId);
+  if (_mediation && RemoteConfigControl::banner_enable > 0 && ShowAds) _mediation->ShowBanner(_settings.BannerAdUnitId);
 }
 
 void AdManager::HideBanner() {
@@ -295,7 +297,7 @@ void AdManager::CheckResetAdsInterval() {
 }
 
 Sequence AdManager::IntervalWait(std::uint64_t generation) {
-  const int seconds = Remote().InterstitialAdsInterval;
+  const int seconds = RemoteConfigControl::interstitialAds_Interval;
   co_await WaitForSecondsRealtime{float(seconds)};
   if (generation == _intervalGeneration) doneAdsInterval = true;
 }
@@ -312,10 +314,15 @@ void AdManager::OnApplicationPause(bool paused) {
     ShowAdUnit([] {}, PausePlacement, false);
 }
 
-bool AdManager::CheckInternet() const { return InternetReachable && InternetReachable(); }
+DeviceServices* AdManager::Device() const { return GetEngine() ? GetEngine()->Services().Device : nullptr; }
+
+bool AdManager::CheckInternet() const {
+  DeviceServices* device = Device();
+  return device && device->CheckInternet();
+}
 
 void AdManager::ShowMessage(const std::string& msg) {
-  if (ShowToast) ShowToast(msg);
+  if (DeviceServices* device = Device()) device->ShowMessage(msg);
 }
 
 void AdManager::ShowNoInternetConnection() { ShowMessage("No Internet"); }
@@ -333,7 +340,7 @@ void AdManager::ReportImpression(const AdInfo* info) {
   Preferences* prefs = GetEngine() ? GetEngine()->Services().Prefs : nullptr;
   const float revenue = float(info->Revenue);
   float sum = (prefs ? prefs->GetFloat(TroasCacheKey, 0.0f) : 0.0f) + revenue;
-  if (Remote().TaichiThreshold <= sum) {
+  if (RemoteConfigControl::taichi_Threshold <= sum) {
     Analytics::Tracker::SendEvent("ad_revenue_with_threshold", {{"currency", "usd"}, {"value", NumberText(sum)}});
     sum = 0.0f;
   }

@@ -8,13 +8,14 @@
 
 #include "data/Singleton.h"
 #include "platform/engine/Sequence.h"
-#include "services/AdsRemoteValues.h"
 #include "services/AdRevenueReport.h"
 #include "services/AdsSettings.h"
 #include "services/Feature_AD_STATUS.h"
 #include "services/IAdsMediation.h"
 
 namespace Stonemere {
+
+class DeviceServices;
 
 // The game's one gateway to the ads service: interstitials when screens open (at most one per
 // interval), rewarded videos the player asks for, and the banner under some popups. Failed
@@ -47,12 +48,10 @@ class AdManager : public Singleton<AdManager> {
   int bannerRetryAttempt = 0;
   int tracking_timeLoadAds = 0;
 
-  // What the maker connects (unconnected: defaults, nothing reported, offline, no toast). The
-  // outcomes and revenue events go to the analytics tracker.
+  // Where paid impressions go for attribution (unconnected: nowhere). The outcomes and revenue
+  // events go to the analytics tracker; the remote switches are RemoteConfigControl's; the
+  // reachability and the short messages are the device's, through the engine's service links.
   std::function<void(const AdRevenueReport& report)> ReportAttributionRevenue;
-  std::function<AdsRemoteValues()> RemoteValues;
-  std::function<bool()> InternetReachable;
-  std::function<void(const std::string& message)> ShowToast;
 
   // The ads service and the ad units; before the first frame. Without one every interstitial
   // request completes at once and no rewarded video is ever ready.
@@ -101,7 +100,7 @@ class AdManager : public Singleton<AdManager> {
   using Result = Analytics::Feature_AD_STATUS::STATUS_RESULT;
   static void SendAdStatus(const std::string& position, Internet internet, Action action, Result result);
   void SetVolume(float volume);
-  AdsRemoteValues Remote() const { return RemoteValues ? RemoteValues() : AdsRemoteValues{}; }
+  DeviceServices* Device() const;
   Internet InternetStatus() const { return CheckInternet() ? Internet::_yes : Internet::_no; }
   Sequence After(float seconds, std::function<void()> call);
   Sequence IntervalWait(std::uint64_t generation);

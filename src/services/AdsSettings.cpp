@@ -51,7 +51,6 @@ std::optional<AdsSettings> AdsSettings::FromJson(const std::string& text, const 
     h.LoadSeconds = house.Get("loadSeconds", h.LoadSeconds, 0.0f, 60.0f);
     h.CloseAfterSeconds = house.Get("closeAfterSeconds", h.CloseAfterSeconds, 0.0f, 60.0f);
     h.RewardSeconds = house.Get("rewardSeconds", h.RewardSeconds, 0.0f, 120.0f);
-    h.ToastSeconds = house.Get("toastSeconds", h.ToastSeconds, 0.5f, 10.0f);
     h.RevenuePerImpression = house.Get("revenuePerImpression", h.RevenuePerImpression, 0.0, 100.0);
     h.NetworkName = house.Get("networkName", h.NetworkName);
     return s;

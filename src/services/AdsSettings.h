@@ -28,7 +28,6 @@ struct AdsSettings {
     float LoadSeconds = 1.0f;
     float CloseAfterSeconds = 5.0f;
     float RewardSeconds = 15.0f;
-    float ToastSeconds = 2.0f;
     double RevenuePerImpression = 0.004;
     std::string NetworkName = "House Ads";
   } House;

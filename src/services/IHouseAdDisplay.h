@@ -22,7 +22,6 @@ class IHouseAdDisplay {
   // `closed` once when the player closes the advert. Both run on the main thread.
   virtual bool ShowFullScreen(const HouseAdShow& show, std::function<void()> rewardEarned, std::function<void()> closed) = 0;
   virtual void SetBannerVisible(bool visible) = 0;
-  virtual void ShowToast(const std::string& message, float seconds) = 0;
 };
 
 }  // namespace Stonemere

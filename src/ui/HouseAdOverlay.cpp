@@ -29,7 +29,6 @@ Label& Text(Transform& parent, const char* name, const std::string& text, float 
 void HouseAdOverlay::Awake() {
   BuildBanner();
   BuildFullScreen();
-  BuildToast();
 }
 
 // Over the whole screen, taking every press: a card with the building, its name and a line of
@@ -83,15 +82,6 @@ void HouseAdOverlay::BuildBanner() {
   _banner->SetActive(false);
 }
 
-void HouseAdOverlay::BuildToast() {
-  Image& plate = UIFactory::CreateImage(GetTransform(), "Toast", "panel", {0.5f, 0.0f}, {0, 260}, {760, 96});
-  plate.Tint = Color(0.1f, 0.1f, 0.12f, 0.9f);
-  plate.RaycastTarget = false;
-  _toast = &plate.GetGameObject();
-  _toastText = &Text(plate.GetTransform(), "Text", "", 36, {0.5f, 0.5f}, {}, {720, 80});
-  _toast->SetActive(false);
-}
-
 bool HouseAdOverlay::ShowFullScreen(const HouseAdShow& show, std::function<void()> rewardEarned,
                                     std::function<void()> closed) {
   if (!_fullScreen || FullScreenShowing()) return false;
@@ -122,18 +112,9 @@ void HouseAdOverlay::SetBannerVisible(bool visible) {
   _banner->SetActive(visible);
 }
 
-void HouseAdOverlay::ShowToast(const std::string& message, float seconds) {
-  if (!_toast) return;
-  _toastText->Text = message;
-  _toastLeft = seconds;
-  _toast->SetActive(true);
-}
-
 void HouseAdOverlay::Update() {
-  const double dt = Time::UnscaledDeltaTime();
-  if (_toastLeft > 0.0 && (_toastLeft -= dt) <= 0.0) _toast->SetActive(false);
   if (!FullScreenShowing()) return;
-  _shownFor += dt;
+  _shownFor += Time::UnscaledDeltaTime();
   UpdateCountdown();
 }
 

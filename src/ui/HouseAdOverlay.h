@@ -14,8 +14,8 @@ class Image;
 class Label;
 
 // Draws the house adverts over every screen: a full-screen card of one of our buildings whose
-// close button appears after a few seconds (a rewarded one also counts down to its reward), the
-// banner strip along the bottom and the short toasts. Lives on a canvas above the interface,
+// close button appears after a few seconds (a rewarded one also counts down to its reward) and
+// the banner strip along the bottom. Lives on a canvas above the interface,
 // kept across scene loads with the adverts; the timers run on real time.
 class HouseAdOverlay : public Component, public IHouseAdDisplay {
  public:
@@ -28,7 +28,6 @@ class HouseAdOverlay : public Component, public IHouseAdDisplay {
 
   bool ShowFullScreen(const HouseAdShow& show, std::function<void()> rewardEarned, std::function<void()> closed) override;
   void SetBannerVisible(bool visible) override;
-  void ShowToast(const std::string& message, float seconds) override;
 
   bool FullScreenShowing() const;
   bool CloseButtonShowing() const;
@@ -41,7 +40,6 @@ class HouseAdOverlay : public Component, public IHouseAdDisplay {
  private:
   void BuildFullScreen();
   void BuildBanner();
-  void BuildToast();
   const Creative* NextCreative();
   void ShowCreative(const Creative* creative, Image& picture, Label& title, const char* line);
   void UpdateCountdown();
@@ -55,14 +53,11 @@ class HouseAdOverlay : public Component, public IHouseAdDisplay {
   GameObject* _banner = nullptr;
   Image* _bannerPicture = nullptr;
   Label* _bannerTitle = nullptr;
-  GameObject* _toast = nullptr;
-  Label* _toastText = nullptr;
 
   HouseAdShow _show;
   std::function<void()> _rewardEarned;
   std::function<void()> _closed;
   double _shownFor = 0.0;
-  double _toastLeft = 0.0;
   std::size_t _nextCreative = 0;
 };
 

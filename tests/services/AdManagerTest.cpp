@@ -4,11 +4,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/services/Preferences.h"
 #include "services/AdManager.h"
 #include "services/FakeAnalyticsSender.h"
 #include "services/HouseAdsMediation.h"
 #include "services/IHouseAdDisplay.h"
+#include "services/RemoteConfigControl.h"
 #include "services/TrackerController.h"
 #include "support/EngineTest.h"
 
@@ -23,7 +25,6 @@ class RecordingDisplay : public IHouseAdDisplay {
   HouseAdShow Last;
   std::function<void()> RewardEarned, Closed;
   bool Banner = false;
-  std::vector<std::string> Toasts;
 
   bool ShowFullScreen(const HouseAdShow& show, std::function<void()> rewardEarned, std::function<void()> closed) override {
     if (!Available) return false;
@@ -34,7 +35,15 @@ class RecordingDisplay : public IHouseAdDisplay {
     return true;
   }
   void SetBannerVisible(bool visible) override { Banner = visible; }
-  void ShowToast(const std::string& message, float) override { Toasts.push_back(message); }
+};
+
+class OnlineDevice : public DeviceServices {
+ public:
+  std::vector<std::string> Messages;
+  void ShowMessage(const std::string& message) override { Messages.push_back(message); }
+  bool OpenUrl(const std::string&) override { return false; }
+  bool CheckInternet() override { return true; }
+  std::string DeviceUniqueIdentifier() override { return "device"; }
 };
 
 using Parameters = std::vector<std::pair<std::string, std::string>>;
@@ -49,6 +58,7 @@ class AdManagerTest : public Testing::EngineTest {
 
   AdManager& Make(AdsSettings::HouseAds house = InstantHouseAds(), bool withDisplay = true) {
     engine.Services().Prefs = &prefs;
+    engine.Services().Device = &device;
     GameObject& trackerObject = Create("Tracker");
     trackerObject.SetActive(false);
     trackerObject.AddComponent<Analytics::TrackerController>().Senders = {&sender};
@@ -59,9 +69,6 @@ class AdManagerTest : public Testing::EngineTest {
     settings.BannerAdUnitId = "00000000000000c3";
     AdManager& ads = Create("AdManager").AddComponent<AdManager>();
     ads.Use(std::make_unique<HouseAdsMediation>(house, withDisplay ? &display : nullptr), settings);
-    ads.RemoteValues = [this] { return remote; };
-    ads.InternetReachable = [] { return true; };
-    ads.ShowToast = [this](const std::string& message) { display.ShowToast(message, 2.0f); };
     ads.ReportAttributionRevenue = [this](const AdRevenueReport& report) { attributions.push_back(report); };
     return ads;
   }
@@ -82,9 +89,14 @@ class AdManagerTest : public Testing::EngineTest {
     return n;
   }
 
+  void TearDown() override {
+    EngineTest::TearDown();
+    RemoteConfigControl::RestoreDefaults();
+  }
+
   AdsSettings settings;
   RecordingDisplay display;
-  AdsRemoteValues remote;
+  OnlineDevice device;
   Preferences prefs;
   Testing::FakeAnalyticsSender sender;
   std::vector<AdRevenueReport> attributions;
@@ -133,7 +145,7 @@ TEST_F(AdManagerTest, InterstitialCompletionRunsOnceOnEveryPath) {
     LogCapture log;
     display = RecordingDisplay{};
     display.Available = c.DisplayAvailable;
-    remote.FullAdsEnable = c.FullAds;
+    RemoteConfigControl::fullads_enable = c.FullAds;
     AdManager& ads = Make();
     PastFirstLoads();
     ads.ShowAds = c.ShowAds;
@@ -152,7 +164,7 @@ TEST_F(AdManagerTest, InterstitialCompletionRunsOnceOnEveryPath) {
 }
 
 TEST_F(AdManagerTest, NoInterstitialWithinTheIntervalAfterOneClosedButAfterAMissedOne) {
-  remote.InterstitialAdsInterval = 30;
+  RemoteConfigControl::interstitialAds_Interval = 30;
   AdManager& ads = Make();
   Step();
   // Nothing loaded yet: the screen opens at once and the failure is reported; no interval starts.
@@ -185,7 +197,7 @@ TEST_F(AdManagerTest, NoInterstitialWithinTheIntervalAfterOneClosedButAfterAMiss
 
 // A newer interval wait must not be cut short by an older one ending.
 TEST_F(AdManagerTest, TheLatestIntervalDecidesWhenTheGateOpens) {
-  remote.InterstitialAdsInterval = 30;
+  RemoteConfigControl::interstitialAds_Interval = 30;
   AdManager& ads = Make();
   Step();
   ads.SetAdsInterval();
@@ -221,14 +233,14 @@ TEST_F(AdManagerTest, RewardIsGrantedOnceWhenTheCountdownCompletesAndNeverWhenCl
   }
 }
 
-TEST_F(AdManagerTest, RewardedVideoNotReadyShowsTheToastAndGrantsNothing) {
+TEST_F(AdManagerTest, RewardedVideoNotReadyShowsTheMessageAndGrantsNothing) {
   AdManager& ads = Make();
   Step();
   int granted = 0;
   ads.ShowRewardVideo([&] { ++granted; }, "Refill Block");
   RunFor(1.0);
   EXPECT_EQ(granted, 0);
-  EXPECT_EQ(display.Toasts, std::vector<std::string>{"No internet connection!"});
+  EXPECT_EQ(device.Messages, std::vector<std::string>{"No internet connection!"});
   EXPECT_EQ(Sent("ad_status"), (std::vector<Parameters>{{{"status_Ad_position", "Refill Block"},
                                                           {"status_internet", "_yes"},
                                                           {"action_name", "_ads_reward"},
@@ -236,7 +248,7 @@ TEST_F(AdManagerTest, RewardedVideoNotReadyShowsTheToastAndGrantsNothing) {
 }
 
 TEST_F(AdManagerTest, ImpressionsAddUpToTheThresholdAndAdMobSkipsTheAdImpressionEvent) {
-  remote.TaichiThreshold = 0.01f;
+  RemoteConfigControl::taichi_Threshold = 0.01f;
   AdManager& ads = Make();
   Step();
   AdInfo info{"00000000000000a1", "INTER", "House Ads", "Pause", 0.004};
