@@ -29,6 +29,8 @@ const char* AppOptions::HelpText() {
          "                     state every second; fails when something is broken\n"
          "  --wall-clock       count the --soak SECONDS on the wall clock (headless play runs\n"
          "                     faster than real time)\n"
+         "  --show-ad KIND     show an advert (interstitial, rewarded or banner) as soon as one\n"
+         "                     has loaded, to look at it\n"
          "  --help             show this text\n";
 }
 
@@ -85,6 +87,10 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
     } else if (arg == "--frame-report") {
       if (!value(v)) return "--frame-report needs a file name";
       out.FrameReport = std::string(v);
+    } else if (arg == "--show-ad") {
+      if (!value(v) || (v != "interstitial" && v != "rewarded" && v != "banner"))
+        return "--show-ad needs interstitial, rewarded or banner";
+      out.ShowAd = std::string(v);
     } else if (arg == "--scene") {
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);

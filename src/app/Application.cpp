@@ -11,6 +11,9 @@
 #include <random>
 #include <sstream>
 
+#include "app/AdvertPreview.h"
+#include "app/Advertising.h"
+#include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
 #include "data/GameCatalogs.h"
@@ -28,6 +31,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/DesktopDeviceServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/RemoteConfigService.h"
@@ -43,6 +47,7 @@
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
 #include "platform/ui/UISprites.h"
+#include "services/AnalyticsSettings.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
@@ -117,9 +122,17 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
   StartServices();
+  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
+  _analytics->AddTracker(*_engine);
+  AdManager& ads = BuildAdvertising(*_engine);
+  if (!_options.ShowAd.empty()) {
+    AdvertPreview& preview = _engine->Scenes().PersistentScene().CreateObject("AdvertPreview").AddComponent<AdvertPreview>();
+    preview.Ads = &ads;
+    preview.Kind = _options.ShowAd;
+  }
 
   // An unknown first scene is refused before a window opens, with the names that exist.
-  RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
+  RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);
   if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
     std::string names;
     for (const std::string& name : _engine->Scenes().Names()) names += (names.empty() ? "" : ", ") + name;
@@ -178,6 +191,10 @@ bool Application::Start() {
     return false;
   }
   _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
+  // The device's short message goes over every screen.
+  _renderer->AddInterfacePass([this] {
+    _device->DrawMessage(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
+  });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
@@ -206,6 +223,8 @@ void Application::StartServices() {
                                                         settings.RemoteConfigConnectTimeoutMs,
                                                         settings.RemoteConfigTimeoutMs, settings.RemoteConfigThrottleSeconds);
   _engine->Services().RemoteConfig = _remoteConfig.get();
+  _device = std::make_unique<DesktopDeviceServices>(*_preferences, *_http, settings, _engine->Clock());
+  _engine->Services().Device = _device.get();
 }
 
 // The catalogs are checked against the block types they name, and the world and terrain settings

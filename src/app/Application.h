@@ -19,7 +19,9 @@ class SoakRun;
 class DataFolderLock;
 class Preferences;
 class HttpClient;
+class AnalyticsSenders;
 class RemoteConfigService;
+class DesktopDeviceServices;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -45,7 +47,12 @@ class Application {
   // Before the engine, so the scenes' last writes to it are saved as it goes.
   std::unique_ptr<Preferences> _preferences;
   std::unique_ptr<HttpClient> _http;
-  std::unique_ptr<RemoteConfigService> _remoteConfig;  // after the client, whose requests it cancels as it goes
+  // After the client, whose requests they cancel as they go.
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<DesktopDeviceServices> _device;
+  // After the HTTP client, which it posts through, and before the engine, so its tracker goes
+  // first and the senders then keep what they hold.
+  std::unique_ptr<AnalyticsSenders> _analytics;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;

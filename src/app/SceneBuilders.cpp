@@ -4,9 +4,9 @@
 
 namespace Stonemere {
 
-void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn) {
+void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn, AdManager* ads) {
   scenes.Register("Loading", BuildLoadingScene);
-  const auto world = [spawnColumn](Scene& scene) { BuildWorldScene(scene, spawnColumn); };
+  const auto world = [spawnColumn, ads](Scene& scene) { BuildWorldScene(scene, spawnColumn, ads); };
   scenes.Register("World", world);
   // A new player is sent to the tutorial; until it is written, its scene is the world itself.
   scenes.Register("TutorialScene", world);

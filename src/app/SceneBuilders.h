@@ -5,14 +5,16 @@
 
 namespace Stonemere {
 
+class AdManager;
 class SceneManager;
 class Scene;
 
 // Each scene of the game is built by one function; they are registered here by name.
-// `spawnColumn` (world x, z), when given, is where the world's player starts.
-void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn = {});
+// `spawnColumn` (world x, z), when given, is where the world's player starts; `ads`, the adverts
+// the application keeps for the whole run (none: the screens open without adverts).
+void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
 void BuildLoadingScene(Scene& scene);
-void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn = {});
+void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
 void BuildUiDemoScene(Scene& scene);
 // Fixed views for checking what the renderer draws.
 void BuildRenderTestScene(Scene& scene);

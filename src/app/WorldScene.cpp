@@ -1,3 +1,4 @@
+#include "app/Advertising.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -22,6 +23,8 @@
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/SoundManager.h"
+#include "services/AdManager.h"
+#include "services/AppEventTracker.h"
 #include "services/RemoteConfigControl.h"
 #include "ui/InventoryManager.h"
 #include "ui/ToolBar.h"
@@ -57,8 +60,20 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   return world;
 }
 
+// The analytics events the data manager reports: a HUD coin or gem counter tapped, and the
+// level left behind when the level-up popup is prepared (sent here while that popup has no
+// screen of its own to send it).
+void ConnectAnalytics(DataManager& data) {
+  using Shop = Analytics::Feature_SHOP;
+  data.ToggleShopCoinReported.Add([](TypeCoin type, FROM from) {
+    Analytics::AppEventTracker::PushToggleShopCoin("", type == TypeCoin::Gem ? Shop::TYPE_SHOP::_gem : Shop::TYPE_SHOP::_coin,
+                                                   Shop::ACTION_TYPE::_action, Shop::ACTION_NAME::_show_more_offer, from);
+  });
+  data.PopupLevelInitLevel.Add([](int level) { Analytics::AppEventTracker::PushLevelDropUser(std::to_string(level)); });
+}
+
 // The one owner of the player record, with the HUD it keeps current.
-void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud) {
+void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
   GameObject& object = scene.CreateObject("DataManager");
   object.SetActive(false);
   DataManager& data = object.AddComponent<DataManager>();
@@ -70,7 +85,9 @@ void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catal
   data._levelData = &catalogs.Levels;
   hud.ConnectTo(data);
   data.PlayAudio.Add([](int id) { SoundManager::Instance()->PlayAudio(id); });
+  ConnectAnalytics(data);
   data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
+  if (ads) data.AdsGateChanged.Add([ads](bool open) { ads->ShowAds = open; });
   object.SetActive(true);
 }
 
@@ -148,7 +165,7 @@ void BuildRemoteSettings(Scene& scene) {
 
 }  // namespace
 
-void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
+void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdManager* ads) {
   const GameCatalogs* catalogs = GameCatalogs::Shared();
   if (!catalogs) {
     Log::Error("The world scene needs the catalogs loaded at start-up");
@@ -174,7 +191,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
-  BuildDataManager(scene, world, *catalogs, hud);
+  if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
+  BuildDataManager(scene, world, *catalogs, hud, ads);
   ConnectPlayer(player, keyboard, hud);
   AddHandTools(player, world);
 }

@@ -2,6 +2,7 @@
 
 namespace Stonemere {
 
+class DeviceServices;
 class HttpClient;
 class Preferences;
 class RemoteConfigService;
@@ -13,6 +14,7 @@ struct ServiceLinks {
   Preferences* Prefs = nullptr;
   HttpClient* Http = nullptr;  // its answers are delivered in the engine's PlatformEvents stage
   RemoteConfigService* RemoteConfig = nullptr;
+  DeviceServices* Device = nullptr;  // the message, links, reachability, the device id
 };
 
 }  // namespace Stonemere

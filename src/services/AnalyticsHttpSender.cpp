@@ -1,0 +1,273 @@
+#include "services/AnalyticsHttpSender.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <random>
+
+#include "platform/engine/AppendFile.h"
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/Log.h"
+#include "services/AnalyticsEventJson.h"
+#include "services/AnalyticsJournal.h"
+
+namespace Stonemere::Analytics {
+
+namespace {
+constexpr const char* OpenSuffix = ".open";
+constexpr const char* SealedSuffix = ".jsonl";
+constexpr int Unavailable = 1;
+
+// 128 random bits: no two batches, on any device, share an id.
+std::string NewBatchId() {
+  std::random_device random;
+  char text[33];
+  std::snprintf(text, sizeof text, "%08x%08x%08x%08x", random(), random(), random(), random());
+  return text;
+}
+
+// A batch file is "<number>-<id><suffix>"; false for anything else in the folder.
+bool ParseBatchName(const std::filesystem::path& file, std::uint64_t& number, std::string& id) {
+  const std::string stem = file.stem().string();
+  const std::size_t dash = stem.find('-');
+  if (dash == 0 || dash == std::string::npos || stem.size() - dash - 1 != 32) return false;
+  if (!std::all_of(stem.begin(), stem.begin() + std::ptrdiff_t(dash), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  number = std::stoull(stem.substr(0, dash));
+  id = stem.substr(dash + 1);
+  return true;
+}
+
+// Collectors answer 408 and 429 for "try again later"; other 4xx mean the batch itself is refused.
+bool Refused(int status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
+
+std::string Lines(const std::vector<AnalyticsEvent>& events) {
+  std::string text;
+  for (const AnalyticsEvent& event : events) text += AnalyticsEventJson::Write(event) + "\n";
+  return text;
+}
+
+// The events of a batch file; a line that does not read is logged and left out.
+bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& events) {
+  std::string text, error;
+  if (!AtomicFile::Read(file, text, error)) {
+    Log::Warning("The analytics outbox cannot be read: " + error);
+    return false;
+  }
+  AnalyticsJournal::Contents contents = AnalyticsJournal::Read(text, file.string());
+  for (const std::string& problem : contents.Problems) Log::Warning("Analytics outbox: " + problem);
+  events = std::move(contents.Events);
+  return true;
+}
+}  // namespace
+
+AnalyticsHttpSender::AnalyticsHttpSender(Settings settings, Post post)
+    : _settings(std::move(settings)), _post(std::move(post)), _thread([this] { Run(); }) {}
+
+AnalyticsHttpSender::~AnalyticsHttpSender() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_one();
+  _thread.join();
+}
+
+void AnalyticsHttpSender::Send(const AnalyticsEvent& event) {
+  {
+    std::lock_guard lock(_mutex);
+    _waiting.push_back(event);
+  }
+  _wake.notify_one();
+}
+
+void AnalyticsHttpSender::CheckDependencies(std::function<void(int status)> done) {
+  {
+    std::lock_guard lock(_mutex);
+    _checks.push_back(std::move(done));
+  }
+  _wake.notify_one();
+}
+
+bool AnalyticsHttpSender::WaitUntilDelivered(std::chrono::milliseconds limit) {
+  std::unique_lock lock(_mutex);
+  return _delivered.wait_for(lock, limit, [this] { return Delivered(); });
+}
+
+bool AnalyticsHttpSender::Delivered() const { return _waiting.empty() && !_busy && _outboxEmpty; }
+
+void AnalyticsHttpSender::Run() {
+  std::vector<AnalyticsEvent> unwritten;  // taken but not yet in a batch file
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    const auto woken = [this] { return _stopping || !_waiting.empty() || !_checks.empty(); };
+    if (const Clock::time_point wake = NextWake(); wake == Clock::time_point::max()) _wake.wait(lock, woken);
+    else _wake.wait_until(lock, wake, woken);
+    unwritten.insert(unwritten.end(), _waiting.begin(), _waiting.end());
+    _waiting.clear();
+    std::vector<std::function<void(int)>> checks;
+    checks.swap(_checks);
+    const bool stopping = _stopping;
+    _busy = true;
+    lock.unlock();
+
+    const int status = Prepare();
+    for (auto& done : checks) done(status);
+    if (_prepared) {
+      Append(unwritten);
+      if (!_open.empty() && (stopping || Clock::now() >= _open.front().Opened + std::chrono::duration<double>(_settings.BatchSeconds)))
+        Seal();
+      if (!stopping && !_sealed.empty() && Clock::now() >= _retryAt) PostOldest();
+    }
+
+    lock.lock();
+    _busy = false;
+    _outboxEmpty = unwritten.empty() && _open.empty() && _sealed.empty();
+    _delivered.notify_all();
+    if (stopping && _waiting.empty()) break;
+  }
+}
+
+// Makes the outbox and takes over what an earlier run left in it: its open batch is sealed (a
+// line cut short by a crash is left out), and its sealed ones are sent first.
+int AnalyticsHttpSender::Prepare() {
+  if (_prepared) return 0;
+  std::error_code ec;
+  std::filesystem::create_directories(_settings.Outbox, ec);
+  if (ec) {
+    Log::Warning("The analytics outbox " + _settings.Outbox.string() + " cannot be made: " + ec.message());
+    return Unavailable;
+  }
+  AtomicFile::RemoveLeftovers(_settings.Outbox);
+  std::vector<std::filesystem::path> batches;
+  for (const auto& entry : std::filesystem::directory_iterator(_settings.Outbox, ec)) {
+    std::uint64_t number = 0;
+    std::string id;
+    const std::string suffix = entry.path().extension().string();
+    if ((suffix != OpenSuffix && suffix != SealedSuffix) || !ParseBatchName(entry.path(), number, id)) continue;
+    _nextNumber = std::max(_nextNumber, number + 1);
+    batches.push_back(entry.path());
+  }
+  std::sort(batches.begin(), batches.end());
+  for (const std::filesystem::path& batch : batches)
+    if (batch.extension() == SealedSuffix || SealFile(batch))
+      _sealed.push_back(std::filesystem::path(batch).replace_extension(SealedSuffix));
+  _prepared = true;
+  return 0;
+}
+
+std::filesystem::path AnalyticsHttpSender::NewBatchFile() {
+  char number[24];
+  std::snprintf(number, sizeof number, "%012" PRIu64, _nextNumber++);
+  return _settings.Outbox / (std::string(number) + "-" + NewBatchId() + OpenSuffix);
+}
+
+// Fills the open batch, sealing each that reaches its size. What cannot be written stays in
+// `events` for the next try.
+void AnalyticsHttpSender::Append(std::vector<AnalyticsEvent>& events) {
+  std::size_t written = 0;
+  while (written < events.size()) {
+    if (_open.empty()) _open.push_back({NewBatchFile(), 0, Clock::now()});
+    OpenBatch& open = _open.front();
+    const std::size_t take = std::min(events.size() - written, std::size_t(_settings.BatchSize - open.Events));
+    const std::vector<AnalyticsEvent> part(events.begin() + std::ptrdiff_t(written),
+                                           events.begin() + std::ptrdiff_t(written + take));
+    std::string error;
+    if (!AppendFile::Append(open.File, Lines(part), error)) {
+      if (!_appendFailing) Log::Warning("Analytics events cannot be kept for sending: " + error + "; tried again later");
+      _appendFailing = true;
+      break;
+    }
+    _appendFailing = false;
+    written += take;
+    open.Events += int(take);
+    if (open.Events >= _settings.BatchSize) Seal();
+  }
+  events.erase(events.begin(), events.begin() + std::ptrdiff_t(written));
+}
+
+void AnalyticsHttpSender::Seal() {
+  const std::filesystem::path open = _open.front().File;
+  _open.clear();
+  if (SealFile(open)) _sealed.push_back(std::filesystem::path(open).replace_extension(SealedSuffix));
+}
+
+// The rename is what seals: a batch is sent only once it can no longer grow, so its id always
+// stands for the same events. Rewrites a batch with a line cut short without that line.
+bool AnalyticsHttpSender::SealFile(const std::filesystem::path& open) {
+  const std::filesystem::path sealed = std::filesystem::path(open).replace_extension(SealedSuffix);
+  std::string text, error;
+  if (!AtomicFile::Read(open, text, error)) {
+    Log::Warning("The analytics outbox cannot be read: " + error);
+    return false;
+  }
+  const AnalyticsJournal::Contents contents = AnalyticsJournal::Read(text, open.string());
+  for (const std::string& problem : contents.Problems) Log::Warning("Analytics outbox: " + problem);
+  std::error_code ec;
+  if (contents.Events.empty()) {
+    std::filesystem::remove(open, ec);
+    return false;
+  }
+  if (!contents.Problems.empty()) {
+    if (!AtomicFile::Write(sealed, Lines(contents.Events), error)) {
+      Log::Warning("The analytics outbox cannot be written: " + error);
+      return false;
+    }
+    std::filesystem::remove(open, ec);
+    return true;
+  }
+  std::filesystem::rename(open, sealed, ec);
+  if (ec) Log::Warning("The analytics batch " + open.string() + " cannot be sealed: " + ec.message());
+  return !ec;
+}
+
+void AnalyticsHttpSender::PostOldest() {
+  const std::filesystem::path file = _sealed.front();
+  std::uint64_t number = 0;
+  std::string id;
+  std::vector<AnalyticsEvent> events;
+  std::error_code ec;
+  if (!ParseBatchName(file, number, id) || !ReadBatch(file, events) || events.empty()) {
+    if (events.empty()) std::filesystem::remove(file, ec);
+    _sealed.erase(_sealed.begin());
+    return;
+  }
+  std::string error;
+  const int status = _post(id, Lines(events), error);
+  if (status >= 200 && status < 300) {
+    std::filesystem::remove(file, ec);
+    _sealed.erase(_sealed.begin());
+    _retrySeconds = 0.0;
+    if (_postFailing) Log::Info("Analytics batches are delivered again");
+    _postFailing = false;
+    return;
+  }
+  if (Refused(status)) {
+    SetAside(file, ".refused", "the collector refused it with status " + std::to_string(status));
+    _sealed.erase(_sealed.begin());
+    return;
+  }
+  _retrySeconds = _retrySeconds == 0.0 ? _settings.RetryFirstSeconds
+                                       : std::min(2.0 * _retrySeconds, _settings.RetryLongestSeconds);
+  _retryAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_retrySeconds));
+  if (!_postFailing)
+    Log::Warning("Analytics batches cannot be delivered now (" + (status ? "status " + std::to_string(status) : error) +
+                 "); they stay in the outbox and are sent again later");
+  _postFailing = true;
+}
+
+void AnalyticsHttpSender::SetAside(const std::filesystem::path& file, const char* suffix, const std::string& why) {
+  std::error_code ec;
+  std::filesystem::rename(file, std::filesystem::path(file).concat(suffix), ec);
+  Log::Warning("The analytics batch " + file.string() + " is kept aside as " + suffix + ": " + why);
+}
+
+AnalyticsHttpSender::Clock::time_point AnalyticsHttpSender::NextWake() const {
+  Clock::time_point wake = Clock::time_point::max();
+  if (!_open.empty())
+    wake = _open.front().Opened + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_settings.BatchSeconds));
+  if (!_sealed.empty()) wake = std::min(wake, _retryAt);
+  return wake;
+}
+
+}  // namespace Stonemere::Analytics
