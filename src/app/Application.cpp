@@ -121,7 +121,8 @@ bool Application::Start() {
   _http = std::make_unique<HttpClient>();
   _engine->Services().Http = _http.get();
   _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
-  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
+  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName),
+                                                  _http.get());
   _analytics->AddTracker(*_engine);
 
   // An unknown first scene is refused before a window opens, with the names that exist.
