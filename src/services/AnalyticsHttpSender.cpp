@@ -131,8 +131,9 @@ void AnalyticsHttpSender::Run() {
     const auto woken = [&] { return mailbox.Stopping || !mailbox.Waiting.empty() || !mailbox.Checks.empty() || mailbox.Answered; };
     if (const Clock::time_point wake = NextWake(); wake == Clock::time_point::max()) mailbox.Wake.wait(lock, woken);
     else mailbox.Wake.wait_until(lock, wake, woken);
-    unwritten.insert(unwritten.end(), mailbox.Waiting.begin(), mailbox.Waiting.end());
-    mailbox.Waiting.clear();
+    // Swapped, not copied, so the main thread's Send never waits long for the lock.
+    std::vector<AnalyticsEvent> taken;
+    taken.swap(mailbox.Waiting);
     std::vector<std::function<void(int)>> checks;
     checks.swap(mailbox.Checks);
     const std::optional<Answer> answer = std::move(mailbox.Answered);
@@ -141,6 +142,8 @@ void AnalyticsHttpSender::Run() {
     mailbox.Busy = true;
     lock.unlock();
 
+    if (unwritten.empty()) unwritten.swap(taken);
+    else unwritten.insert(unwritten.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     const int status = Prepare();
     for (auto& done : checks) done(status);
     std::optional<Outgoing> post;
