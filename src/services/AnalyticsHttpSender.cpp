@@ -31,7 +31,8 @@ std::string NewBatchId() {
 bool ParseBatchName(const std::filesystem::path& file, std::uint64_t& number, std::string& id) {
   const std::string stem = file.stem().string();
   const std::size_t dash = stem.find('-');
-  if (dash == 0 || dash == std::string::npos || stem.size() - dash - 1 != 32) return false;
+  // At most 19 digits, which a 64-bit number always holds.
+  if (dash == 0 || dash == std::string::npos || dash > 19 || stem.size() - dash - 1 != 32) return false;
   if (!std::all_of(stem.begin(), stem.begin() + std::ptrdiff_t(dash), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   number = std::stoull(stem.substr(0, dash));
@@ -173,7 +174,9 @@ int AnalyticsHttpSender::Prepare() {
   std::error_code ec;
   std::filesystem::create_directories(_settings.Outbox, ec);
   if (ec) {
-    Log::Warning("The analytics outbox " + _settings.Outbox.string() + " cannot be made: " + ec.message());
+    if (!_appendFailing)
+      Log::Warning("The analytics outbox " + _settings.Outbox.string() + " cannot be made: " + ec.message());
+    _appendFailing = true;
     return Unavailable;
   }
   AtomicFile::RemoveLeftovers(_settings.Outbox);
@@ -190,7 +193,10 @@ int AnalyticsHttpSender::Prepare() {
   for (const std::filesystem::path& batch : batches)
     if (batch.extension() == SealedSuffix || SealFile(batch))
       _sealed.push_back(std::filesystem::path(batch).replace_extension(SealedSuffix));
+  // A crash while a batch was being sealed can leave it both open and sealed: one is posted.
+  _sealed.erase(std::unique(_sealed.begin(), _sealed.end()), _sealed.end());
   _prepared = true;
+  _appendFailing = false;
   return 0;
 }
 

@@ -77,7 +77,9 @@ int AnalyticsJournal::Prepare() {
     _prepared = !ec;
     if (ec) error = "cannot read the size of " + _file.string() + ": " + ec.message();
   }
-  if (!_prepared) Log::Warning("The analytics journal cannot be written: " + error);
+  // Said once, not at every event that finds the journal still unwritable.
+  if (!_prepared && !_failing) Log::Warning("The analytics journal cannot be written: " + error);
+  _failing = !_prepared;
   return _prepared ? 0 : Unavailable;
 }
 

@@ -145,14 +145,35 @@ TEST_F(AnalyticsHttpSenderTest, ABatchLeftOpenByACrashIsSentWithoutItsCutShortLi
                                                   ": line 2 is cut short (the game stopped while writing it); skipped"));
 }
 
+TEST_F(AnalyticsHttpSenderTest, FilesInTheOutboxThatAreNotBatchesAreLeftAlone) {
+  std::filesystem::create_directories(Outbox());
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  const std::string strays[] = {
+      "99999999999999999999999-" + id + ".jsonl",  // a number no 64 bits hold
+      "12x-" + id + ".jsonl", "-" + id + ".jsonl", "000000000001-0123.jsonl", "000000000001-" + id + ".txt",
+  };
+  for (const std::string& name : strays) std::ofstream(Outbox() / name) << AnalyticsEventJson::Write(Numbered(9)) << "\n";
+  auto sender = Start(collector.Poster());
+  sender->Send(Numbered(1));
+  ASSERT_TRUE(RunFramesUntil(*sender, nullptr, [&] { return sender->Delivered(); }));
+  EXPECT_EQ(collector.Kept.Events(), std::vector<AnalyticsEvent>{Numbered(1)});
+  for (const std::string& name : strays) EXPECT_TRUE(std::filesystem::exists(Outbox() / name)) << name;
+}
+
 TEST_F(AnalyticsHttpSenderTest, ABatchTheCollectorRefusesIsKeptAsideAndTheRestStillGo) {
   collector.RefuseNext = 1;
   auto sender = Start(collector.Poster());
   for (const AnalyticsEvent& event : Range(0, 14)) sender->Send(event);
   ASSERT_TRUE(RunFramesUntil(*sender, nullptr, [&] { return sender->Delivered(); }));
-  EXPECT_EQ(collector.Kept.Events(), Range(7, 14));
   ASSERT_EQ(FilesInOutbox(), 1u);
-  EXPECT_EQ(std::filesystem::directory_iterator(Outbox())->path().extension(), ".refused");
+  const std::filesystem::path aside = std::filesystem::directory_iterator(Outbox())->path();
+  EXPECT_EQ(aside.extension(), ".refused");
+  // The first batch (however many events it took) is the one kept aside; all after it arrived.
+  std::vector<AnalyticsEvent> all = AnalyticsJournal::ReadFiles({aside}).Events;
+  ASSERT_FALSE(all.empty());
+  const std::vector<AnalyticsEvent> kept = collector.Kept.Events();
+  all.insert(all.end(), kept.begin(), kept.end());
+  EXPECT_EQ(all, Range(0, 14));
 }
 
 // The whole road over real HTTP: the tutorial's events through the tracker, to a local server
