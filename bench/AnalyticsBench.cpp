@@ -46,6 +46,7 @@ void BM_Log1000EventsMainThread(benchmark::State& state) {
       for (int i = 0; i < 1000; ++i)
         AppEventTracker::PushToggleShopCoin(std::to_string(i), Shop::TYPE_SHOP::_coin, Shop::ACTION_TYPE::_action,
                                             Shop::ACTION_NAME::_purchase, FROM::_play_screen);
+      journal.Pump();
       collector.Pump();
       state.PauseTiming();
       journal.WaitIdle();

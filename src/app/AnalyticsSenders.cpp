@@ -32,10 +32,7 @@ Analytics::TrackerController& AnalyticsSenders::AddTracker(Engine& engine) {
   object.SetActive(false);
   Analytics::TrackerController& tracker = object.AddComponent<Analytics::TrackerController>();
   tracker.Senders = {_journal.get()};
-  if (_collector) {
-    tracker.Senders.push_back(_collector.get());
-    engine.AddStageHandler(FrameStage::PlatformEvents, [collector = _collector.get()] { collector->Pump(); });
-  }
+  if (_collector) tracker.Senders.push_back(_collector.get());
   object.SetActive(true);
   return tracker;
 }

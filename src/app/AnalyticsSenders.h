@@ -21,7 +21,6 @@ class AnalyticsSenders {
   AnalyticsSenders(const std::filesystem::path& dataDir, const std::filesystem::path& settingsFile, HttpClient* http);
   ~AnalyticsSenders();
 
-  // Also hands the collector its batches once a frame.
   Analytics::TrackerController& AddTracker(Engine& engine);
 
  private:

@@ -67,6 +67,7 @@ AnalyticsHttpSender::AnalyticsHttpSender(Settings settings, Post post)
     : _settings(std::move(settings)), _post(std::move(post)), _thread([this] { Run(); }) {}
 
 AnalyticsHttpSender::~AnalyticsHttpSender() {
+  _staging.Flush(_mailbox->Mutex, _mailbox->Waiting, true);
   {
     std::lock_guard lock(_mailbox->Mutex);
     _mailbox->Stopping = true;
@@ -89,11 +90,8 @@ AnalyticsHttpSender::Post AnalyticsHttpSender::HttpPost(HttpClient& client, std:
 }
 
 void AnalyticsHttpSender::Send(const AnalyticsEvent& event) {
-  {
-    std::lock_guard lock(_mailbox->Mutex);
-    _mailbox->Waiting.push_back(event);
-  }
-  _mailbox->Wake.notify_one();
+  _staging.Add(event);
+  if (_staging.Flush(_mailbox->Mutex, _mailbox->Waiting, false)) _mailbox->Wake.notify_one();
 }
 
 void AnalyticsHttpSender::CheckDependencies(std::function<void(int status)> done) {
@@ -105,6 +103,7 @@ void AnalyticsHttpSender::CheckDependencies(std::function<void(int status)> done
 }
 
 void AnalyticsHttpSender::Pump() {
+  if (_staging.Flush(_mailbox->Mutex, _mailbox->Waiting, false)) _mailbox->Wake.notify_one();
   std::unique_lock lock(_mailbox->Mutex, std::try_to_lock);
   if (!lock.owns_lock() || !_mailbox->ToPost) return;
   const Outgoing post = std::move(*_mailbox->ToPost);
@@ -121,7 +120,7 @@ void AnalyticsHttpSender::Pump() {
 
 bool AnalyticsHttpSender::Delivered() const {
   std::lock_guard lock(_mailbox->Mutex);
-  return _mailbox->Waiting.empty() && !_mailbox->Busy && _mailbox->OutboxEmpty;
+  return _staging.Empty() && _mailbox->Waiting.empty() && !_mailbox->Busy && _mailbox->OutboxEmpty;
 }
 
 void AnalyticsHttpSender::Run() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/AnalyticsSender.h"
+#include "services/EventStaging.h"
 
 namespace Stonemere {
 class HttpClient;
@@ -56,9 +57,9 @@ class AnalyticsHttpSender : public AnalyticsSender {
   void Send(const AnalyticsEvent& event) override;
   // Ready once the outbox folder can be written.
   void CheckDependencies(std::function<void(int status)> done) override;
-  // Hands the batch the worker has ready to the post; the main thread calls it once a frame.
+  // Hands over the events Send could not and the batch the worker has ready to the post.
   // Only tries the lock it shares with the worker.
-  void Pump();
+  void Pump() override;
   // Everything handed over has been delivered (tests).
   bool Delivered() const;
 
@@ -104,6 +105,7 @@ class AnalyticsHttpSender : public AnalyticsSender {
   const Settings _settings;
   const Post _post;
   const std::shared_ptr<Mailbox> _mailbox = std::make_shared<Mailbox>();
+  EventStaging _staging;  // main thread only
   // Worker only.
   bool _prepared = false;
   std::uint64_t _nextNumber = 1;
