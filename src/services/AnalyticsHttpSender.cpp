@@ -49,8 +49,8 @@ std::string Lines(const std::vector<AnalyticsEvent>& events) {
   return text;
 }
 
-// The events of a batch file; a line that does not read is logged and left out.
-bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& events) {
+// The events of a batch file; a line that does not read is logged and left out (`damaged`).
+bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& events, bool& damaged) {
   std::string text, error;
   if (!AtomicFile::Read(file, text, error)) {
     Log::Warning("The analytics outbox cannot be read: " + error);
@@ -59,6 +59,7 @@ bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& e
   AnalyticsJournal::Contents contents = AnalyticsJournal::Read(text, file.string());
   for (const std::string& problem : contents.Problems) Log::Warning("Analytics outbox: " + problem);
   events = std::move(contents.Events);
+  damaged = !contents.Problems.empty();
   return true;
 }
 }  // namespace
@@ -239,20 +240,16 @@ void AnalyticsHttpSender::Seal() {
 // stands for the same events. Rewrites a batch with a line cut short without that line.
 bool AnalyticsHttpSender::SealFile(const std::filesystem::path& open) {
   const std::filesystem::path sealed = std::filesystem::path(open).replace_extension(SealedSuffix);
-  std::string text, error;
-  if (!AtomicFile::Read(open, text, error)) {
-    Log::Warning("The analytics outbox cannot be read: " + error);
-    return false;
-  }
-  const AnalyticsJournal::Contents contents = AnalyticsJournal::Read(text, open.string());
-  for (const std::string& problem : contents.Problems) Log::Warning("Analytics outbox: " + problem);
+  std::vector<AnalyticsEvent> events;
+  bool damaged = false;
+  if (!ReadBatch(open, events, damaged)) return false;
   std::error_code ec;
-  if (contents.Events.empty()) {
+  if (events.empty()) {
     std::filesystem::remove(open, ec);
     return false;
   }
-  if (!contents.Problems.empty()) {
-    if (!AtomicFile::Write(sealed, Lines(contents.Events), error)) {
+  if (damaged) {
+    if (std::string error; !AtomicFile::Write(sealed, Lines(events), error)) {
       Log::Warning("The analytics outbox cannot be written: " + error);
       return false;
     }
@@ -271,7 +268,9 @@ std::optional<AnalyticsHttpSender::Outgoing> AnalyticsHttpSender::NextPost() {
     std::uint64_t number = 0;
     std::string id;
     std::vector<AnalyticsEvent> events;
-    if (ParseBatchName(file, number, id) && ReadBatch(file, events) && !events.empty()) return Outgoing{id, Lines(events)};
+    bool damaged = false;
+    if (ParseBatchName(file, number, id) && ReadBatch(file, events, damaged) && !events.empty())
+      return Outgoing{id, Lines(events)};
     std::error_code ec;
     if (events.empty()) std::filesystem::remove(file, ec);
     _sealed.erase(_sealed.begin());
