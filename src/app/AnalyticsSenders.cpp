@@ -27,11 +27,12 @@ AnalyticsSenders::AnalyticsSenders(const std::filesystem::path& dataDir, const s
 
 AnalyticsSenders::~AnalyticsSenders() = default;
 
-Analytics::TrackerController& AnalyticsSenders::AddTracker(Engine& engine) {
+Analytics::TrackerController& AnalyticsSenders::AddTracker(Engine& engine, std::string userId) {
   GameObject& object = engine.Scenes().PersistentScene().CreateObject("TrackerController");
   object.SetActive(false);
   Analytics::TrackerController& tracker = object.AddComponent<Analytics::TrackerController>();
   tracker.Senders = {_journal.get()};
+  tracker.UserId = std::move(userId);
   if (_collector) tracker.Senders.push_back(_collector.get());
   object.SetActive(true);
   return tracker;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Stonemere {
 
@@ -21,7 +22,8 @@ class AnalyticsSenders {
   AnalyticsSenders(const std::filesystem::path& dataDir, const std::filesystem::path& settingsFile, HttpClient* http);
   ~AnalyticsSenders();
 
-  Analytics::TrackerController& AddTracker(Engine& engine);
+  // `userId`: the device's unique identifier, which every event carries.
+  Analytics::TrackerController& AddTracker(Engine& engine, std::string userId);
 
  private:
   std::unique_ptr<Analytics::AnalyticsJournal> _journal;

@@ -29,8 +29,11 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/services/DesktopDeviceServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Preferences.h"
+#include "platform/services/RemoteConfigService.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/render/FrameReport.h"
 #include "platform/render/RenderThread.h"
 #include "platform/render/Renderer.h"
@@ -116,14 +119,10 @@ bool Application::Start() {
   else
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
-  _preferences = std::make_unique<Preferences>(_options.DataDir / Preferences::FileName);
-  _engine->Services().Prefs = _preferences.get();
-  _http = std::make_unique<HttpClient>();
-  _engine->Services().Http = _http.get();
-  _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
+  StartServices();
   _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName),
                                                   _http.get());
-  _analytics->AddTracker(*_engine);
+  _analytics->AddTracker(*_engine, _device->DeviceUniqueIdentifier());
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn);
@@ -185,6 +184,10 @@ bool Application::Start() {
     return false;
   }
   _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
+  // The device's short message goes over every screen.
+  _renderer->AddInterfacePass([this] {
+    _device->DrawMessage(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
+  });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
@@ -193,6 +196,28 @@ bool Application::Start() {
   else
     _engine->Scenes().LoadScene(_options.StartScene);
   return true;
+}
+
+// The outside services: preferences in the data folder, and what the deployment settings name.
+// Settings that do not read leave the game without a remote source and offline, never stopped.
+void Application::StartServices() {
+  _preferences = std::make_unique<Preferences>(_options.DataDir / Preferences::FileName);
+  _engine->Services().Prefs = _preferences.get();
+  _http = std::make_unique<HttpClient>();
+  _engine->Services().Http = _http.get();
+  _engine->AddStageHandler(FrameStage::PlatformEvents, [this] { _http->Poll(); });
+  ServiceSettings settings;
+  if (std::string error; !settings.Load(ConfigFolder::File(ServiceSettings::FileName), error)) {
+    Log::Warning(error + "; playing without remote settings, offline");
+    settings = ServiceSettings{};
+    settings.Offline = true;
+  }
+  _remoteConfig = std::make_unique<RemoteConfigService>(*_http, settings.RemoteConfigUrl(ConfigFolder::Path()),
+                                                        settings.RemoteConfigConnectTimeoutMs,
+                                                        settings.RemoteConfigTimeoutMs, settings.RemoteConfigThrottleSeconds);
+  _engine->Services().RemoteConfig = _remoteConfig.get();
+  _device = std::make_unique<DesktopDeviceServices>(*_preferences, *_http, settings, _engine->Clock());
+  _engine->Services().Device = _device.get();
 }
 
 // The catalogs are checked against the block types they name, and the world and terrain settings

@@ -19,6 +19,8 @@ class SoakRun;
 class DataFolderLock;
 class Preferences;
 class HttpClient;
+class RemoteConfigService;
+class DesktopDeviceServices;
 class AnalyticsSenders;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
@@ -32,6 +34,7 @@ class Application {
  private:
   bool Start();
   bool LoadCatalogs();
+  void StartServices();
   void HandleWindowKeys(int key);
   // Saved with the frame being drawn; a failure is logged and makes the run end with 1.
   void SaveScreenshot(const std::filesystem::path& file);
@@ -44,6 +47,9 @@ class Application {
   // Before the engine, so the scenes' last writes to it are saved as it goes.
   std::unique_ptr<Preferences> _preferences;
   std::unique_ptr<HttpClient> _http;
+  // After the client, whose requests they cancel as they go.
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<DesktopDeviceServices> _device;
   // After the HTTP client, which it posts through, and before the engine, so its tracker goes
   // first and the senders then keep what they hold.
   std::unique_ptr<AnalyticsSenders> _analytics;

@@ -23,6 +23,7 @@
 #include "platform/voxel/VoxelWorld.h"
 #include "player/SoundManager.h"
 #include "services/AppEventTracker.h"
+#include "services/RemoteConfigControl.h"
 #include "ui/InventoryManager.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
@@ -150,6 +151,15 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
   });
 }
 
+// The remotely tuned advert and rating settings: the last run's cache at once, then a fetch.
+void BuildRemoteSettings(Scene& scene) {
+  RemoteConfigControl& remote = scene.CreateObject("RemoteConfigControl").AddComponent<RemoteConfigControl>();
+  const ServiceLinks& services = scene.GetEngine().Services();
+  remote._preferences = services.Prefs;
+  remote._service = services.RemoteConfig;
+  remote._initializeOnStart = true;
+}
+
 }  // namespace
 
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
@@ -158,6 +168,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn) {
     Log::Error("The world scene needs the catalogs loaded at start-up");
     return;
   }
+  BuildRemoteSettings(scene);
   VoxelWorld& world = BuildVoxelWorld(scene);
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});

@@ -19,7 +19,7 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/WriteFailure.h"
 #include "platform/math/Vector3.h"
-#include "services/FROM.h"
+#include "data/FROM.h"
 
 namespace Stonemere {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/FROM.h"
 #include "services/EventRecord.h"
-#include "services/FROM.h"
 
 namespace Stonemere::Analytics {
 

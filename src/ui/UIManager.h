@@ -5,7 +5,7 @@
 
 #include "platform/engine/Sequence.h"
 #include "platform/voxel/WorldUIBase.h"
-#include "services/FROM.h"
+#include "data/FROM.h"
 
 namespace Stonemere {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "services/FROM.h"
+#include "data/FROM.h"
 
 namespace Stonemere {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "data/TempFolder.h"
 #include "platform/engine/AtomicFile.h"
@@ -64,6 +65,8 @@ TEST(PreferencesTest, MissingKeysAndOtherTypesGiveTheFallback) {
   EXPECT_EQ(prefs.GetInt("float", 1), 1);
   EXPECT_EQ(prefs.GetFloat("whole"), 3.0f);  // a whole number is a float too
   EXPECT_FALSE(prefs.GetBool("whole"));
+  prefs.SetFloat("float", std::numeric_limits<float>::quiet_NaN());  // a file cannot hold it
+  EXPECT_EQ(prefs.GetFloat("float"), 2.5f);
   prefs.DeleteKey("whole");
   EXPECT_FALSE(prefs.HasKey("whole"));
 }

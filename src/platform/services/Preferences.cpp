@@ -25,7 +25,8 @@ double ShortestDouble(float value) {
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   double result = 0.0;
   std::from_chars(text, end, result);
-  return result;
+  // Rounding the text to a double and that to a float can, rarely, land on a neighbour.
+  return float(result) == value ? result : double(value);
 }
 
 // One stored value, or nothing when the JSON value is of no type the store keeps.
@@ -93,6 +94,11 @@ bool Preferences::GetBool(const std::string& key, bool fallback) const {
 }
 
 void Preferences::Set(const std::string& key, Value value) {
+  if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
+    // The file could not hold it, and nothing reading the key expects it.
+    Log::Warning("Preferences: " + key + ": a float must be finite; it is not stored");
+    return;
+  }
   auto [it, added] = _values.try_emplace(key, value);
   if (!added) {
     if (it->second == value) return;

@@ -2,8 +2,10 @@
 
 namespace Stonemere {
 
+class DeviceServices;
 class HttpClient;
 class Preferences;
+class RemoteConfigService;
 
 // The outside services the application made for an engine (links, not owners; null in tests and
 // tools that make none). Components reach them through their scene's engine, as
@@ -11,6 +13,8 @@ class Preferences;
 struct ServiceLinks {
   Preferences* Prefs = nullptr;
   HttpClient* Http = nullptr;  // its answers are delivered in the engine's PlatformEvents stage
+  RemoteConfigService* RemoteConfig = nullptr;
+  DeviceServices* Device = nullptr;  // the message, links, reachability, the device id
 };
 
 }  // namespace Stonemere
