@@ -122,8 +122,9 @@ bool Application::Start() {
     _engine = std::make_unique<Engine>();
   _engine->Audio().SetSounds(SoundLibrary::LoadContent());
   StartServices();
-  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName));
-  _analytics->AddTracker(*_engine);
+  _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName),
+                                                  _http.get());
+  _analytics->AddTracker(*_engine, _device->DeviceUniqueIdentifier());
   AdManager& ads = BuildAdvertising(*_engine);
   if (!_options.ShowAd.empty()) {
     AdvertPreview& preview = _engine->Scenes().PersistentScene().CreateObject("AdvertPreview").AddComponent<AdvertPreview>();

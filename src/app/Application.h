@@ -19,9 +19,9 @@ class SoakRun;
 class DataFolderLock;
 class Preferences;
 class HttpClient;
-class AnalyticsSenders;
 class RemoteConfigService;
 class DesktopDeviceServices;
+class AnalyticsSenders;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.

@@ -8,6 +8,7 @@
 #include "platform/engine/AppendFile.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
+#include "platform/services/HttpClient.h"
 #include "services/AnalyticsEventJson.h"
 #include "services/AnalyticsJournal.h"
 
@@ -30,7 +31,8 @@ std::string NewBatchId() {
 bool ParseBatchName(const std::filesystem::path& file, std::uint64_t& number, std::string& id) {
   const std::string stem = file.stem().string();
   const std::size_t dash = stem.find('-');
-  if (dash == 0 || dash == std::string::npos || stem.size() - dash - 1 != 32) return false;
+  // At most 19 digits, which a 64-bit number always holds.
+  if (dash == 0 || dash == std::string::npos || dash > 19 || stem.size() - dash - 1 != 32) return false;
   if (!std::all_of(stem.begin(), stem.begin() + std::ptrdiff_t(dash), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   number = std::stoull(stem.substr(0, dash));
@@ -47,8 +49,8 @@ std::string Lines(const std::vector<AnalyticsEvent>& events) {
   return text;
 }
 
-// The events of a batch file; a line that does not read is logged and left out.
-bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& events) {
+// The events of a batch file; a line that does not read is logged and left out (`damaged`).
+bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& events, bool& damaged) {
   std::string text, error;
   if (!AtomicFile::Read(file, text, error)) {
     Log::Warning("The analytics outbox cannot be read: " + error);
@@ -57,6 +59,7 @@ bool ReadBatch(const std::filesystem::path& file, std::vector<AnalyticsEvent>& e
   AnalyticsJournal::Contents contents = AnalyticsJournal::Read(text, file.string());
   for (const std::string& problem : contents.Problems) Log::Warning("Analytics outbox: " + problem);
   events = std::move(contents.Events);
+  damaged = !contents.Problems.empty();
   return true;
 }
 }  // namespace
@@ -65,66 +68,102 @@ AnalyticsHttpSender::AnalyticsHttpSender(Settings settings, Post post)
     : _settings(std::move(settings)), _post(std::move(post)), _thread([this] { Run(); }) {}
 
 AnalyticsHttpSender::~AnalyticsHttpSender() {
+  _staging.Flush(_mailbox->Mutex, _mailbox->Waiting, true);
   {
-    std::lock_guard lock(_mutex);
-    _stopping = true;
+    std::lock_guard lock(_mailbox->Mutex);
+    _mailbox->Stopping = true;
   }
-  _wake.notify_one();
+  _mailbox->Wake.notify_one();
   _thread.join();
 }
 
+AnalyticsHttpSender::Post AnalyticsHttpSender::HttpPost(HttpClient& client, std::string endpoint) {
+  return [&client, endpoint = std::move(endpoint)](const std::string& batchId, const std::string& body, Answered answered) {
+    HttpRequest request;
+    request.Method = "POST";
+    request.Url = endpoint;
+    request.Headers = {"Content-Type: application/x-ndjson", "Idempotency-Key: " + batchId};
+    request.Body = body;
+    client.Send(std::move(request), [answered = std::move(answered)](const HttpResponse& response) {
+      answered(response.Received ? int(response.Status) : 0, response.Error);
+    });
+  };
+}
+
 void AnalyticsHttpSender::Send(const AnalyticsEvent& event) {
-  {
-    std::lock_guard lock(_mutex);
-    _waiting.push_back(event);
-  }
-  _wake.notify_one();
+  _staging.Add(event);
+  if (_staging.Flush(_mailbox->Mutex, _mailbox->Waiting, false)) _mailbox->Wake.notify_one();
 }
 
 void AnalyticsHttpSender::CheckDependencies(std::function<void(int status)> done) {
   {
-    std::lock_guard lock(_mutex);
-    _checks.push_back(std::move(done));
+    std::lock_guard lock(_mailbox->Mutex);
+    _mailbox->Checks.push_back(std::move(done));
   }
-  _wake.notify_one();
+  _mailbox->Wake.notify_one();
 }
 
-bool AnalyticsHttpSender::WaitUntilDelivered(std::chrono::milliseconds limit) {
-  std::unique_lock lock(_mutex);
-  return _delivered.wait_for(lock, limit, [this] { return Delivered(); });
+void AnalyticsHttpSender::Pump() {
+  if (_staging.Flush(_mailbox->Mutex, _mailbox->Waiting, false)) _mailbox->Wake.notify_one();
+  std::unique_lock lock(_mailbox->Mutex, std::try_to_lock);
+  if (!lock.owns_lock() || !_mailbox->ToPost) return;
+  const Outgoing post = std::move(*_mailbox->ToPost);
+  _mailbox->ToPost.reset();
+  lock.unlock();
+  _post(post.Id, post.Body, [mailbox = _mailbox](int status, const std::string& error) {
+    {
+      std::lock_guard answerLock(mailbox->Mutex);
+      mailbox->Answered = Answer{status, error};
+    }
+    mailbox->Wake.notify_one();
+  });
 }
 
-bool AnalyticsHttpSender::Delivered() const { return _waiting.empty() && !_busy && _outboxEmpty; }
+bool AnalyticsHttpSender::Delivered() const {
+  std::lock_guard lock(_mailbox->Mutex);
+  return _staging.Empty() && _mailbox->Waiting.empty() && !_mailbox->Busy && _mailbox->OutboxEmpty;
+}
 
 void AnalyticsHttpSender::Run() {
+  Mailbox& mailbox = *_mailbox;
   std::vector<AnalyticsEvent> unwritten;  // taken but not yet in a batch file
-  std::unique_lock lock(_mutex);
+  std::unique_lock lock(mailbox.Mutex);
   for (;;) {
-    const auto woken = [this] { return _stopping || !_waiting.empty() || !_checks.empty(); };
-    if (const Clock::time_point wake = NextWake(); wake == Clock::time_point::max()) _wake.wait(lock, woken);
-    else _wake.wait_until(lock, wake, woken);
-    unwritten.insert(unwritten.end(), _waiting.begin(), _waiting.end());
-    _waiting.clear();
+    const auto woken = [&] { return mailbox.Stopping || !mailbox.Waiting.empty() || !mailbox.Checks.empty() || mailbox.Answered; };
+    if (const Clock::time_point wake = NextWake(); wake == Clock::time_point::max()) mailbox.Wake.wait(lock, woken);
+    else mailbox.Wake.wait_until(lock, wake, woken);
+    // Swapped, not copied, so the main thread's Send never waits long for the lock.
+    std::vector<AnalyticsEvent> taken;
+    taken.swap(mailbox.Waiting);
     std::vector<std::function<void(int)>> checks;
-    checks.swap(_checks);
-    const bool stopping = _stopping;
-    _busy = true;
+    checks.swap(mailbox.Checks);
+    const std::optional<Answer> answer = std::move(mailbox.Answered);
+    mailbox.Answered.reset();
+    const bool stopping = mailbox.Stopping;
+    mailbox.Busy = true;
     lock.unlock();
 
+    if (unwritten.empty()) unwritten.swap(taken);
+    else unwritten.insert(unwritten.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     const int status = Prepare();
     for (auto& done : checks) done(status);
+    std::optional<Outgoing> post;
     if (_prepared) {
       Append(unwritten);
       if (!_open.empty() && (stopping || Clock::now() >= _open.front().Opened + std::chrono::duration<double>(_settings.BatchSeconds)))
         Seal();
-      if (!stopping && !_sealed.empty() && Clock::now() >= _retryAt) PostOldest();
+      if (answer) HandleAnswer(*answer);
+      if (!stopping && !_awaitingAnswer && !_sealed.empty() && Clock::now() >= _retryAt) post = NextPost();
     }
 
     lock.lock();
-    _busy = false;
-    _outboxEmpty = unwritten.empty() && _open.empty() && _sealed.empty();
-    _delivered.notify_all();
-    if (stopping && _waiting.empty()) break;
+    if (post) {
+      mailbox.ToPost = std::move(post);
+      _awaitingAnswer = true;
+    }
+    mailbox.Busy = false;
+    mailbox.OutboxEmpty = unwritten.empty() && _open.empty() && _sealed.empty();
+    if (stopping && mailbox.Waiting.empty()) break;
   }
 }
 
@@ -135,7 +174,9 @@ int AnalyticsHttpSender::Prepare() {
   std::error_code ec;
   std::filesystem::create_directories(_settings.Outbox, ec);
   if (ec) {
-    Log::Warning("The analytics outbox " + _settings.Outbox.string() + " cannot be made: " + ec.message());
+    if (!_appendFailing)
+      Log::Warning("The analytics outbox " + _settings.Outbox.string() + " cannot be made: " + ec.message());
+    _appendFailing = true;
     return Unavailable;
   }
   AtomicFile::RemoveLeftovers(_settings.Outbox);
@@ -152,7 +193,10 @@ int AnalyticsHttpSender::Prepare() {
   for (const std::filesystem::path& batch : batches)
     if (batch.extension() == SealedSuffix || SealFile(batch))
       _sealed.push_back(std::filesystem::path(batch).replace_extension(SealedSuffix));
+  // A crash while a batch was being sealed can leave it both open and sealed: one is posted.
+  _sealed.erase(std::unique(_sealed.begin(), _sealed.end()), _sealed.end());
   _prepared = true;
+  _appendFailing = false;
   return 0;
 }
 
@@ -196,20 +240,16 @@ void AnalyticsHttpSender::Seal() {
 // stands for the same events. Rewrites a batch with a line cut short without that line.
 bool AnalyticsHttpSender::SealFile(const std::filesystem::path& open) {
   const std::filesystem::path sealed = std::filesystem::path(open).replace_extension(SealedSuffix);
-  std::string text, error;
-  if (!AtomicFile::Read(open, text, error)) {
-    Log::Warning("The analytics outbox cannot be read: " + error);
-    return false;
-  }
-  const AnalyticsJournal::Contents contents = AnalyticsJournal::Read(text, open.string());
-  for (const std::string& problem : contents.Problems) Log::Warning("Analytics outbox: " + problem);
+  std::vector<AnalyticsEvent> events;
+  bool damaged = false;
+  if (!ReadBatch(open, events, damaged)) return false;
   std::error_code ec;
-  if (contents.Events.empty()) {
+  if (events.empty()) {
     std::filesystem::remove(open, ec);
     return false;
   }
-  if (!contents.Problems.empty()) {
-    if (!AtomicFile::Write(sealed, Lines(contents.Events), error)) {
+  if (damaged) {
+    if (std::string error; !AtomicFile::Write(sealed, Lines(events), error)) {
       Log::Warning("The analytics outbox cannot be written: " + error);
       return false;
     }
@@ -221,20 +261,29 @@ bool AnalyticsHttpSender::SealFile(const std::filesystem::path& open) {
   return !ec;
 }
 
-void AnalyticsHttpSender::PostOldest() {
-  const std::filesystem::path file = _sealed.front();
-  std::uint64_t number = 0;
-  std::string id;
-  std::vector<AnalyticsEvent> events;
-  std::error_code ec;
-  if (!ParseBatchName(file, number, id) || !ReadBatch(file, events) || events.empty()) {
+// The oldest sealed batch as it is to be posted; a batch without a readable event is dropped.
+std::optional<AnalyticsHttpSender::Outgoing> AnalyticsHttpSender::NextPost() {
+  while (!_sealed.empty()) {
+    const std::filesystem::path file = _sealed.front();
+    std::uint64_t number = 0;
+    std::string id;
+    std::vector<AnalyticsEvent> events;
+    bool damaged = false;
+    if (ParseBatchName(file, number, id) && ReadBatch(file, events, damaged) && !events.empty())
+      return Outgoing{id, Lines(events)};
+    std::error_code ec;
     if (events.empty()) std::filesystem::remove(file, ec);
     _sealed.erase(_sealed.begin());
-    return;
   }
-  std::string error;
-  const int status = _post(id, Lines(events), error);
-  if (status >= 200 && status < 300) {
+  return std::nullopt;
+}
+
+void AnalyticsHttpSender::HandleAnswer(const Answer& answer) {
+  _awaitingAnswer = false;
+  if (_sealed.empty()) return;
+  const std::filesystem::path file = _sealed.front();
+  if (answer.Status >= 200 && answer.Status < 300) {
+    std::error_code ec;
     std::filesystem::remove(file, ec);
     _sealed.erase(_sealed.begin());
     _retrySeconds = 0.0;
@@ -242,8 +291,8 @@ void AnalyticsHttpSender::PostOldest() {
     _postFailing = false;
     return;
   }
-  if (Refused(status)) {
-    SetAside(file, ".refused", "the collector refused it with status " + std::to_string(status));
+  if (Refused(answer.Status)) {
+    SetAside(file, ".refused", "the collector refused it with status " + std::to_string(answer.Status));
     _sealed.erase(_sealed.begin());
     return;
   }
@@ -251,7 +300,8 @@ void AnalyticsHttpSender::PostOldest() {
                                        : std::min(2.0 * _retrySeconds, _settings.RetryLongestSeconds);
   _retryAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_retrySeconds));
   if (!_postFailing)
-    Log::Warning("Analytics batches cannot be delivered now (" + (status ? "status " + std::to_string(status) : error) +
+    Log::Warning("Analytics batches cannot be delivered now (" +
+                 (answer.Status ? "status " + std::to_string(answer.Status) : answer.Error) +
                  "); they stay in the outbox and are sent again later");
   _postFailing = true;
 }
@@ -266,7 +316,7 @@ AnalyticsHttpSender::Clock::time_point AnalyticsHttpSender::NextWake() const {
   Clock::time_point wake = Clock::time_point::max();
   if (!_open.empty())
     wake = _open.front().Opened + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_settings.BatchSeconds));
-  if (!_sealed.empty()) wake = std::min(wake, _retryAt);
+  if (!_sealed.empty() && !_awaitingAnswer) wake = std::min(wake, _retryAt);
   return wake;
 }
 

@@ -16,6 +16,7 @@ AnalyticsJournal::AnalyticsJournal(Settings settings)
     : _settings(std::move(settings)), _file(_settings.Folder / FileName), _thread([this] { Run(); }) {}
 
 AnalyticsJournal::~AnalyticsJournal() {
+  _staging.Flush(_mutex, _waiting, true);
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
@@ -25,11 +26,12 @@ AnalyticsJournal::~AnalyticsJournal() {
 }
 
 void AnalyticsJournal::Send(const AnalyticsEvent& event) {
-  {
-    std::lock_guard lock(_mutex);
-    _waiting.push_back(event);
-  }
-  _wake.notify_one();
+  _staging.Add(event);
+  Pump();
+}
+
+void AnalyticsJournal::Pump() {
+  if (_staging.Flush(_mutex, _waiting, false)) _wake.notify_one();
 }
 
 void AnalyticsJournal::CheckDependencies(std::function<void(int status)> done) {
@@ -41,6 +43,7 @@ void AnalyticsJournal::CheckDependencies(std::function<void(int status)> done) {
 }
 
 void AnalyticsJournal::WaitIdle() {
+  if (_staging.Flush(_mutex, _waiting, true)) _wake.notify_one();
   std::unique_lock lock(_mutex);
   _idle.wait(lock, [this] { return _waiting.empty() && _checks.empty() && !_writing; });
 }
@@ -77,7 +80,9 @@ int AnalyticsJournal::Prepare() {
     _prepared = !ec;
     if (ec) error = "cannot read the size of " + _file.string() + ": " + ec.message();
   }
-  if (!_prepared) Log::Warning("The analytics journal cannot be written: " + error);
+  // Said once, not at every event that finds the journal still unwritable.
+  if (!_prepared && !_failing) Log::Warning("The analytics journal cannot be written: " + error);
+  _failing = !_prepared;
   return _prepared ? 0 : Unavailable;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/AnalyticsSender.h"
+#include "services/EventStaging.h"
 
 namespace Stonemere::Analytics {
 
@@ -40,6 +41,7 @@ class AnalyticsJournal : public AnalyticsSender {
   void Send(const AnalyticsEvent& event) override;
   // Ready once the folder exists and the journal can be written.
   void CheckDependencies(std::function<void(int status)> done) override;
+  void Pump() override;
   // Returns once everything handed over so far is written (tests, and quitting).
   void WaitIdle();
 
@@ -65,6 +67,7 @@ class AnalyticsJournal : public AnalyticsSender {
   bool _prepared = false;
   bool _failing = false;
 
+  EventStaging _staging;  // main thread only
   std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _idle;

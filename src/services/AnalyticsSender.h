@@ -15,6 +15,9 @@ class AnalyticsSender {
   // Calls `done` with 0 once the sender can deliver, or with another status when it cannot.
   // `done` may run on any thread, and only after this returns.
   virtual void CheckDependencies(std::function<void(int status)> done) = 0;
+  // Once a frame on the main thread: hands over what Send could not, and whatever else the
+  // sender does on the main thread. Never waits.
+  virtual void Pump() {}
 };
 
 }  // namespace Stonemere::Analytics

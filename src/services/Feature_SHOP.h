@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "services/EventRecord.h"
 #include "data/FROM.h"
+#include "services/EventRecord.h"
 
 namespace Stonemere::Analytics {
 

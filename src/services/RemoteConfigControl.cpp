@@ -73,6 +73,7 @@ void RemoteConfigControl::FetchComplete(const RemoteFetchTask& task) {
   if (task.IsCanceled) Log::Info("Fetch canceled.");
   else if (task.IsFaulted) Log::Info("Fetch encountered an error.");
   else if (task.IsCompleted) Log::Info("Fetch completed successfully!");
+  if (!_service) return;
 
   switch (_service->Status()) {
     case LastFetchStatus::Pending:

@@ -36,6 +36,7 @@ void TrackerController::Start() {
 }
 
 void TrackerController::Update() {
+  for (AnalyticsSender* sender : Senders) sender->Pump();
   if (_failureLogged || !_readiness || _readiness->Failure == 0) return;
   _failureLogged = true;
   Log::Error("Analytics dependencies are not available (status " + std::to_string(_readiness->Failure.load()) +

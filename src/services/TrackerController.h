@@ -17,7 +17,8 @@ namespace Stonemere::Analytics {
 // whole run: the application adds it, with its senders and the device's id, before the first
 // scene; it survives scene loads, and a later one destroys its own object. Events stay off
 // until every sender has said it can deliver (that answer may come on another thread and only
-// sets a flag); a sender that cannot is logged once and the events stay off for the run.
+// sets a flag); a sender that cannot is logged once and the events stay off for the run. Each
+// frame it pumps its senders.
 class TrackerController : public Component {
  public:
   // The registered one; null before it woke or after it went (a lookup never makes one).

@@ -28,6 +28,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
+#include "services/FakeAnalyticsSender.h"
+#include "services/TrackerController.h"
 #include "support/UITest.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
@@ -430,6 +432,31 @@ TEST_F(WorldSceneTest, ARestartRestoresThePlacedAndMinedBlocksAndTheStock) {
   EXPECT_EQ(world->GetBlockType(placed).Name, "Stone");
 }
 
+
+// The HUD's coin counter and a level gained send their analytics events through the tracker.
+TEST_F(WorldSceneTest, TheGoldCounterAndALevelGainedSendTheirAnalyticsEvents) {
+  Testing::FakeAnalyticsSender sender;
+  GameObject& trackerObject = Create("TrackerController");
+  trackerObject.SetActive(false);
+  trackerObject.AddComponent<Analytics::TrackerController>().Senders = {&sender};
+  trackerObject.SetActive(true);
+  StartWorld();
+  DataManager& data = *DataManager::Instance();
+  data._toggleShopCoinGold->Press();  // on the home screen, whose origin is _play_screen
+  data.AddExp(100000);
+  data.CheckLevel();
+  using Params = std::vector<std::pair<std::string, std::string>>;
+  const Params shop{{"type_shop", "_coin"},
+                    {"action_type", "_action"},
+                    {"action_name", "_show_more_offer"},
+                    {"from", "_play_screen"},
+                    {"product_id", ""}};
+  ASSERT_EQ(sender.Events.size(), 2u);
+  EXPECT_EQ(sender.Events[0].Name, "shop");
+  EXPECT_EQ(sender.Events[0].Parameters, shop);
+  EXPECT_EQ(sender.Events[1].Name, "level_status");
+  EXPECT_EQ(sender.Events[1].Parameters, (Params{{"action_name", "_level_up"}, {"level", "1"}}));
+}
 
 }  // namespace
 }  // namespace Stonemere
