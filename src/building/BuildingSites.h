@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector3d.h"
+
+namespace Stonemere {
+
+class GameObject;
+class ModelTemplate;
+class PlayerActions;
+class TimedBuilding;
+class WorldParticles;
+
+// The buildings the player raises by hand: starting one where the preview stands, laying its
+// waiting cells into the world as ghosts, filling a ghost from stock on a tap, the marker on
+// the cell to fill next, and the rewards of a finished building. It keeps the player's building
+// fields (CurrentBuilding, the waiting cells, ModelBuildInProgress); the record changes only
+// through the data manager.
+class BuildingSites : public Component {
+ public:
+  // A tap this close (pixels) to the marker's screen point fills the marker's cell.
+  static constexpr float MarkerTapDistance = 100.0f;
+  // Sound list ids (the sound table of the scene).
+  static constexpr int StartSound = 1;
+  static constexpr int CompleteSound = 2;
+
+  // ---- Authored in the scene ----
+  PlayerActions* _player = nullptr;
+  GameObject* _highlightAutoBuilding = nullptr;  // the next-cell marker
+  WorldParticles* _fireworkEffect = nullptr;     // played over a finished building
+  TimedBuilding* _timedBuilding = nullptr;
+  // The automatic builder: the initial waiting and remaining cells of a new building (false
+  // while a search is in flight), and the filled cell that asks it for neighbours.
+  std::function<bool(const ModelTemplate& model, std::vector<std::int32_t>& waiting,
+                     std::vector<std::int32_t>& remaining)>
+      InitBuilder;
+  std::function<void(Vector3 filledCell)> PushBitToStack;
+  // The completion dialog: told the catalog id of the finished building, then pushed.
+  std::function<void(int catalogId)> CompleteBuildingDialog;
+  std::function<void(int id)> PlayAudio;  // the sound manager's interface sounds
+
+  // Places catalog building `catalogId` with its origin at `origin` (scene coordinates, whole
+  // numbers) turned by `rotation` degrees: refused (false) when it touches a placed building or
+  // the builder is busy. Registers it, lays its first cells, counts the copy and charges the
+  // price unless a free copy is left, and moves the player next to the site.
+  bool StartBuildingModel(Vector3 origin, int rotation, int catalogId);
+
+  // A tap in building mode: near the marker it fills the marker's cell, elsewhere the ghost
+  // under the pointer.
+  void Tap(Vector2 screenPoint);
+  void DoTapHighlightBlock();
+  void DoReplaceInAutoBuilding();
+
+  // The builder's chosen cells join building idBuilding's waiting list and are laid as ghosts.
+  void PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding);
+  // Lays cells of building idBuilding as ghosts; cells on bedrock are left out and returned.
+  std::vector<std::int32_t> LayGhosts(const std::vector<std::int32_t>& cells, int idBuilding);
+
+  // Rewards of a finished building: the dialog, experience, coins and gems, sound, fireworks.
+  void GrantCompletion(int idBuilding);
+
+  // The marker on the first waiting cell of the current building, or hidden.
+  void ShowMarker();
+  void HideMarker();
+  bool MarkerShown() const;
+  Vector3 MarkerPosition() const;
+  void HideProgress();
+
+  // Development aid: the whole model in real blocks next to the player, no stock, no record.
+  void LoadModelFor2D(const ModelTemplate& model);
+
+  // Building idBuilding left the record: the player's indices follow the shift.
+  void BuildingRemoved(int idBuilding);
+
+ private:
+  // Fills the ghost at `cell` (world coordinates); `scenePosition` finds its building and
+  // `askAt` is where the builder searches from.
+  void FillCell(Vector3d cell, Vector3 scenePosition, Vector3 askAt);
+  // Cells that can never be filled by hand (bedrock) count as done.
+  void SettleSkipped(const std::vector<std::int32_t>& skipped, int idBuilding);
+  // Takes `cell` out of the waiting list; true when it was there.
+  bool TakeFromWaiting(int idBuilding, std::int32_t cellIndex, bool showProgress);
+  // After a cell left the waiting list: finish the building, or move the marker and ask for more.
+  void AfterCellDone(int idBuilding, Vector3 askAt);
+  void MovePlayerNextTo(Vector3 origin, const ModelTemplate& model);
+  void ChargeForCopy(int catalogId);
+  void SetProgress(int idBuilding, int waitingAndRemaining);
+};
+
+}  // namespace Stonemere
