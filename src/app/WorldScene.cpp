@@ -4,6 +4,7 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
+#include "building/AutoBuilding.h"
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
 #include "building/TimedBuilding.h"
@@ -164,6 +165,10 @@ void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) 
   sites._highlightAutoBuilding = &BuildNextCellMarker(scene, world);
   sites._fireworkEffect = &scene.CreateObject("Firework").AddComponent<WorldParticles>();
   sites.PlayAudio = [](int id) { SoundManager::Instance()->PlayAudio(id); };
+  AutoBuilding& builder = object.AddComponent<AutoBuilding>();
+  builder._playerManager = &player;
+  builder._dataManager = DataManager::HasInstance() ? DataManager::Instance() : nullptr;
+  sites._autoBuilding = &builder;
   timed._sites = &sites;
   player._buildingSites = &sites;
   player._timedBuilding = &timed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "building/AutoBuilding.h"
 #include "building/PlayerActions.h"
 #include "building/TimedBuilding.h"
 #include "building/ToolBarLink.h"
@@ -45,8 +46,11 @@ bool BuildingSites::StartBuildingModel(Vector3 origin, int rotation, int catalog
   if (!model || model->Cells.empty()) return false;
   const int turns = rotation == 90 ? 1 : rotation == 180 ? 2 : rotation == 270 ? 3 : 0;
   if (data.IsOverlapWithOtherBuilding(origin, model->sizeX, model->sizeY, model->sizeZ, turns)) return false;
-  std::vector<std::int32_t> waiting, remaining;
-  if (!InitBuilder || !InitBuilder(*model, waiting, remaining)) return false;
+  if (!_autoBuilding) return false;
+  bool acceptable = false;
+  std::vector<std::int32_t> remaining;
+  const std::vector<std::int32_t> waiting = _autoBuilding->Init(*model, acceptable, remaining);
+  if (!acceptable) return false;
   _player->ModelPreviewCancel();
   _player->SetCurrentAction(CurrentAction::Build);
   _player->_bitWaiting.clear();
@@ -59,7 +63,7 @@ bool BuildingSites::StartBuildingModel(Vector3 origin, int rotation, int catalog
   _player->ModelBuildInProgress = true;
   if (PlayAudio) PlayAudio(StartSound);
   SettleSkipped(skipped, building);
-  if (_player->CurrentBuilding == building) ShowMarker();
+  ShowMarker();
   MovePlayerNextTo(origin, *model);
   ChargeForCopy(catalogId);
   return true;
@@ -71,7 +75,8 @@ void BuildingSites::MovePlayerNextTo(Vector3 origin, const ModelTemplate& model)
   Vector3 spot = origin + Vector3{float(model.sizeX / 2 + PlayerSpotMargin), 0.0f, float(model.sizeZ / 2 + PlayerSpotMargin)};
   for (int step = 0; step <= PlayerSpotTries; ++step, spot.y += 1.0f) {
     if (world->GetVoxel(FloatingOrigin::SceneToWorld(spot), true).Type != 0) continue;
-    _player->MoveTo(spot);
+    // The body's origin is its middle: it stands on the floor of the free cell.
+    _player->MoveTo(spot + Vector3{0.5f, _player->GetCharacterHeight() * 0.5f, 0.5f});
     _player->MouseLook.LookTarget(origin, _player->GetTransform());
     return;
   }
@@ -132,13 +137,20 @@ void BuildingSites::PushToBitWaiting(const std::vector<std::int32_t>& bits, int 
 // A cell on bedrock is never laid, so no tap can fill it: left waiting, it would keep its
 // building from ever being finished by hand. It counts as done instead, as if filled.
 void BuildingSites::SettleSkipped(const std::vector<std::int32_t>& skipped, int idBuilding) {
-  for (const std::int32_t cell : skipped) {
-    const UserData::AutoBuildingSaving* building = BuildingAt(idBuilding);
-    if (!building || !TakeFromWaiting(idBuilding, cell, false)) continue;
-    const ModelTemplate* model = ModelOf(*building);
-    const Vector3 at = BuildingFrame::CellCentre(BuildingFrame(*model, *building).CellPosition(cell));
-    AfterCellDone(idBuilding, at);
-  }
+  for (const std::int32_t cell : skipped) _skipped.push_back({idBuilding, cell});
+}
+
+void BuildingSites::Update() {
+  const std::vector<SkippedCell> skipped = std::move(_skipped);
+  _skipped.clear();
+  for (const SkippedCell& cell : skipped) SettleCell(cell.Cell, cell.Building);
+}
+
+void BuildingSites::SettleCell(std::int32_t cell, int idBuilding) {
+  const UserData::AutoBuildingSaving* building = BuildingAt(idBuilding);
+  if (!building || !TakeFromWaiting(idBuilding, cell, false)) return;
+  const Vector3 at = BuildingFrame::CellCentre(BuildingFrame(*ModelOf(*building), *building).CellPosition(cell));
+  AfterCellDone(idBuilding, at);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +240,7 @@ void BuildingSites::AfterCellDone(int idBuilding, Vector3 askAt) {
     if (building.BitWaiting.empty()) HideMarker();
     else ShowMarker();
   }
-  if (building.BitWaiting.size() <= 2 && PushBitToStack) PushBitToStack(askAt);
+  if (building.BitWaiting.size() <= 2 && _autoBuilding) _autoBuilding->PushBitToStack(askAt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,6 +328,10 @@ void BuildingSites::LoadModelFor2D(const ModelTemplate& model) {
 }
 
 void BuildingSites::BuildingRemoved(int idBuilding) {
+  std::erase_if(_skipped, [&](const SkippedCell& cell) { return cell.Building == idBuilding; });
+  for (SkippedCell& cell : _skipped)
+    if (cell.Building > idBuilding) cell.Building -= 1;
+  if (_autoBuilding) _autoBuilding->BuildingRemoved(idBuilding);
   if (!_player) return;
   if (_player->CurrentBuilding == idBuilding) {
     _player->CurrentBuilding = -1;

@@ -10,6 +10,7 @@
 
 namespace Stonemere {
 
+class AutoBuilding;
 class GameObject;
 class ModelTemplate;
 class PlayerActions;
@@ -34,12 +35,7 @@ class BuildingSites : public Component {
   GameObject* _highlightAutoBuilding = nullptr;  // the next-cell marker
   WorldParticles* _fireworkEffect = nullptr;     // played over a finished building
   TimedBuilding* _timedBuilding = nullptr;
-  // The automatic builder: the initial waiting and remaining cells of a new building (false
-  // while a search is in flight), and the filled cell that asks it for neighbours.
-  std::function<bool(const ModelTemplate& model, std::vector<std::int32_t>& waiting,
-                     std::vector<std::int32_t>& remaining)>
-      InitBuilder;
-  std::function<void(Vector3 filledCell)> PushBitToStack;
+  AutoBuilding* _autoBuilding = nullptr;  // chooses the cells laid out next
   // The completion dialog: told the catalog id of the finished building, then pushed.
   std::function<void(int catalogId)> CompleteBuildingDialog;
   std::function<void(int id)> PlayAudio;  // the sound manager's interface sounds
@@ -77,12 +73,17 @@ class BuildingSites : public Component {
   // Building idBuilding left the record: the player's indices follow the shift.
   void BuildingRemoved(int idBuilding);
 
+  // Settles the cells left out on bedrock the frame after they were laid, once the builder has
+  // written back what remains.
+  void Update() override;
+
  private:
   // Fills the ghost at `cell` (world coordinates); `scenePosition` finds its building and
   // `askAt` is where the builder searches from.
   void FillCell(Vector3d cell, Vector3 scenePosition, Vector3 askAt);
   // Cells that can never be filled by hand (bedrock) count as done.
   void SettleSkipped(const std::vector<std::int32_t>& skipped, int idBuilding);
+  void SettleCell(std::int32_t cell, int idBuilding);
   // Takes `cell` out of the waiting list; true when it was there.
   bool TakeFromWaiting(int idBuilding, std::int32_t cellIndex, bool showProgress);
   // After a cell left the waiting list: finish the building, or move the marker and ask for more.
@@ -90,6 +91,12 @@ class BuildingSites : public Component {
   void MovePlayerNextTo(Vector3 origin, const ModelTemplate& model);
   void ChargeForCopy(int catalogId);
   void SetProgress(int idBuilding, int waitingAndRemaining);
+
+  struct SkippedCell {
+    int Building;
+    std::int32_t Cell;
+  };
+  std::vector<SkippedCell> _skipped;
 };
 
 }  // namespace Stonemere
