@@ -76,8 +76,11 @@ void BuildingSites::MovePlayerNextTo(Vector3 origin, const ModelTemplate& model)
   for (int step = 0; step <= PlayerSpotTries; ++step, spot.y += 1.0f) {
     if (world->GetVoxel(FloatingOrigin::SceneToWorld(spot), true).Type != 0) continue;
     // The body's origin is its middle: it stands on the floor of the free cell.
-    _player->MoveTo(spot + Vector3{0.5f, _player->GetCharacterHeight() * 0.5f, 0.5f});
-    _player->MouseLook.LookTarget(origin, _player->GetTransform());
+    const Vector3 standing = spot + Vector3{0.5f, _player->GetCharacterHeight() * 0.5f, 0.5f};
+    _player->MoveTo(standing);
+    // The body reaches the spot with the next physics step: the look is turned from there.
+    Transform& body = _player->GetTransform();
+    _player->MouseLook.LookTarget(origin - standing + body.Position(), body);
     return;
   }
 }
