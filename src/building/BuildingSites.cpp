@@ -54,12 +54,15 @@ bool BuildingSites::StartBuildingModel(Vector3 origin, int rotation, int catalog
   _player->ModelPreviewCancel();
   _player->SetCurrentAction(CurrentAction::Build);
   _player->_bitWaiting.clear();
+  // The first ghosts are laid before the building is registered, so that the save registering it
+  // has them: a game ended before the next save would otherwise find a building with no ghost
+  // to fill.
+  const std::vector<std::int32_t> skipped = LayCells(BuildingFrame(*model, origin, rotation), waiting);
   data.AddAutoBuilding(origin, rotation, catalogId, remaining, waiting);
   const int building = int(data.UserData.ListAutoBuildingSavings.size()) - 1;
   _player->_bitWaiting = waiting;
   _player->CurrentBuilding = building;
   SetProgress(building, int(waiting.size() + remaining.size()));
-  const std::vector<std::int32_t> skipped = LayGhosts(waiting, building);
   _player->ModelBuildInProgress = true;
   if (PlayAudio) PlayAudio(StartSound);
   SettleSkipped(skipped, building);
@@ -107,21 +110,25 @@ void BuildingSites::ChargeForCopy(int catalogId) {
 // Laying ghosts
 
 std::vector<std::int32_t> BuildingSites::LayGhosts(const std::vector<std::int32_t>& cells, int idBuilding) {
-  std::vector<std::int32_t> skipped;
   const UserData::AutoBuildingSaving* building = BuildingAt(idBuilding);
+  const ModelTemplate* model = building ? ModelOf(*building) : nullptr;
+  if (!model) return {};
+  return LayCells(BuildingFrame(*model, *building), cells);
+}
+
+std::vector<std::int32_t> BuildingSites::LayCells(const BuildingFrame& frame, const std::vector<std::int32_t>& cells) {
+  std::vector<std::int32_t> skipped;
   VoxelWorld* world = _player ? _player->Environment : nullptr;
-  if (!building || !world) return skipped;
-  const ModelTemplate* model = ModelOf(*building);
-  if (!model) return skipped;
-  const BuildingFrame frame(*model, *building);
+  if (!world) return skipped;
+  const ModelTemplate& model = frame.Model();
   for (const std::int32_t cell : cells) {
-    if (cell < 0 || cell >= int(model->Cells.size())) continue;
+    if (cell < 0 || cell >= int(model.Cells.size())) continue;
     const Vector3d at = FloatingOrigin::SceneToWorld(frame.CellPosition(cell));
     if (world->TypeOf(world->GetVoxel(at, true)).IsBedrock) {
       skipped.push_back(cell);
       continue;
     }
-    const TemplateCell& templateCell = model->Cells[std::size_t(cell)];
+    const TemplateCell& templateCell = model.Cells[std::size_t(cell)];
     world->VoxelPlace(at, templateCell.Type, templateCell.finalColor, 1.0f, 0, true, true);
   }
   return skipped;

@@ -11,6 +11,7 @@
 namespace Stonemere {
 
 class AutoBuilding;
+class BuildingFrame;
 class GameObject;
 class ModelTemplate;
 class PlayerActions;
@@ -78,6 +79,7 @@ class BuildingSites : public Component {
   void Update() override;
 
  private:
+  std::vector<std::int32_t> LayCells(const BuildingFrame& frame, const std::vector<std::int32_t>& cells);
   // Fills the ghost at `cell` (world coordinates); `scenePosition` finds its building and
   // `askAt` is where the builder searches from.
   void FillCell(Vector3d cell, Vector3 scenePosition, Vector3 askAt);
