@@ -160,7 +160,7 @@ void BuildingSites::SettleCell(std::int32_t cell, int idBuilding) {
   const UserData::AutoBuildingSaving* building = BuildingAt(idBuilding);
   if (!building || !TakeFromWaiting(idBuilding, cell, false)) return;
   const Vector3 at = BuildingFrame::CellCentre(BuildingFrame(*ModelOf(*building), *building).CellPosition(cell));
-  AfterCellDone(idBuilding, at);
+  AfterCellDone(idBuilding, at, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,7 +223,8 @@ void BuildingSites::FillCell(Vector3d cell, Vector3 scenePosition, Vector3 askAt
     _player->_bitWaiting = waiting;
     // Only a fill that took a waiting cell can finish its building: a stray ghost in the box
     // of a finished one must not pay its rewards again.
-    if (entry != waiting.end() && TakeFromWaiting(b, *entry, true)) AfterCellDone(b, askAt);
+    const bool taken = entry != waiting.end() && TakeFromWaiting(b, *entry, true);
+    if (AfterCellDone(b, askAt, taken)) return;
   }
   data.CheckBlock(real.Name);
 }
@@ -234,23 +235,25 @@ bool BuildingSites::TakeFromWaiting(int idBuilding, std::int32_t cellIndex, bool
   if (entry == building.BitWaiting.end()) return false;
   if (showProgress) SetProgress(idBuilding, int(building.BitWaiting.size() + building.BitIndexRemaining.size()) - 1);
   building.BitWaiting.erase(entry);
-  if (_player->CurrentBuilding == idBuilding || _player->CurrentBuilding < 0) _player->_bitWaiting = building.BitWaiting;
+  if (_player->CurrentBuilding == idBuilding) _player->_bitWaiting = building.BitWaiting;
   return true;
 }
 
-void BuildingSites::AfterCellDone(int idBuilding, Vector3 askAt) {
+bool BuildingSites::AfterCellDone(int idBuilding, Vector3 askAt, bool mayComplete) {
   const UserData::AutoBuildingSaving& building = *BuildingAt(idBuilding);
   if (building.BitWaiting.empty() && building.BitIndexRemaining.empty()) {
+    if (!mayComplete) return false;
     // A timed completion under way pays when it ends: finishing its last ghosts by hand meanwhile
     // must not pay twice.
     if (!(_timedBuilding && _timedBuilding->CompletionRuns(idBuilding))) GrantCompletion(idBuilding);
-    return;
+    return true;
   }
   if (_player->CurrentBuilding == idBuilding) {
     if (building.BitWaiting.empty()) HideMarker();
     else ShowMarker();
   }
   if (building.BitWaiting.size() <= 2 && _autoBuilding) _autoBuilding->PushBitToStack(askAt);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,6 +291,11 @@ void BuildingSites::GrantCompletion(int idBuilding) {
 
 void BuildingSites::ShowMarker() {
   if (!_highlightAutoBuilding || !_player) return;
+  // A timed completion or removal puts blocks in or takes them out on its own: nothing to point at.
+  if (_timedBuilding && _timedBuilding->Running()) {
+    HideMarker();
+    return;
+  }
   const UserData::AutoBuildingSaving* building = BuildingAt(_player->CurrentBuilding);
   const ModelTemplate* model = building ? ModelOf(*building) : nullptr;
   const std::vector<std::int32_t>& waiting = _player->_bitWaiting;

@@ -88,8 +88,9 @@ class BuildingSites : public Component {
   void SettleCell(std::int32_t cell, int idBuilding);
   // Takes `cell` out of the waiting list; true when it was there.
   bool TakeFromWaiting(int idBuilding, std::int32_t cellIndex, bool showProgress);
-  // After a cell left the waiting list: finish the building, or move the marker and ask for more.
-  void AfterCellDone(int idBuilding, Vector3 askAt);
+  // After a cell left the waiting list: finish the building (true; only when mayComplete), or
+  // move the marker and ask the builder for more.
+  bool AfterCellDone(int idBuilding, Vector3 askAt, bool mayComplete);
   void MovePlayerNextTo(Vector3 origin, const ModelTemplate& model);
   void ChargeForCopy(int catalogId);
   void SetProgress(int idBuilding, int waitingAndRemaining);

@@ -167,8 +167,14 @@ TEST_F(BuildingSitesTest, FillingEveryCellByTheMarkerFinishesTheBuildingAndPaysO
   EXPECT_EQ(data->UserData.Level, 2);
   EXPECT_EQ(data->UserData.Exp, 50);
   EXPECT_FALSE(Record(0).HasCompleteAutoBuilding) << "only a timed completion marks it";
-  sites->DoTapHighlightBlock();  // the marker's last cell is a real block now
+  // A ghost standing in the finished building again (an old save's, say) fills like any other
+  // but pays nothing more.
+  const Vector3d last = FloatingOrigin::SceneToWorld(sites->MarkerPosition());
+  world->VoxelPlace(last, ghost, Color32{255, 255, 255, 255});
+  sites->DoTapHighlightBlock();
+  EXPECT_EQ(world->GetVoxel(last).Type, stone);
   EXPECT_EQ(completions.size(), 1u);
+  EXPECT_EQ(data->UserData.Gold, 20.0f);
 }
 
 // A cell over bedrock is never laid as a ghost, so it could never be tapped: it counts as done.
@@ -212,6 +218,7 @@ TEST_F(BuildingSitesTest, FinishingTheLastGhostByHandDuringATimedCompletionPaysO
   ASSERT_TRUE(sites->StartBuildingModel({4, 10, 4}, 0, Pair));
   FillMarkedCell();
   player->BeginBuilding(0);
+  EXPECT_FALSE(sites->MarkerShown()) << "hidden while the timed completion runs";
   sites->DoTapHighlightBlock();  // the marker was on the second cell, still a ghost
   ASSERT_EQ(TypeAtCell(0, 1), stone);
   EXPECT_TRUE(completions.empty()) << "the timed completion pays when it ends";

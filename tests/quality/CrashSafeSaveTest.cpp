@@ -359,7 +359,10 @@ class CrashSafeBuilding : public CrashSafeSave {
       }
       // Once the job is over, what it handed to the save worker is written before it says so.
       if (!timed->Running() && after == 0) data->_saveWorker->WaitIdle();
-      dprintf(report, "%d\n", timed->Running() ? std::min(timed->Progress(0), Cells - 1) : Cells + ++after);
+      // While the job writes its end (the world, then the record) it reports nothing: a removal
+      // killed between those two writes is the one state this does not cover.
+      const int done = timed->Progress(0);
+      dprintf(report, "%d\n", !timed->Running() ? Cells + ++after : done < Cells ? done : -1);
     }
   }
 
