@@ -64,18 +64,8 @@ struct PyramidSite {
     playerObject.SetActive(false);
     player = &playerObject.AddComponent<PlayerActions>();
     player->Environment = world;
-    GameObject& sitesObject = scene.CreateObject("Buildings");
-    AutoBuilding& builder = sitesObject.AddComponent<AutoBuilding>();
-    builder._playerManager = player;
-    builder._dataManager = data;
-    sites = &sitesObject.AddComponent<BuildingSites>();
-    timed = &sitesObject.AddComponent<TimedBuilding>();
-    sites->_player = player;
-    sites->_autoBuilding = &builder;
-    sites->_timedBuilding = timed;
-    timed->_sites = sites;
-    player->_timedBuilding = timed;
-    player->_buildingSites = sites;
+    sites = &BuildingSites::AddTo(scene.CreateObject("Buildings"), *player, data);
+    timed = sites->_timedBuilding;
   }
   ~PyramidSite() {
     engine.Scenes().UnloadAll();

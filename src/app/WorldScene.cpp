@@ -4,10 +4,8 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
-#include "building/AutoBuilding.h"
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
-#include "building/TimedBuilding.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
@@ -158,20 +156,10 @@ GameObject& BuildNextCellMarker(Scene& scene, VoxelWorld& world) {
 // Laying, filling, finishing and removing buildings, beside the player that owns them.
 void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
   GameObject& object = scene.CreateObject("Buildings");
-  BuildingSites& sites = object.AddComponent<BuildingSites>();
-  TimedBuilding& timed = object.AddComponent<TimedBuilding>();
-  sites._player = &player;
-  sites._timedBuilding = &timed;
+  BuildingSites& sites = BuildingSites::AddTo(object, player, DataManager::HasInstance() ? DataManager::Instance() : nullptr);
   sites._highlightAutoBuilding = &BuildNextCellMarker(scene, world);
   sites._fireworkEffect = &scene.CreateObject("Firework").AddComponent<WorldParticles>();
   sites.PlayAudio = [](int id) { SoundManager::Instance()->PlayAudio(id); };
-  AutoBuilding& builder = object.AddComponent<AutoBuilding>();
-  builder._playerManager = &player;
-  builder._dataManager = DataManager::HasInstance() ? DataManager::Instance() : nullptr;
-  sites._autoBuilding = &builder;
-  timed._sites = &sites;
-  player._buildingSites = &sites;
-  player._timedBuilding = &timed;
   player.BuildTap = [&sites](Vector2 tap) { sites.Tap(tap); };
   // Timed completions the last run left unfinished start again a little after start-up.
   if (DataManager::HasInstance()) DataManager::Instance()->BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });

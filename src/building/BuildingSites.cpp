@@ -36,6 +36,21 @@ const ModelTemplate* ModelOf(const UserData::AutoBuildingSaving& building) {
 }
 }  // namespace
 
+BuildingSites& BuildingSites::AddTo(GameObject& object, PlayerActions& player, DataManager* data) {
+  AutoBuilding& builder = object.AddComponent<AutoBuilding>();
+  builder._playerManager = &player;
+  builder._dataManager = data;
+  BuildingSites& sites = object.AddComponent<BuildingSites>();
+  TimedBuilding& timed = object.AddComponent<TimedBuilding>();
+  sites._player = &player;
+  sites._autoBuilding = &builder;
+  sites._timedBuilding = &timed;
+  timed._sites = &sites;
+  player._buildingSites = &sites;
+  player._timedBuilding = &timed;
+  return sites;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Starting a building
 

@@ -12,6 +12,7 @@ namespace Stonemere {
 
 class AutoBuilding;
 class BuildingFrame;
+class DataManager;
 class GameObject;
 class ModelTemplate;
 class PlayerActions;
@@ -40,6 +41,10 @@ class BuildingSites : public Component {
   // The completion dialog: told the catalog id of the finished building, then pushed.
   std::function<void(int catalogId)> CompleteBuildingDialog;
   std::function<void(int id)> PlayAudio;  // the sound manager's interface sounds
+
+  // The building objects beside the player: the automatic builder, these sites and the timed
+  // jobs, added to `object` and linked to each other, the player and the data manager.
+  static BuildingSites& AddTo(GameObject& object, PlayerActions& player, DataManager* data);
 
   // Places catalog building `catalogId` with its origin at `origin` (scene coordinates, whole
   // numbers) turned by `rotation` degrees: refused (false) when it touches a placed building or

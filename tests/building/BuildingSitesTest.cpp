@@ -78,18 +78,9 @@ class BuildingSitesTest : public Testing::EngineTest {
     playerObject.SetActive(false);  // its fields only: no body, camera or frame loop
     player = &playerObject.AddComponent<PlayerActions>();
     player->Environment = world;
-    GameObject& sitesObject = Create("Buildings");
-    builder = &sitesObject.AddComponent<AutoBuilding>();
-    builder->_playerManager = player;
-    builder->_dataManager = data;
-    sites = &sitesObject.AddComponent<BuildingSites>();
-    timed = &sitesObject.AddComponent<TimedBuilding>();
-    sites->_player = player;
-    sites->_autoBuilding = builder;
-    sites->_timedBuilding = timed;
-    timed->_sites = sites;
-    player->_buildingSites = sites;
-    player->_timedBuilding = timed;
+    sites = &BuildingSites::AddTo(Create("Buildings"), *player, data);
+    builder = sites->_autoBuilding;
+    timed = sites->_timedBuilding;
     marker = &Create("Marker");
     marker->SetActive(false);
     sites->_highlightAutoBuilding = marker;

@@ -324,18 +324,8 @@ class CrashSafeBuilding : public CrashSafeSave {
     playerObject.SetActive(false);
     player = &playerObject.AddComponent<PlayerActions>();
     player->Environment = world;
-    GameObject& sitesObject = Create("Buildings");
-    AutoBuilding& builder = sitesObject.AddComponent<AutoBuilding>();
-    builder._playerManager = player;
-    builder._dataManager = data;
-    sites = &sitesObject.AddComponent<BuildingSites>();
-    timed = &sitesObject.AddComponent<TimedBuilding>();
-    sites->_player = player;
-    sites->_autoBuilding = &builder;
-    sites->_timedBuilding = timed;
-    timed->_sites = sites;
-    player->_buildingSites = sites;
-    player->_timedBuilding = timed;
+    sites = &BuildingSites::AddTo(Create("Buildings"), *player, data);
+    timed = sites->_timedBuilding;
   }
 
   // Places the building, starts its timed completion or removal and plays on, reporting each
