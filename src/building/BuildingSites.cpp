@@ -152,6 +152,8 @@ std::vector<std::int32_t> BuildingSites::LayCells(const BuildingFrame& frame, co
 void BuildingSites::PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding) {
   UserData::AutoBuildingSaving* building = BuildingAt(idBuilding);
   if (!building || !_player) return;
+  // Cells chosen just before a removal began would come up as ghosts behind it and stay.
+  if (_timedBuilding && _timedBuilding->RemovalRuns(idBuilding)) return;
   std::vector<std::int32_t>& waiting = _player->_bitWaiting;
   waiting = building->BitWaiting;
   waiting.insert(waiting.end(), bits.begin(), bits.end());

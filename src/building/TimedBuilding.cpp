@@ -66,6 +66,10 @@ void TimedBuilding::BeginBuilding(int idBuilding) {
   // One timed job per building: a second completion would pay twice, and one on a building
   // being taken down would build it up again.
   if (!building || !ModelOf(idBuilding) || Find(idBuilding, false) || Find(idBuilding, true)) return;
+  // A building finished already, by hand or by an earlier completion, has paid its rewards. One
+  // whose completion was cut short by the game closing still runs it (its cells may all be filled).
+  const bool nothingLeft = building->BitWaiting.empty() && building->BitIndexRemaining.empty();
+  if (building->HasCompleteAutoBuilding || (nothingLeft && !building->HasActiveAutoBuilding)) return;
   building->HasActiveAutoBuilding = true;
   building->HasCompleteAutoBuilding = false;
   DataManager::Instance()->SavePlayerData();

@@ -218,6 +218,31 @@ TEST_F(BuildingSitesTest, FinishingTheLastGhostByHandDuringATimedCompletionPaysO
   EXPECT_EQ(data->UserData.Gold, 20.0f);
 }
 
+// The finish button acts on the building last filled, finished or not: a finished one pays no more.
+TEST_F(BuildingSitesTest, ABuildingFinishedByHandHasNoTimedCompletionToPayAgain) {
+  ASSERT_TRUE(sites->StartBuildingModel({4, 10, 4}, 0, Pair));
+  FillMarkedCell();
+  FillMarkedCell();
+  ASSERT_EQ(completions.size(), 1u);
+  player->BeginBuilding(0);
+  RunFor(1.0);
+  EXPECT_EQ(completions.size(), 1u);
+  EXPECT_EQ(data->UserData.Gold, 20.0f);
+}
+
+// Cells the builder chose for a building as its removal began come too late: none is laid.
+TEST_F(BuildingSitesTest, CellsHandedOutDuringARemovalAreNotLaidBehindIt) {
+  ASSERT_TRUE(sites->StartBuildingModel({0, 10, 0}, 0, Hundred));
+  StepUntilBuilderIdle();
+  player->BeginRemoveBuilding(0);
+  Step(10);
+  ASSERT_TRUE(timed->RemovalRuns(0));
+  player->PushToBitWaiting({2, 5}, 0);
+  RunFor(2.5);
+  ASSERT_TRUE(data->UserData.ListAutoBuildingSavings.empty());
+  for (int cell : {0, 1, 2, 5}) EXPECT_EQ(world->GetVoxel({cell + 0.5, 10.5, 0.5}).Type, 0) << cell;
+}
+
 TEST_F(BuildingSitesTest, RemovalClearsTheCellsButBedrockGivesTheCopyBackAndLaterBuildingsMoveDown) {
   ASSERT_TRUE(sites->StartBuildingModel({0, 10, 0}, 0, Hundred));
   Step(2);
