@@ -342,6 +342,8 @@ class CrashSafeBuilding : public CrashSafeSave {
     if (removal) player->BeginRemoveBuilding(0);
     else player->BeginBuilding(0);
     for (int frame = 1, after = 0;; ++frame) {
+      // Frames a millisecond apart, as in a game, so that saves are not always in flight.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       Step();
       if (frame % FramesPerSave == 0) {
         data->SavePlayerData();
