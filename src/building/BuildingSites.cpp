@@ -73,6 +73,8 @@ bool BuildingSites::StartBuildingModel(Vector3 origin, int rotation, int catalog
   // has them: a game ended before the next save would otherwise find a building with no ghost
   // to fill.
   const std::vector<std::int32_t> skipped = LayCells(BuildingFrame(*model, origin, rotation), waiting);
+  // Counted before the same save too: a copy once placed is never free again after a restart.
+  const bool freeCopy = CountCopy(catalogId);
   data.AddAutoBuilding(origin, rotation, catalogId, remaining, waiting);
   const int building = int(data.UserData.ListAutoBuildingSavings.size()) - 1;
   _player->_bitWaiting = waiting;
@@ -83,7 +85,7 @@ bool BuildingSites::StartBuildingModel(Vector3 origin, int rotation, int catalog
   SettleSkipped(skipped, building);
   ShowMarker();
   MovePlayerNextTo(origin, *model);
-  ChargeForCopy(catalogId);
+  if (!freeCopy) ChargeForCopy(catalogId);
   return true;
 }
 
@@ -103,19 +105,20 @@ void BuildingSites::MovePlayerNextTo(Vector3 origin, const ModelTemplate& model)
   }
 }
 
-void BuildingSites::ChargeForCopy(int catalogId) {
-  DataManager& data = *DataManager::Instance();
-  bool free = false;
-  for (UserData::Building& owned : data.UserData.ListBuildingUnlocks) {
+bool BuildingSites::CountCopy(int catalogId) {
+  for (UserData::Building& owned : DataManager::Instance()->UserData.ListBuildingUnlocks) {
     if (owned.Id != catalogId) continue;
     owned.AmountHadBuilding += 1;
-    if (owned.AmountFreeRemaining > 0) {
-      owned.AmountFreeRemaining -= 1;
-      free = true;
-    }
-    break;
+    if (owned.AmountFreeRemaining <= 0) return false;
+    owned.AmountFreeRemaining -= 1;
+    return true;
   }
-  if (free || !data._buildingFactory) return;
+  return false;
+}
+
+void BuildingSites::ChargeForCopy(int catalogId) {
+  DataManager& data = *DataManager::Instance();
+  if (!data._buildingFactory) return;
   const BuildingData& entry = data._buildingFactory->BuildingDatas[std::size_t(catalogId)];
   // The shop checked the balance before the preview; a failed charge undoes nothing.
   data.TakeCoin(entry.Price, entry.TypePrice);

@@ -97,6 +97,8 @@ class BuildingSites : public Component {
   // move the marker and ask the builder for more.
   bool AfterCellDone(int idBuilding, Vector3 askAt, bool mayComplete);
   void MovePlayerNextTo(Vector3 origin, const ModelTemplate& model);
+  // Counts the copy placed; true when it was one of the free ones.
+  bool CountCopy(int catalogId);
   void ChargeForCopy(int catalogId);
   void SetProgress(int idBuilding, int waitingAndRemaining);
 

@@ -168,6 +168,24 @@ TEST_F(BuildingSitesTest, FillingEveryCellByTheMarkerFinishesTheBuildingAndPaysO
   EXPECT_EQ(data->UserData.Gold, 20.0f);
 }
 
+TEST_F(BuildingSitesTest, AFreeCopyCostsNothingAndIsSavedAsUsedWithTheBuildingThenThePriceIsTakenOnce) {
+  buildings.BuildingDatas[Small].Price = 15;
+  data->UserData.Gold = 100.0f;
+  ASSERT_TRUE(sites->StartBuildingModel({4, 10, 4}, 0, Small));
+  EXPECT_EQ(data->UserData.Gold, 100.0f);
+  const auto saved = SaveSystem::LoadData<UserData>(DataManager::SaveFileName);
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->AutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(saved->BuildingUnlocks[Small].AmountFreeRemaining, 0) << "the save placing it counts the copy";
+  EXPECT_EQ(saved->BuildingUnlocks[Small].AmountHadBuilding, 1);
+  StepUntilBuilderIdle();
+  EXPECT_FALSE(sites->StartBuildingModel({5, 10, 5}, 0, Small)) << "it would overlap the first";
+  ASSERT_TRUE(sites->StartBuildingModel({20, 10, 4}, 0, Small));
+  EXPECT_EQ(data->UserData.Gold, 85.0f);
+  EXPECT_EQ(data->UserData.ListBuildingUnlocks[Small].AmountHadBuilding, 2);
+  EXPECT_EQ(player->CurrentBuilding, 1);
+}
+
 // A cell over bedrock is never laid as a ghost, so it could never be tapped: it counts as done.
 TEST_F(BuildingSitesTest, AWaitingCellOnBedrockDoesNotKeepTheBuildingFromBeingFinishedByHand) {
   world->VoxelPlace({4.5, 10.5, 4.5}, bedrock, Color32{255, 255, 255, 255});
