@@ -5,6 +5,7 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
+#include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WorldParticles.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/UISprites.h"
 #include "platform/voxel/SqliteWorldStore.h"
@@ -163,6 +165,33 @@ void BuildRemoteSettings(Scene& scene) {
   remote._initializeOnStart = true;
 }
 
+// The marker on the next cell to fill: a glowing, see-through cube a little larger than a block.
+GameObject& BuildNextCellMarker(Scene& scene, VoxelWorld& world) {
+  GameObject& marker = scene.CreateObject("Highlight Auto Building");
+  marker.GetTransform().SetLocalScale({1.08f, 1.08f, 1.08f});
+  VoxelModelRenderer& cube = marker.AddComponent<VoxelModelRenderer>();
+  Voxel voxel;
+  voxel.Type = std::uint16_t(std::max(1, world.BlockTypes().Find("Gold Block")));
+  voxel.Opacity = 15;
+  cube.SetVoxels({1, 1, 1}, {voxel});
+  cube.Pivot = {-0.5f, -0.5f, -0.5f};
+  cube.Tint = Color{1.0f, 0.95f, 0.4f, 0.45f};
+  marker.SetActive(false);
+  return marker;
+}
+
+// Laying, filling, finishing and removing buildings, beside the player that owns them.
+void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
+  GameObject& object = scene.CreateObject("Buildings");
+  BuildingSites& sites = BuildingSites::AddTo(object, player, DataManager::HasInstance() ? DataManager::Instance() : nullptr);
+  sites._highlightAutoBuilding = &BuildNextCellMarker(scene, world);
+  sites._fireworkEffect = &scene.CreateObject("Firework").AddComponent<WorldParticles>();
+  sites.PlayAudio = [](int id) { SoundManager::Instance()->PlayAudio(id); };
+  player.BuildTap = [&sites](Vector2 tap) { sites.Tap(tap); };
+  // Timed completions the last run left unfinished start again a little after start-up.
+  if (DataManager::HasInstance()) DataManager::Instance()->BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });
+}
+
 }  // namespace
 
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdManager* ads) {
@@ -194,6 +223,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   BuildDataManager(scene, world, *catalogs, hud, ads);
   ConnectPlayer(player, keyboard, hud);
+  BuildBuildingSites(scene, player, world);
   AddHandTools(player, world);
 }
 

@@ -78,6 +78,11 @@ bool AutoBuilding::RequireBit() {
   return true;
 }
 
+void AutoBuilding::BuildingRemoved(int idBuilding) {
+  if (_currentIdBuilding == idBuilding) _currentIdBuilding = -1;
+  else if (_currentIdBuilding > idBuilding) --_currentIdBuilding;
+}
+
 void AutoBuilding::LoadRemaining(int building) {
   const UserData::AutoBuildingSaving& saving = _dataManager->UserData.ListAutoBuildingSavings[std::size_t(building)];
   const int leftOut = _currentIndexBitRemaining.Load(*_modelDefinition, saving.BitIndexRemaining, saving.BitWaiting);

@@ -52,6 +52,9 @@ class AutoBuilding : public Component {
   bool IsProcessing() const { return _isProcessing; }
   // Index of the building whose remaining cells are loaded; -1 right after Init.
   int CurrentIdBuilding() const { return _currentIdBuilding; }
+  // Building idBuilding left the record and later ones moved down one index: the loaded one
+  // follows, and a request for the removed one is collected into no building.
+  void BuildingRemoved(int idBuilding);
 
   void OnEnable() override;
   // The per-frame step: hand a prepared request over or collect a finished one, if the worker

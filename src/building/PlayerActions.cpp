@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "building/BuildingSites.h"
+#include "building/TimedBuilding.h"
 #include "building/ToolBarLink.h"
 #include "data/DataManager.h"
 #include "input/InputControllerBase.h"
@@ -48,6 +50,18 @@ void PlayerActions::SetCurrentAction(Stonemere::CurrentAction value) {
     }
   }
   PlayerManager::SetCurrentAction(value);
+}
+
+void PlayerActions::PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding) {
+  if (_buildingSites) _buildingSites->PushToBitWaiting(bits, idBuilding);
+}
+
+void PlayerActions::BeginBuilding(int idBuilding) {
+  if (_timedBuilding) _timedBuilding->BeginBuilding(idBuilding);
+}
+
+void PlayerActions::BeginRemoveBuilding(int idBuilding) {
+  if (_timedBuilding) _timedBuilding->BeginRemoveBuilding(idBuilding);
 }
 
 void PlayerActions::ShowTools() {

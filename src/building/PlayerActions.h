@@ -7,7 +7,9 @@
 
 namespace Stonemere {
 
+class BuildingSites;
 class GameObject;
+class TimedBuilding;
 class ToolBarLink;
 struct BlockType;
 struct VoxelHit;
@@ -26,6 +28,8 @@ class PlayerActions : public PlayerManager {
   GameObject* _blockFirstPerson = nullptr;
   GameObject* _blockThirdPerson = nullptr;
   ToolBarLink* _toolBar = nullptr;  // the bar blocks are placed from
+  BuildingSites* _buildingSites = nullptr;  // laying, filling and finishing buildings
+  TimedBuilding* _timedBuilding = nullptr;  // paid completion and removal
   float MaxDistance = 100.0f;        // reach of the building, mining and tool rays
   float PlaceReach = 5.0f;           // reach of single-block placement
   float PushOutDistanceSqr = 0.25f;  // a block placed this close to the camera pushes the player out
@@ -43,6 +47,12 @@ class PlayerActions : public PlayerManager {
   std::function<void()> SaveWorldNow;          // the world's own save (the save key)
   std::function<void(int corner, Vector3 centre)> BoxCorner;  // capture tool corners 0..2
   std::function<void()> StartCapture;          // capture tool: save the marked region
+
+  // Buildings: the builder's chosen cells, the builder running out, and the timed jobs.
+  void PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding) override;
+  void FinishBuilding() override { ModelBuildInProgress = false; }
+  void BeginBuilding(int idBuilding);
+  void BeginRemoveBuilding(int idBuilding);
 
   // Swaps the tool in hand and switches the tool-bar slots on or off, then stores the action.
   void SetCurrentAction(Stonemere::CurrentAction value) override;

@@ -411,14 +411,18 @@ bool DataManager::SavePlayerData() {
   return true;
 }
 
-bool DataManager::SaveWorld() { return _saveWorker ? HandWorldToWorker() : SaveWorldNow(); }
+bool DataManager::SaveWorld() {
+  if (WorldSavesHeld()) return false;
+  return _saveWorker ? HandWorldToWorker() : SaveWorldNow();
+}
 
 void DataManager::SaveBeforeExit() {
+  BeforeExitSave.Invoke();
   if (_saveWorker) _saveWorker->WaitIdle();
   TakeSaveResults();
   CopyListsToArrays();
   SaveRecordNow();
-  SaveWorldNow();
+  if (!WorldSavesHeld()) SaveWorldNow();
 }
 
 bool DataManager::SaveRecordNow() {

@@ -144,7 +144,15 @@ class DataManager : public Singleton<DataManager> {
   // The voxel world's own save of its changed chunks (logged there when it fails).
   bool SaveWorld();
   // Both, written before this returns (after what the save worker still has): the game ends.
+  // BeforeExitSave runs first, for what must be finished to be in it.
   void SaveBeforeExit();
+  Event<> BeforeExitSave;
+  // While held (a building is being taken down cell by cell), SaveWorld writes nothing: a saved
+  // half-removed building would have no record left to finish it from.
+  void HoldWorldSaves(bool hold) { _worldSavesHeld += hold ? 1 : -1; }
+  bool WorldSavesHeld() const { return _worldSavesHeld > 0; }
+  // A world save handed to the save worker is still being written.
+  bool WorldSaveInFlight() const { return _worldSaveHandedOver; }
   bool SavingFails() const { return _recordFailure != WriteFailure::None || _worldFailure != WriteFailure::None; }
   // What the player is told while saves fail for this reason.
   static std::string SaveWarningText(WriteFailure failure);
@@ -195,6 +203,7 @@ class DataManager : public Singleton<DataManager> {
   };
   std::shared_ptr<SaveResult<RecordSaved>> _recordSave;  // the newest record handed to the worker
   bool _worldSaveHandedOver = false;
+  int _worldSavesHeld = 0;
 
   // The record whose last save failed, kept for the next scene's data manager: what is on disk
   // is older than it (or missing, for a new player who would otherwise start over and over).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,7 +11,10 @@
 #include <vector>
 
 #include "app/SceneBuilders.h"
+#include "building/AutoBuilding.h"
+#include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
+#include "data/BuildingFrame.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
@@ -456,6 +461,173 @@ TEST_F(WorldSceneTest, TheGoldCounterAndALevelGainedSendTheirAnalyticsEvents) {
   EXPECT_EQ(sender.Events[0].Parameters, shop);
   EXPECT_EQ(sender.Events[1].Name, "level_status");
   EXPECT_EQ(sender.Events[1].Parameters, (Params{{"action_name", "_level_up"}, {"level", "1"}}));
+}
+
+// The road of one building in the real scene: started at 90 degrees where the preview would
+// start it, filled tap by tap at the marker while the builder lays out the neighbours, paid
+// once with the level rising, and read back from disk as it was left, half-way and finished.
+class WorldSceneBuildingTest : public WorldSceneTest {
+ protected:
+  static constexpr int Well = 0;
+  void SetUp() override {
+    WorldSceneTest::SetUp();
+    UserData record;
+    record.NameUser = "Tester";
+    record.Level = 1;
+    record.Exp = 80;  // the Well's 30 take the first level's 100
+    EXPECT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
+  }
+  void StartBuildingWorld() {
+    StartWorld();
+    sites = scene().FindObjectOfType<BuildingSites>();
+    builder = scene().FindObjectOfType<AutoBuilding>();
+    ASSERT_TRUE(sites && builder);
+    dialogs.clear();
+    sites->CompleteBuildingDialog = [this](int catalogId) { dialogs.push_back(catalogId); };
+  }
+  DataManager& Data() { return *DataManager::Instance(); }
+  const ModelTemplate& Model() { return *Data().GetModelDefinition(Well); }
+  UserData::AutoBuildingSaving& Building() { return Data().UserData.ListAutoBuildingSavings.at(0); }
+  Vector3Int CellOf(int cell) {
+    return VoxelWorld::CellOf(FloatingOrigin::SceneToWorld(BuildingFrame(Model(), Building()).CellPosition(cell)));
+  }
+  std::vector<int> CellTypes() {
+    std::vector<int> types;
+    for (int cell = 0; cell < int(Model().Cells.size()); ++cell) types.push_back(world->GetVoxel(CellOf(cell)).Type);
+    return types;
+  }
+  void WaitForBuilder() {
+    for (int i = 0; i < 20000 && builder->IsProcessing(); ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_FALSE(builder->IsProcessing()) << "the builder never answered";
+  }
+  // A click with the pointer at a scene point.
+  void TapAt(Vector3 point) {
+    Step();
+    const Vector3 screen = player()->_camera->WorldToScreenPoint(point, input.ScreenSize());
+    input.QueueMouseMotion({screen.x, screen.y}, {0, 0});
+    Step();
+    MouseButton("leftButton");
+  }
+  // Taps the marker once; checks the marker moved onto the first waiting cell and the builder
+  // laid out more cells within a few frames when two or fewer were left.
+  void TapMarker(int fill) {
+    const Vector3 marked = sites->MarkerPosition();
+    const int before = int(Building().BitWaiting.size() + Building().BitIndexRemaining.size());
+    TapAt(marked);
+    ASSERT_EQ(int(Building().BitWaiting.size() + Building().BitIndexRemaining.size()), before - 1) << "fill " << fill;
+    EXPECT_NE(world->GetBlockType(VoxelWorld::CellOf(FloatingOrigin::SceneToWorld(marked))).ForAutoBuilding, true) << "fill " << fill;
+    const bool asked = Building().BitWaiting.size() <= 2 && !Building().BitIndexRemaining.empty();
+    const std::size_t waiting = Building().BitWaiting.size();
+    for (int frame = 0; asked && frame < 5 && Building().BitWaiting.size() == waiting; ++frame) Step();
+    WaitForBuilder();
+    if (asked) {
+      EXPECT_GT(Building().BitWaiting.size(), waiting) << "fill " << fill << ": no neighbours came";
+    }
+    if (Building().BitWaiting.empty()) return;
+    const int first = Building().BitWaiting.front();
+    for (const int cell : Building().BitWaiting) EXPECT_TRUE(world->GetBlockType(CellOf(cell)).ForAutoBuilding) << cell;
+    if (sites->MarkerShown()) {
+      EXPECT_EQ(sites->MarkerPosition(), BuildingFrame::CellCentre(BuildingFrame(Model(), Building()).CellPosition(first)));
+    }
+  }
+  // A waiting ghost the pointer can reach from where the player stands (nothing in front of it),
+  // the one nearest the middle of the screen, away from the HUD.
+  std::optional<Vector3> TappableGhost() {
+    std::optional<Vector3> best;
+    float bestDistance = 1e9f;
+    const Vector2 middle = input.ScreenSize() * 0.5f;
+    for (const int cell : Building().BitWaiting) {
+      const Vector3 centre = BuildingFrame::CellCentre(BuildingFrame(Model(), Building()).CellPosition(cell));
+      const Vector3 eye = player()->_camera->GetTransform().Position();
+      VoxelHit hit;
+      if (!world->RayCast(FloatingOrigin::SceneToWorld(eye), (centre - eye).Normalized(), hit, 100.0f) || hit.Cell != CellOf(cell))
+        continue;
+      const Vector3 screen = player()->_camera->WorldToScreenPoint(centre, input.ScreenSize());
+      const float distance = (Vector2{screen.x, screen.y} - middle).Magnitude();
+      if (screen.z > 0.0f && distance < bestDistance) best = centre, bestDistance = distance;
+    }
+    return best;
+  }
+  // Taps waiting ghosts until the building is finished; the marker is tapped while it shows.
+  void FillToTheEnd() {
+    const auto left = [this] { return Building().BitWaiting.size() + Building().BitIndexRemaining.size(); };
+    for (int fill = 0; fill < int(Model().Cells.size()) && left() > 0; ++fill) {
+        if (sites->MarkerShown()) {
+        TapMarker(fill);
+        continue;
+      }
+      const std::optional<Vector3> ghost = TappableGhost();
+      ASSERT_TRUE(ghost) << "no waiting ghost in sight";
+      TapAt(*ghost);
+      Step(2);
+      WaitForBuilder();
+    }
+  }
+  void SaveAndRestart() {
+    RunFor(10.5);  // an auto-save
+    WaitForSaves();
+    engine.Scenes().UnloadAll();
+    Step();
+    StartBuildingWorld();
+  }
+
+  BuildingSites* sites = nullptr;
+  AutoBuilding* builder = nullptr;
+  std::vector<int> dialogs;
+};
+
+TEST_F(WorldSceneBuildingTest, ABuildingIsFilledByTapsPaysOnceRaisesTheLevelAndReadsBackAsLeft) {
+  StartBuildingWorld();
+  const Vector3 at = player()->GetTransform().Position();
+  const Vector3 origin{std::floor(at.x) + 3.0f, std::floor(at.y - 0.85f), std::floor(at.z) + 3.0f};
+  ASSERT_TRUE(sites->StartBuildingModel(origin, 90, Well));
+  EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::Build);
+  EXPECT_EQ(player()->CurrentBuilding, 0);
+  EXPECT_TRUE(sites->MarkerShown());
+  const int cells = int(Model().Cells.size());
+  ASSERT_GT(cells, 8);
+  RunFor(0.5);  // the player is put beside the site
+  const Vector3 standing = player()->GetTransform().Position();
+
+  for (int fill = 0; fill < cells / 2 && sites->MarkerShown(); ++fill) TapMarker(fill);
+  ASSERT_TRUE(dialogs.empty());
+  const UserData::AutoBuildingSaving halfWay = Building();
+  const std::vector<int> halfWayCells = CellTypes();
+  SaveAndRestart();
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(Building(), halfWay);
+  EXPECT_EQ(CellTypes(), halfWayCells);
+
+  // Back beside the site, flying a few blocks up, to look down onto the ghosts left.
+  player()->ToggleFly();
+  player()->MoveTo(standing + Vector3{0.0f, 4.0f, 0.0f});
+  RunFor(0.5);
+  player()->MouseLook.LookTarget(origin, player()->GetTransform());
+  Step(2);
+  // A new run starts placing blocks; from mining, Q switches to building.
+  player()->SetCurrentAction(CurrentAction::Hit);
+  Key("q");
+  ASSERT_EQ(player()->GetCurrentAction(), CurrentAction::Build);
+  FillToTheEnd();
+  EXPECT_EQ(dialogs, std::vector<int>{Well});
+  const BuildingData& well = GameCatalogs::Shared()->Buildings.BuildingDatas[Well];
+  EXPECT_EQ(Data().UserData.Gold, float(well.GoldReward));
+  EXPECT_EQ(Data().UserData.Gem, float(well.GemReward));
+  EXPECT_EQ(Data().UserData.Level, 2);
+  EXPECT_EQ(Data().UserData.Exp, 80 + well.ExpReward - 100);
+  const std::vector<int> finished = CellTypes();
+  for (int cell = 0; cell < cells; ++cell) EXPECT_FALSE(world->BlockTypes().At(finished[std::size_t(cell)]).ForAutoBuilding) << cell;
+
+  SaveAndRestart();
+  EXPECT_TRUE(Building().BitWaiting.empty());
+  EXPECT_TRUE(Building().BitIndexRemaining.empty());
+  EXPECT_EQ(CellTypes(), finished);
+  RunFor(3.0);
+  EXPECT_EQ(Data().UserData.Gold, float(well.GoldReward)) << "nothing is paid again";
+  EXPECT_TRUE(dialogs.empty()) << "a building finished by hand has no timed completion to resume";
 }
 
 }  // namespace

@@ -18,10 +18,17 @@
 #include <string>
 #include <thread>
 
+#include "building/AutoBuilding.h"
+#include "building/BuildingSites.h"
+#include "building/PlayerActions.h"
+#include "building/TimedBuilding.h"
+#include "data/BuildingFrame.h"
+#include "data/DataManager.h"
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
 #include "platform/engine/ContentFolder.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SaveWorker.h"
 #include "platform/voxel/ChunkCodec.h"
@@ -269,6 +276,188 @@ TEST_F(CrashSafeSave, EveryKillLeavesRecordAndWorldBeforeOrAfterTheInterruptedSa
 
 TEST_F(CrashSafeSave, EveryKillDuringASaveOnTheSaveWorkerLeavesRecordAndWorldBeforeOrAfterIt) {
   KillSavingChildren(true);
+}
+
+// A timed completion or removal killed at any cell leaves a record and a world that agree: the
+// completion is paid only once its building stands whole on disk (until then a restart runs it
+// again), and a removal is on disk either not at all or whole, in the record and the world.
+class CrashSafeBuilding : public CrashSafeSave {
+ protected:
+  static constexpr int Cells = 100;  // a 10 x 1 x 10 box of stone ghosts, high in the sky
+  static constexpr int Reward = 20;
+  static constexpr int KillsPerJob = 8;
+  static constexpr int FramesPerSave = 30;  // the auto-save, more often than every 10 s
+  static inline const Vector3 Origin{0.0f, 200.0f, 0.0f};
+
+  void SetUp() override {
+    CrashSafeSave::SetUp();
+    ghost = world->BlockTypes().Find("Stone Trans");
+    stone = world->BlockTypes().Find("Stone");
+    Item item;
+    item.TypeItem = TypeItem::Block;
+    item.Name = item.voxelDefinition = "Stone";
+    items.ItemDatas.push_back(item);
+    auto model = std::make_shared<ModelTemplate>();
+    model->sizeX = model->sizeZ = 10;
+    model->sizeY = 1;
+    for (int i = 0; i < Cells; ++i) model->Cells.push_back({i, ghost, "Stone Trans", {255, 255, 255, 255}});
+    BuildingData building;
+    building.AmountFree = 1;
+    building.GoldReward = Reward;
+    building.ModelDefinition = model;
+    buildings.BuildingDatas.push_back(building);
+    levels.LevelDatas.push_back({0, 100, 1, 10});
+  }
+
+  // The game's building objects on a data manager that saves on its worker, as the world scene's.
+  void BuildSite() {
+    GameObject& dataObject = Create("DataManager");
+    dataObject.SetActive(false);
+    data = &dataObject.AddComponent<DataManager>();
+    data->_saveWorker = &dataObject.AddComponent<SaveWorker>();
+    data->_itemFactory = &items;
+    data->_buildingFactory = &buildings;
+    data->_levelData = &levels;
+    data->Environment = world;
+    dataObject.SetActive(true);
+    GameObject& playerObject = Create("Player");
+    playerObject.SetActive(false);
+    player = &playerObject.AddComponent<PlayerActions>();
+    player->Environment = world;
+    sites = &BuildingSites::AddTo(Create("Buildings"), *player, data);
+    timed = sites->_timedBuilding;
+  }
+
+  // Places the building, starts its timed completion or removal and plays on, reporting each
+  // frame how many cells the job has done (Cells and more once it is over and written).
+  [[noreturn]] void BuildForever(int report, bool removal) {
+    SqliteWorldStore store;
+    std::string error;
+    if (!store.Open(WorldFile(), error)) ::_exit(3);
+    world->SetStore(&store);
+    world->ViewDistance = 1;  // the terrain around the origin is not what this is about
+    BuildSite();
+    if (!sites->StartBuildingModel(Origin, 0, 0)) ::_exit(5);
+    data->_saveWorker->WaitIdle();
+    if (removal) player->BeginRemoveBuilding(0);
+    else player->BeginBuilding(0);
+    for (int frame = 1, after = 0;; ++frame) {
+      // Frames a millisecond apart, as in a game, so that saves are not always in flight.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Step();
+      if (frame % FramesPerSave == 0) {
+        data->SavePlayerData();
+        data->SaveWorld();
+      }
+      // Once the job is over, what it handed to the save worker is written before it says so.
+      if (!timed->Running() && after == 0) data->_saveWorker->WaitIdle();
+      // While the job writes its end (the world, then the record) it reports nothing: a removal
+      // killed between those two writes is the one state this does not cover.
+      const int done = timed->Progress(0);
+      dprintf(report, "%d\n", !timed->Running() ? Cells + ++after : done < Cells ? done : -1);
+    }
+  }
+
+  // Kills the child once it reports `cells` cells done.
+  void BuildAndKill(bool removal, int cells) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      BuildForever(pipeEnds[1], removal);
+    }
+    ::close(pipeEnds[1]);
+    FILE* in = fdopen(pipeEnds[0], "r");
+    int done = -1;
+    while (done < cells && std::fscanf(in, "%d", &done) == 1) {}
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::fclose(in);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the building child ended on its own (" << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+  }
+
+  // The block type of a cell as the world save holds it (0 for a cell never saved).
+  int TypeOnDisk(SqliteWorldStore& store, Vector3Int cell) {
+    const Vector3Int coord = VoxelWorld::ChunkCoordOfCell(cell);
+    int version = 0;
+    std::vector<std::uint8_t> blob;
+    std::string error;
+    if (!store.LoadChunk(coord, version, blob, error)) return 0;
+    Chunk chunk(coord);
+    EXPECT_TRUE(ChunkCodec::Decode(blob, version, world->BlockTypes(), chunk, error)) << error;
+    return chunk.At(VoxelWorld::VoxelIndexOfCell(cell)).Type;
+  }
+  std::vector<int> CellsOnDisk() {
+    SqliteWorldStore store;
+    std::string error;
+    EXPECT_TRUE(store.Open(WorldFile(), error)) << error;
+    std::vector<int> types;
+    for (int cell = 0; cell < Cells; ++cell)
+      types.push_back(TypeOnDisk(store, {int(Origin.x) + cell % 10, int(Origin.y), int(Origin.z) + cell / 10}));
+    return types;
+  }
+  static int Count(const std::vector<int>& types, int type) { return int(std::count(types.begin(), types.end(), type)); }
+
+  ItemFactory items;
+  BuildingFactory buildings;
+  LevelData levels;
+  DataManager* data = nullptr;
+  PlayerActions* player = nullptr;
+  BuildingSites* sites = nullptr;
+  TimedBuilding* timed = nullptr;
+  int ghost = -1, stone = -1;
+};
+
+TEST_F(CrashSafeBuilding, AKilledTimedCompletionIsPaidOnlyWithItsBuildingWholeOnDisk) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> cells(1, Cells + 20);
+  int paid = 0;
+  for (int kill = 0; kill < KillsPerJob; ++kill) {
+    std::filesystem::remove_all(folder.Path());
+    std::filesystem::create_directories(folder.Path());
+    BuildAndKill(false, kill == 0 ? Cells + 20 : cells(random));
+    const auto record = SaveSystem::LoadData<UserData>(RecordName);
+    ASSERT_TRUE(record) << "kill " << kill;
+    ASSERT_EQ(record->AutoBuildingSavings.size(), 1u) << "kill " << kill;
+    const UserData::AutoBuildingSaving& building = record->AutoBuildingSavings[0];
+    const std::vector<int> types = CellsOnDisk();
+    if (building.HasCompleteAutoBuilding) {
+      ++paid;
+      EXPECT_EQ(Count(types, stone), Cells) << "kill " << kill << ": a finished building with holes";
+      EXPECT_EQ(record->Gold, float(Reward)) << "kill " << kill;
+    } else {
+      EXPECT_EQ(record->Gold, 0.0f) << "kill " << kill << ": paid before it was finished";
+      if (Count(types, stone) > 0) {
+        EXPECT_TRUE(building.HasActiveAutoBuilding) << "kill " << kill << ": no restart would finish it";
+      }
+    }
+  }
+  EXPECT_GT(paid, 0) << "the completion never got to its end";
+}
+
+TEST_F(CrashSafeBuilding, AKilledRemovalIsOnDiskNotAtAllOrWhole) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> cells(1, Cells - 1);
+  for (int kill = 0; kill < KillsPerJob; ++kill) {
+    std::filesystem::remove_all(folder.Path());
+    std::filesystem::create_directories(folder.Path());
+    // The first child lives until its removal is over and written.
+    BuildAndKill(true, kill == 0 ? Cells + 1 : cells(random));
+    const auto record = SaveSystem::LoadData<UserData>(RecordName);
+    ASSERT_TRUE(record) << "kill " << kill;
+    const std::vector<int> types = CellsOnDisk();
+    if (record->AutoBuildingSavings.empty()) {
+      EXPECT_EQ(Count(types, 0), Cells) << "kill " << kill << ": the record forgot a building the world keeps";
+      EXPECT_EQ(record->BuildingUnlocks[0].AmountFreeRemaining, 1) << "kill " << kill;
+    } else {
+      EXPECT_NE(kill, 0) << "the removal never got to its end";
+      EXPECT_EQ(Count(types, ghost), 2) << "kill " << kill << ": a half-removed building";
+      EXPECT_EQ(Count(types, 0), Cells - 2) << "kill " << kill;
+    }
+  }
 }
 
 }  // namespace Stonemere
