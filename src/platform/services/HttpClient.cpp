@@ -25,6 +25,11 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
+void HttpResponse::AddHeaderLine(const std::string& line, std::map<std::string, std::string>& headers) {
+  if (const auto colon = line.find(':'); colon != std::string::npos)
+    headers[Lower(Trimmed(line.substr(0, colon)))] = Trimmed(line.substr(colon + 1));
+}
+
 std::string HttpResponse::Header(const std::string& lowerCaseName) const {
   const auto it = Headers.find(lowerCaseName);
   return it == Headers.end() ? std::string() : it->second;
@@ -60,8 +65,7 @@ struct HttpClient::Transfer {
     const std::string line(data, size * count);
     // A new status line (after a 100 Continue or a redirect) starts a new set.
     if (line.rfind("HTTP/", 0) == 0) headers.clear();
-    if (const auto colon = line.find(':'); colon != std::string::npos)
-      headers[Lower(Trimmed(line.substr(0, colon)))] = Trimmed(line.substr(colon + 1));
+    HttpResponse::AddHeaderLine(line, headers);
     return size * count;
   }
 };
