@@ -130,6 +130,10 @@ void HttpClient::Start(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_URL, r.Url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if CURL_AT_LEAST_VERSION(7, 87, 0)
+  // A name lookup still running when the game quits is left behind, not waited for.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, r.AllowLocalFile ? "http,https,file" : "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
