@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <limits>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "platform/services/HttpClient.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/services/ServiceSettings.h"
 #include "services/RemoteConfigControl.h"
 #include "support/EngineTest.h"
 #include "support/TestHttpServer.h"
@@ -149,6 +151,20 @@ TEST_F(RemoteConfigControlTest, ABadPartialOrRefusedAnswerLeavesTheCachedValues)
       EXPECT_EQ(server.RequestCount(), asked);
     }
   }
+  control._service = &service;
+}
+
+TEST_F(RemoteConfigControlTest, ALocalFileNamedByTheSettingsIsFetchedLikeAnAddress) {
+  Testing::TempFolder folder("remote-file");
+  std::filesystem::create_directories(folder.Path() / "config folder");
+  std::ofstream(folder.Path() / "config folder" / "remote #1.json") << R"({"minBuilding": 5})";
+  ServiceSettings settings;
+  settings.RemoteConfigSource = "remote #1.json";
+  RemoteConfigService local{http, settings.RemoteConfigUrl(folder.Path() / "config folder"), 2000, 2000, 60.0};
+  control._service = &local;
+  Fetch();
+  EXPECT_TRUE(control.isDataFetched);
+  EXPECT_EQ(Remote::minBuilding, 5);
   control._service = &service;
 }
 

@@ -7,23 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "platform/services/HttpClient.h"
 
 namespace Stonemere::Testing {
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 const char* Reason(int status) {
   switch (status) {
@@ -159,9 +149,7 @@ bool TestHttpServer::ReadRequest(int socket, Request& request) {
   request.Path = requestLine.substr(space + 1, requestLine.rfind(' ') - space - 1);
   while (lineStart < headerEnd) {
     const std::size_t next = data.find("\r\n", lineStart + 2);
-    const std::string line = data.substr(lineStart + 2, next - lineStart - 2);
-    if (const auto colon = line.find(':'); colon != std::string::npos)
-      request.Headers[Lower(Trimmed(line.substr(0, colon)))] = Trimmed(line.substr(colon + 1));
+    HttpResponse::AddHeaderLine(data.substr(lineStart + 2, next - lineStart - 2), request.Headers);
     lineStart = next;
   }
   const std::string lengthText = request.Header("content-length");

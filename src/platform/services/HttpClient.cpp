@@ -25,6 +25,11 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
+void HttpResponse::AddHeaderLine(const std::string& line, std::map<std::string, std::string>& headers) {
+  if (const auto colon = line.find(':'); colon != std::string::npos)
+    headers[Lower(Trimmed(line.substr(0, colon)))] = Trimmed(line.substr(colon + 1));
+}
+
 std::string HttpResponse::Header(const std::string& lowerCaseName) const {
   const auto it = Headers.find(lowerCaseName);
   return it == Headers.end() ? std::string() : it->second;
@@ -60,8 +65,7 @@ struct HttpClient::Transfer {
     const std::string line(data, size * count);
     // A new status line (after a 100 Continue or a redirect) starts a new set.
     if (line.rfind("HTTP/", 0) == 0) headers.clear();
-    if (const auto colon = line.find(':'); colon != std::string::npos)
-      headers[Lower(Trimmed(line.substr(0, colon)))] = Trimmed(line.substr(colon + 1));
+    HttpResponse::AddHeaderLine(line, headers);
     return size * count;
   }
 };
@@ -126,6 +130,10 @@ void HttpClient::Start(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_URL, r.Url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if CURL_AT_LEAST_VERSION(7, 87, 0)
+  // A name lookup still running when the game quits is left behind, not waited for.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, r.AllowLocalFile ? "http,https,file" : "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -33,6 +33,9 @@ struct HttpResponse {
 
   bool Ok() const { return Received && Status >= 200 && Status < 300; }
   std::string Header(const std::string& lowerCaseName) const;
+  // Adds a "Name: value" line to `headers`, the name in lower case and both trimmed; a line
+  // without a colon adds nothing.
+  static void AddHeaderLine(const std::string& line, std::map<std::string, std::string>& headers);
 };
 
 // HTTP(S) requests run by libcurl on one worker thread, many at a time, each with a connect

@@ -126,7 +126,8 @@ void Preferences::Flush() {
 
 std::string Preferences::ToJson(const std::map<std::string, Value>& values) {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
+  for (const auto& entry : values) {
+    const std::string& key = entry.first;  // a name, not a binding: clang cannot capture those
     std::visit(
         [&json, &key](const auto& v) {
           if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
@@ -134,7 +135,7 @@ std::string Preferences::ToJson(const std::map<std::string, Value>& values) {
           else
             json[key] = v;
         },
-        value);
+        entry.second);
   }
   return json.dump(2) + "\n";
 }
