@@ -2,9 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/render/GlTextureArray.h"
 #include "platform/render/SkyRenderer.h"
 
@@ -16,7 +13,7 @@ namespace {
 // scaled; WAVES moves water surfaces up and down. Everything the software rasteriser does per
 // vertex runs on the thread that draws, so the chunk variant keeps to a few operations.
 const char* kVertex = R"(
-layout(location = 0) in uint aPosition;
+layout(location = 0) in uint aPosition;  // one quad per instance (ChunkQuad)
 layout(location = 1) in uint aSurface;
 layout(location = 2) in vec4 aTint;
 uniform mat4 uViewProjection;
@@ -29,13 +26,30 @@ uniform mat4 uModel;
 uniform vec3 uWorldCorner;
 uniform float uWaveAmplitude;
 #endif
+// The tangents U and V of faces 0..5 and of the two crossed planes.
+const vec3 kU[8] = vec3[8](vec3(0, 0, 1), vec3(1, 0, 0), vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 1, 0), vec3(0, 0, 1), vec3(1, 0, 1),
+                           vec3(-1, 0, 1));
+const vec3 kV[8] = vec3[8](vec3(1, 0, 0), vec3(0, 0, 1), vec3(0, 1, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec3(0, 1, 0), vec3(0, 1, 0),
+                           vec3(0, 1, 0));
 out vec2 vTexCoord;
 flat out float vLayer;
 out vec4 vTint;  // rgb darkened by the face's shading
 out vec3 vRelative;
 void main() {
-  vec3 p = vec3(uvec3(aPosition, aPosition >> 9, aPosition >> 18) & 511u) * 0.0625;
-  float wave = float((aSurface >> 22) & 1u);
+  // The strip's corners are 1, 2, 0, 3 of the quad, so its triangles meet on the diagonal
+  // 0-2, or each one on (2, 3, 1, 0) for quads split along 1-3.
+  uint plain = gl_VertexID == 2 ? 0u : uint(gl_VertexID) + (gl_VertexID < 2 ? 1u : 0u);
+  uint corner = (plain + ((aSurface >> 20) & 1u)) & 3u;
+  float cu = corner == 1u || corner == 2u ? 1.0 : 0.0;
+  float cv = corner >= 2u ? 1.0 : 0.0;
+  uint face = (aPosition >> 23) & 7u;
+  vec2 size = vec2(uvec2(aPosition >> 15, aPosition >> 19) & 15u) + 1.0;
+  vec3 d = cu * size.x * kU[face] + cv * size.y * kV[face];
+  vec3 p = vec3(uvec3(aPosition, aPosition >> 5, aPosition >> 10) & 31u) + d;
+  // A lowered water surface: the top and the upper corners of the sides.
+  float lowered = float(aPosition >> 26);
+  float wave = lowered > 0.0 && (face == 0u || d.y > 0.0) ? 1.0 : 0.0;
+  p.y -= wave * lowered * 0.0625;
 #ifdef WAVES
   vec3 w = p + uWorldCorner;
   p.y += wave * uWaveAmplitude * (0.5 * sin(uTime * 1.7 + w.x * 0.9 + w.z * 0.6) - 0.5);
@@ -46,16 +60,16 @@ void main() {
   vRelative = p + uOffset;
 #endif
   gl_Position = uViewProjection * vec4(vRelative, 1.0);
-  vTexCoord = vec2(float((aSurface >> 12) & 31u), 1.0 - float((aSurface >> 17) & 31u)) +
-              wave * uTime * vec2(0.04, 0.025);
+  // Tops and bottoms map u to x and v to z, sides keep v up; merged faces repeat the texture.
+  vec2 tile = face <= 1u ? d.xz : face <= 3u ? d.xy : face <= 5u ? d.zy : vec2(cu, cv);
+  vTexCoord = vec2(tile.x, 1.0 - tile.y) + wave * uTime * vec2(0.04, 0.025);
   vLayer = float(aSurface & 4095u);
   // By direction: top 1, bottom 0.5, north and south 0.8, east and west 0.65, crossed 0.9;
   // ambient occlusion 0..3 gives 0.38, 0.56, 0.74, 1: one block beside a corner darkens it by a
   // quarter, which shows on the grass at the foot of a placed block (a fifth was lost in the
   // texture's own grain).
-  uint face = aPosition >> 29;
   float light = face == 0u ? 1.0 : face == 1u ? 0.5 : face < 4u ? 0.8 : face < 6u ? 0.65 : 0.9;
-  uint occlusion = (aPosition >> 27) & 3u;
+  uint occlusion = (aSurface >> (12u + 2u * corner)) & 3u;
   light *= occlusion == 3u ? 1.0 : 0.38 + 0.18 * float(occlusion);
   vTint = vec4(aTint.rgb * light, aTint.a);
 }
@@ -89,11 +103,7 @@ void main() {
 
 }  // namespace
 
-ChunkShader::~ChunkShader() {
-  GpuCommands::Release([indices = _quadIndices] {
-    if (indices->Id) glDeleteBuffers(1, &indices->Id);
-  });
-}
+ChunkShader::~ChunkShader() = default;
 
 bool ChunkShader::Init(std::string& error) {
   const std::string fragment =
@@ -102,16 +112,6 @@ bool ChunkShader::Init(std::string& error) {
   for (int v = 0; v < VariantCount; ++v)
     if (!_variants[std::size_t(v)].Build(std::string("#version 330 core\n") + defines[v] + kVertex, fragment, error, "chunk shader"))
       return false;
-  GpuCommands::Keep([indices = _quadIndices] {
-    std::vector<std::uint32_t> quads;
-    quads.reserve(std::size_t(MaxQuadsPerChunk) * 6);
-    for (std::uint32_t q = 0; q < std::uint32_t(MaxQuadsPerChunk); ++q)
-      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(q * 4 + i);
-    glGenBuffers(1, &indices->Id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Id);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(std::uint32_t)), quads.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  });
   return true;
 }
 
