@@ -29,7 +29,7 @@ struct ChunkCorner {
 };
 
 // One face, or equal neighbouring faces merged, packed into 12 bytes for the GPU; the vertex
-// shader makes its four corners (instanced, one instance per quad).
+// shader makes its four corners.
 //   Position: the lowest corner x, y, z in voxels from the chunk's corner (5 bits each, 0..16),
 //             the size along the face's tangents U and V less one (4 bits each), the face 0..5,
 //             or 6 and 7 for the two planes of a crossed plant (3 bits), and by how many

@@ -340,7 +340,7 @@ void ChunkRenderer::UploadFinished() {
     entry.Passages = f.Passages;
     if (gpu) {
       if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>();
-      entry.Gpu->Upload(f.Mesh);
+      entry.Gpu->Upload(f.Mesh, _shader->QuadIndices());
     } else {
       entry.Kept = f.Mesh;
     }

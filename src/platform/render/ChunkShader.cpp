@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/render/GlTextureArray.h"
 #include "platform/render/SkyRenderer.h"
 
@@ -13,9 +16,7 @@ namespace {
 // scaled; WAVES moves water surfaces up and down. Everything the software rasteriser does per
 // vertex runs on the thread that draws, so the chunk variant keeps to a few operations.
 const char* kVertex = R"(
-layout(location = 0) in uint aPosition;  // one quad per instance (ChunkQuad)
-layout(location = 1) in uint aSurface;
-layout(location = 2) in vec4 aTint;
+uniform highp usampler2D uQuads;  // ChunkQuad, ChunkGpuMesh::QuadsPerRow to a row
 uniform mat4 uViewProjection;
 uniform vec3 uOffset;
 uniform float uTime;
@@ -26,25 +27,27 @@ uniform mat4 uModel;
 uniform vec3 uWorldCorner;
 uniform float uWaveAmplitude;
 #endif
-// The tangents U and V of faces 0..5 and of the two crossed planes.
-const vec3 kU[8] = vec3[8](vec3(0, 0, 1), vec3(1, 0, 0), vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 1, 0), vec3(0, 0, 1), vec3(1, 0, 1),
-                           vec3(-1, 0, 1));
-const vec3 kV[8] = vec3[8](vec3(1, 0, 0), vec3(0, 0, 1), vec3(0, 1, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec3(0, 1, 0), vec3(0, 1, 0),
-                           vec3(0, 1, 0));
 out vec2 vTexCoord;
 flat out float vLayer;
 out vec4 vTint;  // rgb darkened by the face's shading
 out vec3 vRelative;
 void main() {
-  // The strip's corners are 1, 2, 0, 3 of the quad, so its triangles meet on the diagonal
-  // 0-2, or each one on (2, 3, 1, 0) for quads split along 1-3.
-  uint plain = gl_VertexID == 2 ? 0u : uint(gl_VertexID) + (gl_VertexID < 2 ? 1u : 0u);
-  uint corner = (plain + ((aSurface >> 20) & 1u)) & 3u;
+  // The element buffer numbers corner k of quad q as 4 q + k and draws (0, 1, 2), (0, 2, 3):
+  // quads split along 1-3 start from corner 1.
+  int quad = gl_VertexID >> 2;
+  uvec3 q = texelFetch(uQuads, ivec2(quad & 255, quad >> 8), 0).xyz;
+  uint aPosition = q.x, aSurface = q.y;
+  vec4 aTint = vec4(uvec4(q.z, q.z >> 8, q.z >> 16, q.z >> 24) & 255u) / 255.0;
+  uint corner = (uint(gl_VertexID) + ((aSurface >> 20) & 1u)) & 3u;
   float cu = corner == 1u || corner == 2u ? 1.0 : 0.0;
   float cv = corner >= 2u ? 1.0 : 0.0;
   uint face = (aPosition >> 23) & 7u;
   vec2 size = vec2(uvec2(aPosition >> 15, aPosition >> 19) & 15u) + 1.0;
-  vec3 d = cu * size.x * kU[face] + cv * size.y * kV[face];
+  // The tangents U and V of faces 0..5 and of the two crossed planes (ChunkQuad::Tangents),
+  // one bit per face: cheaper per vertex than an indexed table.
+  vec3 u = vec3(uvec3(0x46u, 0x18u, 0xE1u) >> face & 1u) - vec3(float(face == 7u), 0.0, 0.0);
+  vec3 v = vec3(uvec3(0x09u, 0xE4u, 0x12u) >> face & 1u);
+  vec3 d = cu * size.x * u + cv * size.y * v;
   vec3 p = vec3(uvec3(aPosition, aPosition >> 5, aPosition >> 10) & 31u) + d;
   // A lowered water surface: the top and the upper corners of the sides.
   float lowered = float(aPosition >> 26);
@@ -103,7 +106,11 @@ void main() {
 
 }  // namespace
 
-ChunkShader::~ChunkShader() = default;
+ChunkShader::~ChunkShader() {
+  GpuCommands::Release([indices = _quadIndices] {
+    if (indices->Id) glDeleteBuffers(1, &indices->Id);
+  });
+}
 
 bool ChunkShader::Init(std::string& error) {
   const std::string fragment =
@@ -112,6 +119,16 @@ bool ChunkShader::Init(std::string& error) {
   for (int v = 0; v < VariantCount; ++v)
     if (!_variants[std::size_t(v)].Build(std::string("#version 330 core\n") + defines[v] + kVertex, fragment, error, "chunk shader"))
       return false;
+  GpuCommands::Keep([indices = _quadIndices] {
+    std::vector<std::uint32_t> quads;
+    quads.reserve(std::size_t(MaxQuadsPerChunk) * 6);
+    for (std::uint32_t q = 0; q < std::uint32_t(MaxQuadsPerChunk); ++q)
+      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(q * 4 + i);
+    glGenBuffers(1, &indices->Id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Id);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(std::uint32_t)), quads.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  });
   return true;
 }
 
@@ -129,6 +146,7 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
     glUniform1i(program->Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
     glUniform4f(program->Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
     glUniform1i(program->Uniform("uAtlas"), 0);
+    glUniform1i(program->Uniform("uQuads"), 1);
     // The world is left-handed and the view mirrors it into GL's eye space, so outward faces
     // (counter-clockwise in world coordinates) arrive clockwise.
     glFrontFace(GL_CW);

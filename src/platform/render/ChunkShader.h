@@ -12,16 +12,22 @@ namespace Stonemere {
 
 class GlTextureArray;
 
-// The program that draws chunk meshes: makes each quad's corners, shades faces by direction and
-// ambient occlusion, moves water surfaces, and fades into the sky gradient with distance.
+// The program that draws chunk meshes: makes the corners of the quads (ChunkGpuMesh), shades
+// faces by direction and ambient occlusion, moves water surfaces, and fades into the sky
+// gradient with distance.
+// Owns the element buffer every chunk shares (two triangles per quad).
 class ChunkShader {
  public:
+  // Every face of every voxel: a chunk can never need more.
+  static constexpr int MaxQuadsPerChunk = 16 * 16 * 16 * 6;
+
   ChunkShader() = default;
   ChunkShader(const ChunkShader&) = delete;
   ChunkShader& operator=(const ChunkShader&) = delete;
   ~ChunkShader();
 
   bool Init(std::string& error);
+  const SharedGpuName& QuadIndices() const { return _quadIndices; }
   // Sets the program and GL state of one pass of the frame; `models` picks the program that
   // also rotates and scales (SetModel).
   void Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude, bool models = false);
@@ -36,6 +42,7 @@ class ChunkShader {
   enum { Chunks, WavingChunks, ModelVariant, VariantCount };
   std::array<GlProgram, VariantCount> _variants;
   int _current = Chunks;
+  SharedGpuName _quadIndices = std::make_shared<GpuName>();
   bool _waves = false;
 };
 

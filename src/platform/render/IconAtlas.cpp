@@ -144,7 +144,7 @@ void IconAtlas::DrawIcon(ChunkRenderer& world, const Request& request, int slot)
   std::vector<std::pair<Vector3, std::unique_ptr<ChunkGpuMesh>>> blocks;
   for (auto& [coord, mesh] : VoxelModelRenderer::MeshVoxels(request.Size, request.Voxels, *world.Visuals())) {
     auto gpu = std::make_unique<ChunkGpuMesh>();
-    gpu->Upload(std::make_shared<ChunkMesh>(std::move(mesh)));
+    gpu->Upload(std::make_shared<ChunkMesh>(std::move(mesh)), shader->QuadIndices());
     blocks.emplace_back(Vector3{float(coord.x * 16), float(coord.y * 16), float(coord.z * 16)}, std::move(gpu));
   }
   for (MeshPass pass : {MeshPass::Opaque, MeshPass::Cutout, MeshPass::Transparent}) {

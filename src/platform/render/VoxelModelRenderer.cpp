@@ -101,10 +101,10 @@ void VoxelModelRenderer::Rebuild() {
     _meshes.push_back(std::move(mesh));
   }
   _gpu.clear();
-  if (world->Shader())
+  if (ChunkShader* shader = world->Shader())
     for (std::size_t i = 0; i < _meshes.size(); ++i) {
       Block block{_blockCoords[i], std::make_shared<ChunkGpuMesh>()};
-      block.Gpu->Upload(std::make_shared<ChunkMesh>(_meshes[i]));
+      block.Gpu->Upload(std::make_shared<ChunkMesh>(_meshes[i]), shader->QuadIndices());
       _gpu.push_back(std::move(block));
     }
 }
