@@ -168,6 +168,7 @@ void ChunkMesher::QuadSink::Grow() {
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
   constexpr int occluderBit = std::countr_zero(BlockVisualTable::Occluder);
   constexpr int specialBit = std::countr_zero(BlockVisualTable::Special);
+  constexpr int waterBit = std::countr_zero(BlockVisualTable::Water);
   _specialRowCount = 0;
   // The flag bytes of eight cells side by side; their bits are then gathered in one go.
   auto flagsOf = [&](auto typeAt) {
@@ -204,6 +205,7 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, occluderBit>());
       const std::uint32_t special = mask(std::integral_constant<int, specialBit>());
       _special[std::size_t((y + 1) * P + (z + 1))] = special;
+      _water[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, waterBit>());
       // Centre rows with special cells are listed for MeshSpecial.
       if (centre) {
         _specialRows[std::size_t(_specialRowCount)] = std::uint8_t(y * Chunk::Size + z);
@@ -399,6 +401,11 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
     const std::uint32_t full = Row(y, z);
     const std::uint32_t open[CubeFaceCount] = {mask & ~row(y + 1, z), mask & ~row(y - 1, z), mask & ~row(y, z + 1),
                                                mask & ~row(y, z - 1), mask & ~(full >> 2),   mask & ~full};
+    // Water beside the row's cells, by direction: water shows no face against water.
+    auto waterRow = [&](int y, int z) { return (_water[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; };
+    const std::uint32_t fullWater = _water[std::size_t((y + 1) * P + (z + 1))];
+    const std::uint32_t wet[CubeFaceCount] = {waterRow(y + 1, z), waterRow(y - 1, z), waterRow(y, z + 1),
+                                              waterRow(y, z - 1), fullWater >> 2,      fullWater};
     // See-through cubes take their shading from the rows around, read once per row.
     bool shaded = false;
     ShadeOf<0> top;
@@ -437,16 +444,13 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         EmitSpecialCubeFace<5>(input, x, y, z, open[5], west, voxel, visual, target);
         continue;
       }
-      int top16 = 16;
-      if (visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
-        top16 = voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
+      // Without water above, the surface is lowered to the cell's level and always shows.
+      const bool lowered = !((wet[0] >> x) & 1u);
+      const int top16 = !lowered ? 16 : voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
       for (int face = 0; face < CubeFaceCount; ++face) {
-        const FaceAxes& f = kFaces[face];
-        const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-        if (!((open[face] >> x) & 1u) && !(face == 0 && top16 < 16)) continue;
-        const std::uint16_t next = input.TypeAt(nx, ny, nz);
-        // Water against water shows no face; a lowered surface always shows its top.
-        if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
+        // Water against water or an opaque cube shows no face.
+        const bool shows = (face == 0 && lowered) || (((open[face] & ~wet[face]) >> x) & 1u);
+        if (!shows) continue;
         if (face == 0) {
           const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
                                SameLook(*run.Cell, voxel);

@@ -117,6 +117,7 @@ class ChunkMesher {
   // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.
   std::array<std::uint32_t, P * P> _occluders{};
   std::array<std::uint32_t, P * P> _special{};
+  std::array<std::uint32_t, P * P> _water{};
   std::array<std::uint8_t, Chunk::Size * Chunk::Size> _specialRows{};  // centre rows (y * 16 + z) with special cells
   int _specialRowCount = 0;
   // Faces to draw per centre row (y * 16 + z) and face, one bit per x. Merging takes them
