@@ -15,20 +15,27 @@ using namespace Stonemere;
 
 namespace {
 
-// A 3 × 3 × 3 block of chunks of rolling terrain whose surface runs through the middle
-// chunk: grass over dirt over stone with ore, tufts and flowers, a pond and a tree.
-struct TerrainFixture {
+// The game's block types and how they look.
+struct ContentFixture {
   BlockTypeList Types;
   BlockTextureAtlas Atlas;
   BlockVisualTable Visuals;
-  std::vector<std::unique_ptr<Chunk>> Chunks;
-  std::array<const Chunk*, 27> Around{};
 
-  TerrainFixture() {
+  ContentFixture() {
     std::string error;
     Types.LoadFile(ContentFolder::File("blocks.json"), error);
     Atlas.LoadFile(ContentFolder::File("textures.json"), error);
     Visuals = BlockVisualTable::Build(Types, Atlas, {150, 205, 255, 110});
+  }
+};
+
+// A 3 × 3 × 3 block of chunks of rolling terrain whose surface runs through the middle
+// chunk: grass over dirt over stone with ore, tufts and flowers, a pond and a tree.
+struct TerrainFixture : ContentFixture {
+  std::vector<std::unique_ptr<Chunk>> Chunks;
+  std::array<const Chunk*, 27> Around{};
+
+  TerrainFixture() {
     const int grass = Types.Find("Grass"), dirt = Types.Find("Dirt"), stone = Types.Find("Stone");
     const int water = Types.Find("Water"), tuft = Types.Find("Tall Grass"), coal = Types.Find("Coal Ore");
     const int flower = Types.Find("Red Flower"), log = Types.Find("Log"), leaves = Types.Find("Leaves");
@@ -71,18 +78,11 @@ struct TerrainFixture {
 // A 64 × 64 × 64 region of chunks (4 × 4 × 4, with a ring of neighbours around) of the field
 // h = 20 + floor(8 sin(x / 7) cos(z / 9) + 4 sin((x + z) / 5)): grass on top, three layers of
 // dirt, stone below. Every chunk's neighbourhood is gathered up front.
-struct SineFieldFixture {
+struct SineFieldFixture : ContentFixture {
   static constexpr int Chunks = 4;
-  BlockTypeList Types;
-  BlockTextureAtlas Atlas;
-  BlockVisualTable Visuals;
   std::vector<ChunkNeighbourhood> Inputs;
 
   SineFieldFixture() {
-    std::string error;
-    Types.LoadFile(ContentFolder::File("blocks.json"), error);
-    Atlas.LoadFile(ContentFolder::File("textures.json"), error);
-    Visuals = BlockVisualTable::Build(Types, Atlas, {150, 205, 255, 110});
     const int grass = Types.Find("Grass"), dirt = Types.Find("Dirt"), stone = Types.Find("Stone");
     constexpr int span = Chunks + 2;  // chunks -1 .. Chunks along each axis
     std::vector<std::unique_ptr<Chunk>> chunks;
