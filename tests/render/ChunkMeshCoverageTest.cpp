@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -94,68 +96,49 @@ std::pair<int, int> PlaneAxes(int face) {
   return normal == 0 ? std::pair{1, 2} : (normal == 1 ? std::pair{0, 2} : std::pair{0, 1});
 }
 
-// Cuts every quad of an opaque pass into unit faces. A quad may only stretch its shading
-// along an axis where it does not change, and its texture must repeat once per cell; what
-// breaks that is reported in `faults`.
-std::vector<UnitFace> Expand(const std::vector<ChunkVertex>& pass, std::vector<std::string>& faults) {
+// Cuts every quad of an opaque pass into unit faces, each with the merged quad's look and
+// shading. What does not draw as those faces would is reported in `faults`.
+std::vector<UnitFace> Expand(const std::vector<ChunkQuad>& pass, std::vector<std::string>& faults) {
   std::vector<UnitFace> out;
-  for (std::size_t q = 0; q + 3 < pass.size(); q += 4) {
-    const ChunkVertex* v = &pass[q];
-    const int face = v[0].Face();
-    const auto [a1, a2] = PlaneAxes(face);
-    std::array<int, 3> lo{9999, 9999, 9999}, hi{-1, -1, -1};
-    for (int k = 0; k < 4; ++k) {
-      const int p[3] = {v[k].X(), v[k].Y(), v[k].Z()};
-      for (int a = 0; a < 3; ++a) {
-        lo[std::size_t(a)] = std::min(lo[std::size_t(a)], p[a]);
-        hi[std::size_t(a)] = std::max(hi[std::size_t(a)], p[a]);
-      }
-    }
-    const int s1 = (hi[std::size_t(a1)] - lo[std::size_t(a1)]) / 16, s2 = (hi[std::size_t(a2)] - lo[std::size_t(a2)]) / 16;
-    // The quad's corners by geometric position: c[i][j], i along a1, j along a2.
-    int ao[2][2] = {}, u[2][2] = {}, vv[2][2] = {}, seen = 0, diagonalCorner = -1;
-    for (int k = 0; k < 4; ++k) {
-      const int p[3] = {v[k].X(), v[k].Y(), v[k].Z()};
-      const int i = p[a1] == lo[std::size_t(a1)] ? 0 : 1, j = p[a2] == lo[std::size_t(a2)] ? 0 : 1;
-      seen |= 1 << (i * 2 + j);
-      ao[i][j] = v[k].Occlusion();
-      u[i][j] = v[k].U();
-      vv[i][j] = v[k].V();
-      if (k == 0) diagonalCorner = i == j ? 0 : 1;  // the quad is split from its first corner to its third
-      if (v[k].Face() != face || v[k].Layer() != v[0].Layer() || !(v[k].Tint == v[0].Tint) || (v[k].Surface >> 22) != (v[0].Surface >> 22))
-        faults.push_back("a quad's corners disagree on face, layer, tint or flags");
-    }
-    if (seen != 15 || s1 < 1 || s2 < 1 || lo[std::size_t(3 - a1 - a2)] != hi[std::size_t(3 - a1 - a2)]) {
-      faults.push_back("a quad that is not a rectangle in its face's plane");
+  for (const ChunkQuad& quad : pass) {
+    const int face = quad.Face();
+    if (face >= CubeFaceCount || quad.Lowered16() != 0) {
+      faults.push_back("a quad in the opaque pass that is no cube face");
       continue;
     }
-    if ((s1 > 1 && (ao[0][0] != ao[1][0] || ao[0][1] != ao[1][1])) || (s2 > 1 && (ao[0][0] != ao[0][1] || ao[1][0] != ao[1][1])))
+    // Shading is interpolated over the whole quad: it may only stretch where it does not change.
+    auto ao = [&](int corner) { return quad.Occlusion(corner); };
+    if ((quad.SizeU() > 1 && (ao(0) != ao(1) || ao(3) != ao(2))) || (quad.SizeV() > 1 && (ao(0) != ao(3) || ao(1) != ao(2))))
       faults.push_back("a merged quad stretches shading that changes along it");
-    auto texture = [&](const int (&t)[2][2], int i, int j, int& value) {
-      // Affine over the rectangle; a repeat per cell lands on whole numbers at every cell corner.
-      if (t[1][1] - t[0][1] != t[1][0] - t[0][0]) faults.push_back("texture coordinates that are not affine");
-      const int n1 = (t[1][0] - t[0][0]) * i, n2 = (t[0][1] - t[0][0]) * j;
-      if (n1 % s1 != 0 || n2 % s2 != 0) faults.push_back("a texture that does not repeat once per cell");
-      value = t[0][0] + n1 / s1 + n2 / s2;
-    };
-    for (int i = 0; i < s1; ++i)
-      for (int j = 0; j < s2; ++j) {
+    const auto [a1, a2] = PlaneAxes(face);
+    const auto& t = ChunkQuad::Tangents[face];
+    for (int cu = 0; cu < quad.SizeU(); ++cu)
+      for (int cv = 0; cv < quad.SizeV(); ++cv) {
+        ChunkQuad cell = quad;
+        cell.Position = ChunkQuad::PackPosition(quad.X() + cu * t[0][0] + cv * t[1][0], quad.Y() + cu * t[0][1] + cv * t[1][1],
+                                                quad.Z() + cu * t[0][2] + cv * t[1][2], 1, 1, face);
+        std::array<int, 3> lo{9999, 9999, 9999};
+        for (int k = 0; k < 4; ++k) {
+          const ChunkCorner c = cell.Corner(k);
+          lo = {std::min(lo[0], c.X()), std::min(lo[1], c.Y()), std::min(lo[2], c.Z())};
+        }
         UnitFace f;
         f.Face = face;
         f.Corner = lo;
-        f.Corner[std::size_t(a1)] += i * 16;
-        f.Corner[std::size_t(a2)] += j * 16;
-        f.Layer = v[0].Layer();
-        f.Tint = std::bit_cast<std::uint32_t>(v[0].Tint);
-        f.Flags = v[0].Surface >> 22;
-        f.Diagonal = diagonalCorner;
-        constexpr int ci[4] = {0, 1, 1, 0}, cj[4] = {0, 0, 1, 1};
+        f.Layer = quad.Layer();
+        f.Tint = std::bit_cast<std::uint32_t>(quad.Tint);
+        // The cell is split from corner 0 to 2, or from 1 to 3.
+        const int splitFrom = quad.Split() ? 1 : 0;
         for (int k = 0; k < 4; ++k) {
-          const int gi = i + ci[k], gj = j + cj[k];
-          // Along a stretched axis the shading is the same at both ends, so either will do.
-          f.Occlusion[std::size_t(k)] = ao[s1 == 1 ? ci[k] : 0][s2 == 1 ? cj[k] : 0];
-          texture(u, gi, gj, f.U[std::size_t(k)]);
-          texture(vv, gi, gj, f.V[std::size_t(k)]);
+          const ChunkCorner c = cell.Corner(k);
+          const int p[3] = {c.X(), c.Y(), c.Z()};
+          const int i = p[a1] == lo[std::size_t(a1)] ? 0 : 1, j = p[a2] == lo[std::size_t(a2)] ? 0 : 1;
+          constexpr int order[2][2] = {{0, 3}, {1, 2}};  // geometric corner (i, j) in UnitFace order
+          const std::size_t at = std::size_t(order[i][j]);
+          f.Occlusion[at] = c.Occlusion();
+          f.U[at] = c.U();
+          f.V[at] = c.V();
+          if (k == splitFrom) f.Diagonal = i == j ? 0 : 1;
         }
         Normalise(f);
         out.push_back(f);
@@ -222,6 +205,32 @@ std::vector<UnitFace> ReferenceFaces(const ChunkNeighbourhood& input, const Bloc
   return out;
 }
 
+// Meshes `input` and compares its opaque pass, cell by cell, with the plain mesher's faces.
+void ExpectSameFaces(const ChunkNeighbourhood& input, const BlockVisualTable& table, ChunkMesher& mesher, const std::string& label) {
+  ChunkMesh mesh;
+  mesher.Mesh(input, table, mesh);
+  const auto& opaque = mesh.Of(MeshPass::Opaque);
+  std::vector<std::string> faults;
+  std::vector<UnitFace> meshed = Expand(opaque, faults);
+  std::vector<UnitFace> reference = ReferenceFaces(input, table);
+  std::sort(faults.begin(), faults.end());
+  faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+  for (const std::string& fault : faults) ADD_FAILURE() << label << ": " << fault;
+  std::sort(meshed.begin(), meshed.end());
+  std::sort(reference.begin(), reference.end());
+  std::vector<UnitFace> extra, missing;
+  std::set_difference(meshed.begin(), meshed.end(), reference.begin(), reference.end(), std::back_inserter(extra));
+  std::set_difference(reference.begin(), reference.end(), meshed.begin(), meshed.end(), std::back_inserter(missing));
+  EXPECT_EQ(meshed.size(), reference.size()) << label;
+  for (std::size_t i = 0; i < std::min<std::size_t>(extra.size(), 3); ++i) ADD_FAILURE() << label << " drew " << Describe(extra[i]);
+  for (std::size_t i = 0; i < std::min<std::size_t>(missing.size(), 3); ++i) ADD_FAILURE() << label << " lacks " << Describe(missing[i]);
+  // Quads stay grouped by direction.
+  for (int f = 0; f < CubeFaceCount; ++f)
+    for (int q = mesh.OpaqueFaceStart[std::size_t(f)]; q < mesh.OpaqueFaceStart[std::size_t(f) + 1]; ++q)
+      ASSERT_EQ(opaque[std::size_t(q)].Face(), f) << label;
+  EXPECT_EQ(mesh.OpaqueFaceStart[CubeFaceCount], mesh.QuadCount(MeshPass::Opaque)) << label;
+}
+
 struct CoverageCase {
   std::uint32_t FirstSeed, LastSeed;
   int Coarsen;  // 1: the full mesh; 2, 4: a far chunk's
@@ -234,34 +243,81 @@ TEST_P(ChunkMeshCoverageTest, MergedQuadsCoverExactlyTheUnitFacesOfAPlainMesher)
   const BlockVisualTable table = MakeTable();
   const std::vector<std::uint16_t> types = {Stone, Dirt, 0, 0, Stone, Tinted, Leaves, Glass, Water, Grass, Unknown, Stone};
   ChunkMesher mesher;
-  ChunkMesh mesh;
   for (std::uint32_t seed = c.FirstSeed; seed <= c.LastSeed; ++seed) {
     const Testing::RandomNeighbourhood random(seed, types);
     ChunkNeighbourhood input;
     input.Gather(random.Around());
     if (c.Coarsen > 1) input.Coarsen(table, c.Coarsen);
-    mesher.Mesh(input, table, mesh);
-    const auto& opaque = mesh.Of(MeshPass::Opaque);
-    std::vector<std::string> faults;
-    std::vector<UnitFace> meshed = Expand(opaque, faults);
-    std::vector<UnitFace> reference = ReferenceFaces(input, table);
-    std::sort(faults.begin(), faults.end());
-    faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
-    for (const std::string& fault : faults) ADD_FAILURE() << "seed " << seed << ": " << fault;
-    std::sort(meshed.begin(), meshed.end());
-    std::sort(reference.begin(), reference.end());
-    std::vector<UnitFace> extra, missing;
-    std::set_difference(meshed.begin(), meshed.end(), reference.begin(), reference.end(), std::back_inserter(extra));
-    std::set_difference(reference.begin(), reference.end(), meshed.begin(), meshed.end(), std::back_inserter(missing));
-    EXPECT_EQ(meshed.size(), reference.size()) << "seed " << seed;
-    for (std::size_t i = 0; i < std::min<std::size_t>(extra.size(), 3); ++i) ADD_FAILURE() << "seed " << seed << " drew " << Describe(extra[i]);
-    for (std::size_t i = 0; i < std::min<std::size_t>(missing.size(), 3); ++i)
-      ADD_FAILURE() << "seed " << seed << " lacks " << Describe(missing[i]);
-    // Quads stay grouped by direction.
-    for (int f = 0; f < CubeFaceCount; ++f)
-      for (int q = mesh.OpaqueFaceStart[std::size_t(f)]; q < mesh.OpaqueFaceStart[std::size_t(f) + 1]; ++q)
-        ASSERT_EQ(opaque[std::size_t(q) * 4].Face(), f) << "seed " << seed;
-    EXPECT_EQ(mesh.OpaqueFaceStart[CubeFaceCount], mesh.QuadCount(MeshPass::Opaque));
+    ExpectSameFaces(input, table, mesher, "seed " + std::to_string(seed));
+  }
+}
+
+// Hand-made scenes and generated terrain over the centre chunk and its 26 neighbours: each
+// fills cell (x, y, z), relative to the centre chunk's corner (-16 .. 31).
+TEST(ChunkMeshCoverageFixtureTest, ScenesAndTerrainCoverExactlyTheUnitFacesOfAPlainMesher) {
+  const BlockVisualTable table = MakeTable();
+  auto tinted = [](std::uint16_t type, Color32 tint) {
+    Voxel v;
+    v.Type = type;
+    v.Tint = tint;
+    return v;
+  };
+  auto block = [&](std::uint16_t type) { return tinted(type, {255, 255, 255, 255}); };
+  // Grass on top, three layers of dirt, stone below, under a height field.
+  auto terrain = [&](int y, int h) { return block(y > h ? 0 : y == h ? Tinted : y >= h - 3 ? Dirt : Stone); };
+  auto sine = [](int x, int z, int ox, int oz) {
+    const double wx = x + ox, wz = z + oz;
+    return 6 + int(std::floor(8.0 * std::sin(wx / 7.0) * std::cos(wz / 9.0) + 4.0 * std::sin((wx + wz) / 5.0)));
+  };
+  const struct {
+    const char* Name;
+    std::function<Voxel(int, int, int)> Cell;
+  } scenes[] = {
+      {"a single block", [&](int x, int y, int z) { return block(x == 5 && y == 6 && z == 7 ? Stone : 0); }},
+      {"a checkerboard", [&](int x, int y, int z) { return block((x + y + z) % 2 == 0 && y >= 0 && y < 16 ? Stone : 0); }},
+      {"a floor with corners of blocks on it",  // L shapes, diagonal pairs and pillars darken the corners around them
+       [&](int x, int y, int z) {
+         const bool floor = y <= 3;
+         const bool on = y == 4 && ((x % 5 == 0 && z % 3 != 1) || (x % 5 == 1 && z % 3 == 0) || (x + z) % 7 == 0);
+         const bool pillar = y > 4 && y < 9 && x % 6 == 2 && z % 6 == 2;
+         return block(floor || on || pillar ? Stone : 0);
+       }},
+      {"tints in stripes and checks",
+       [&](int x, int y, int z) {
+         if (y > 5 || (y == 5 && (x * 3 + z) % 4 == 0)) return block(0);
+         const Color32 tints[] = {{255, 255, 255, 255}, {120, 200, 80, 255}, {200, 10, 10, 128}};
+         return tinted((x / 2 + z) % 5 == 0 ? Tinted : Stone, tints[std::size_t(((x / 3) + (z / 2) * 2) % 3)]);
+       }},
+      {"chunk borders with different neighbours",
+       [&](int x, int y, int z) {
+         const bool border = x == -1 || x == 0 || x == 15 || x == 16 || y == -1 || y == 0 || y == 15 || y == 16 || z == -1 || z == 0 ||
+                             z == 15 || z == 16;
+         return block(border && (x * 7 + y * 5 + z * 3) % 4 != 0 ? ((x + y) % 3 ? Stone : Dirt) : 0);
+       }},
+      {"generated terrain", [&](int x, int y, int z) { return terrain(y, sine(x, z, 0, 0)); }},
+      {"generated terrain, elsewhere", [&](int x, int y, int z) { return terrain(y, sine(x, z, 37, -21) + 4); }},
+      {"generated terrain, steep", [&](int x, int y, int z) { return terrain(y, sine(x * 2, z * 2, 5, 5)); }},
+  };
+  ChunkMesher mesher;
+  for (const auto& scene : scenes) {
+    std::array<std::unique_ptr<Chunk>, 27> chunks;
+    std::array<const Chunk*, 27> around{};
+    for (int i = 0; i < 27; ++i) {
+      const int dx = i % 3 - 1, dz = (i / 3) % 3 - 1, dy = i / 9 - 1;
+      chunks[std::size_t(i)] = std::make_unique<Chunk>(Vector3Int{dx, dy, dz});
+      for (int y = 0; y < Chunk::Size; ++y)
+        for (int z = 0; z < Chunk::Size; ++z)
+          for (int x = 0; x < Chunk::Size; ++x)
+            chunks[std::size_t(i)]->At(x, y, z) = scene.Cell(dx * Chunk::Size + x, dy * Chunk::Size + y, dz * Chunk::Size + z);
+      chunks[std::size_t(i)]->HasContent = true;
+      around[std::size_t(i)] = chunks[std::size_t(i)].get();
+    }
+    for (int coarsen : {1, 2}) {
+      ChunkNeighbourhood input;
+      input.Gather(around);
+      if (coarsen > 1) input.Coarsen(table, coarsen);
+      ExpectSameFaces(input, table, mesher, std::string(scene.Name) + (coarsen > 1 ? ", coarse" : ""));
+    }
   }
 }
 

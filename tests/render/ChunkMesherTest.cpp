@@ -92,7 +92,7 @@ TEST_F(ChunkMesherTest, LoneCubeHasSixUnshadedFacesWithItsTexturesAndTint) {
   const ChunkMesh mesh = world.Mesh(table);
   ASSERT_EQ(mesh.QuadCount(MeshPass::Opaque), 6);
   EXPECT_EQ(mesh.QuadCount(), 6);
-  for (const ChunkVertex& vertex : mesh.Of(MeshPass::Opaque)) {
+  for (const ChunkCorner& vertex : Testing::Corners(mesh.Of(MeshPass::Opaque))) {
     EXPECT_EQ(vertex.Occlusion(), 3);
     EXPECT_EQ(vertex.Layer(), 10 + vertex.Face());
     EXPECT_EQ(vertex.Tint, (Color32{255, 128, 0, 255}));
@@ -145,7 +145,8 @@ TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   world.Set(8, 0, 5, Block(Stone));
   world.Set(9, 0, 5, tinted);  // another tint: no merge
   const ChunkMesh mesh = world.Mesh(table);
-  const auto& v = mesh.Of(MeshPass::Opaque);
+  const auto& quads = mesh.Of(MeshPass::Opaque);
+  const auto v = Testing::Corners(quads);
   int tops = 0, longest = 0;
   for (std::size_t q = 0; q < v.size() / 4; ++q) {
     if (v[q * 4].Face() != 0) continue;
@@ -154,7 +155,7 @@ TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   }
   EXPECT_EQ(tops, 1 + 2);      // the row's tops in one quad, the two odd cells apart
   EXPECT_EQ(longest, 16);      // its texture repeats along the run
-  EXPECT_EQ(FacesCovered(v), 16 * 4 + 2 + 2 * 5);
+  EXPECT_EQ(FacesCovered(quads), 16 * 4 + 2 + 2 * 5);
   // A lit floor's tops become one quad, its texture repeated both ways.
   World floor;
   for (int x = 0; x < 16; ++x)
@@ -162,7 +163,7 @@ TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   const ChunkMesh floorMesh = floor.Mesh(table);
   const auto& f = floorMesh.Of(MeshPass::Opaque);
   int floorTops = 0;
-  for (std::size_t q = 0; q < f.size() / 4; ++q) floorTops += f[q * 4].Face() == 0;
+  for (const ChunkQuad& q : f) floorTops += q.Face() == 0;
   EXPECT_EQ(floorTops, 1);
   EXPECT_EQ(Testing::FacesByDirection(f)[0], 256);
   // Direction ranges cover the opaque pass in face order.
@@ -170,7 +171,7 @@ TEST_F(ChunkMesherTest, LitFacesOfOneLookMergeIntoRunsAlongX) {
   EXPECT_EQ(mesh.OpaqueFaceStart[6], mesh.QuadCount(MeshPass::Opaque));
   for (int f = 0; f < 6; ++f)
     for (int q = mesh.OpaqueFaceStart[std::size_t(f)]; q < mesh.OpaqueFaceStart[std::size_t(f) + 1]; ++q)
-      EXPECT_EQ(v[std::size_t(q) * 4].Face(), f);
+      EXPECT_EQ(quads[std::size_t(q)].Face(), f);
 }
 
 // Shapes whose faces merge into known numbers of quads: lit faces of one look become
@@ -245,7 +246,7 @@ TEST(ChunkMesherBorderTest, FacesAgainstANeighbourChunkAreCulledAndOnlyThose) {
 // Occlusion of the top face corners of ground cell (5, 0, 5), keyed by corner (x16, z16).
 std::map<std::pair<int, int>, int> TopCornerOcclusion(const ChunkMesh& mesh, int x, int y, int z) {
   std::map<std::pair<int, int>, int> out;
-  const auto& v = mesh.Of(MeshPass::Opaque);
+  const auto v = Testing::Corners(mesh.Of(MeshPass::Opaque));
   for (std::size_t i = 0; i < v.size(); i += 4) {
     if (v[i].Face() != 0 || v[i].Y() != (y + 1) * 16) continue;
     int minX = 9999, minZ = 9999;
@@ -304,15 +305,15 @@ TEST_F(ChunkMesherTest, PassesFollowTheBlockKinds) {
   EXPECT_EQ(FacesCovered(mesh.Of(MeshPass::Cutout)), 10 + 2 + 5);
   EXPECT_EQ(FacesCovered(mesh.Of(MeshPass::Transparent)), 10);
   EXPECT_EQ(FacesCovered(mesh.Of(MeshPass::Opaque)), 6);
-  for (const ChunkVertex& v : mesh.Of(MeshPass::Transparent)) EXPECT_EQ(v.Tint.a, 128);
+  for (const ChunkQuad& q : mesh.Of(MeshPass::Transparent)) EXPECT_EQ(q.Tint.a, 128);
   int crosses = 0;
-  for (const ChunkVertex& v : mesh.Of(MeshPass::Cutout)) crosses += v.Face() == ChunkVertex::CrossFace;
-  EXPECT_EQ(crosses, 8);
+  for (const ChunkQuad& q : mesh.Of(MeshPass::Cutout)) crosses += q.Face() >= ChunkQuad::CrossFace;
+  EXPECT_EQ(crosses, 2);
   // Plants come last, so far chunks can leave them out.
   const auto& cutout = mesh.Of(MeshPass::Cutout);
   ASSERT_EQ(mesh.CutoutPlantStart, mesh.QuadCount(MeshPass::Cutout) - 2);
-  for (std::size_t q = 0; q < cutout.size() / 4; ++q)
-    EXPECT_EQ(cutout[q * 4].Face() == ChunkVertex::CrossFace, int(q) >= mesh.CutoutPlantStart);
+  for (std::size_t q = 0; q < cutout.size(); ++q)
+    EXPECT_EQ(cutout[q].Face() >= ChunkQuad::CrossFace, int(q) >= mesh.CutoutPlantStart);
 }
 
 TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {
@@ -326,13 +327,13 @@ TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {
   EXPECT_EQ(faces[1], 0);  // resting on stone
   EXPECT_EQ(faces[2] + faces[3], 4 * 2);
   EXPECT_EQ(faces[4] + faces[5], 2 * 2);
-  for (const ChunkVertex& v : mesh.Of(MeshPass::Transparent)) {
+  for (const ChunkCorner& v : Testing::Corners(mesh.Of(MeshPass::Transparent))) {
     const bool top = v.Y() > 32;
     if (top) {
       EXPECT_EQ(v.Y(), 3 * 16 - 1);  // level 15 of 16
-      EXPECT_NE(v.Surface & ChunkVertex::WaveFlag, 0u);
+      EXPECT_TRUE(v.Waves);
     } else {
-      EXPECT_EQ(v.Surface & ChunkVertex::WaveFlag, 0u);
+      EXPECT_FALSE(v.Waves);
     }
   }
   // Water hides nothing: the stone under it keeps its top faces.
@@ -344,7 +345,8 @@ TEST_F(ChunkMesherTest, WaterShowsOnlyItsOuterSurfaceWithALoweredMovingTop) {
 // for speed often; its output is not meant to change with it), and meshing into a mesh
 // that held another chunk must give the same bytes as meshing into a fresh one. Recorded
 // again when faces began to merge both ways, once ChunkMeshCoverageTest showed the merged
-// quads draw exactly the faces of a plain mesher.
+// quads draw exactly the faces of a plain mesher, and again when a quad became one packed
+// entry and shaded faces began to merge into rectangles.
 TEST_F(ChunkMesherTest, SeededNeighbourhoodsMeshToTheirRecordedBytes) {
   enum : std::uint16_t { Tinted = 8, Unknown = 9 };
   BlockVisual tinted = table.At(Stone);
@@ -356,10 +358,10 @@ TEST_F(ChunkMesherTest, SeededNeighbourhoodsMeshToTheirRecordedBytes) {
     std::uint64_t Digest;
     int Quads;
   } recorded[] = {
-      {1u, 0x9f1102faff0e8e38ull, 516},   {2u, 0x274dae0f8c1f6685ull, 10202},  {3u, 0x8f85151ad883b508ull, 9577},
-      {4u, 0xe18dbca22b503ce4ull, 542},   {5u, 0x20cb8578928f7e53ull, 10259},  {6u, 0x615953011eb6d51full, 4401},
-      {7u, 0xe97d1613e075aa23ull, 116},   {8u, 0x9a0404560517b666ull, 10275},  {9u, 0xfa6e4327c8fc1cfdull, 8240},
-      {10u, 0x1277da60966b8d97ull, 553},  {11u, 0xc62e21581d2f672bull, 10426}, {12u, 0x7bfbdde5953fd1aaull, 7848},
+      {1u, 0x1e01f9d2bf1e07d1ull, 516},   {2u, 0x766cdbc13b7dc377ull, 10196},  {3u, 0x18e67f6c2e3a7b2dull, 9573},
+      {4u, 0xa5adb1f2430c0bd7ull, 542},   {5u, 0x179325adfb4f31ffull, 10257},  {6u, 0xecb67b8b135e5321ull, 4401},
+      {7u, 0x7bc2047f3f9e0ad3ull, 116},   {8u, 0x0e141be2a99b35d8ull, 10275},  {9u, 0x07be7b7cd80464dbull, 8240},
+      {10u, 0xd9b533543d78ac5eull, 553},  {11u, 0x17b0147f50d2c63bull, 10425}, {12u, 0x8b79c0097ef5d4fdull, 7847},
   };
   ChunkMesher mesher;
   ChunkMesh reused;

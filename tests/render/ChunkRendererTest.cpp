@@ -253,7 +253,7 @@ TEST_F(ChunkRendererTest, FarChunksGetTheCoarseMeshAndTheFullOneWhenTheCameraCom
   auto cubeSize = [&](Vector3Int chunk) {
     // The extent along x of the faces above the slab, in voxels.
     int low = 9999, high = 0;
-    for (const ChunkVertex& v : renderer.KeptMesh(chunk)->Of(MeshPass::Opaque))
+    for (const ChunkCorner& v : Testing::Corners(renderer.KeptMesh(chunk)->Of(MeshPass::Opaque)))
       if (v.Y() > 16) {
         low = std::min(low, v.X());
         high = std::max(high, v.X());

@@ -9,46 +9,50 @@
 
 namespace Stonemere::Testing {
 
+// The corners of a pass's quads as the vertex shader makes them, four per quad.
+inline std::vector<ChunkCorner> Corners(const std::vector<ChunkQuad>& quads) {
+  std::vector<ChunkCorner> out;
+  out.reserve(quads.size() * 4);
+  for (const ChunkQuad& q : quads)
+    for (int k = 0; k < 4; ++k) out.push_back(q.Corner(k));
+  return out;
+}
+
 // Voxel faces a run of quads covers: merged quads count every face they stand for.
-inline int FacesCovered(const std::vector<ChunkVertex>& v, std::size_t first, std::size_t count) {
+inline int FacesCovered(const std::vector<ChunkQuad>& v, std::size_t first, std::size_t count) {
   int faces = 0;
-  for (std::size_t q = first; q < first + count; ++q) {
-    std::array<int, 3> lo{9999, 9999, 9999}, hi{0, 0, 0};
-    for (std::size_t k = q * 4; k < q * 4 + 4; ++k) {
-      const int p[3] = {v[k].X(), v[k].Y(), v[k].Z()};
-      for (int a = 0; a < 3; ++a) {
-        lo[std::size_t(a)] = std::min(lo[std::size_t(a)], p[a]);
-        hi[std::size_t(a)] = std::max(hi[std::size_t(a)], p[a]);
-      }
-    }
-    std::array<int, 3> cells;
-    for (int a = 0; a < 3; ++a) cells[std::size_t(a)] = (hi[std::size_t(a)] - lo[std::size_t(a)] + 15) / 16;
-    std::sort(cells.begin(), cells.end());
-    faces += std::max(1, cells[1]) * std::max(1, cells[2]);
-  }
+  for (std::size_t q = first; q < first + count; ++q) faces += v[q].Cells();
   return faces;
 }
-inline int FacesCovered(const std::vector<ChunkVertex>& v) { return FacesCovered(v, 0, v.size() / 4); }
+inline int FacesCovered(const std::vector<ChunkQuad>& v) { return FacesCovered(v, 0, v.size()); }
 inline int FacesCovered(const ChunkMesh& mesh) {
   return FacesCovered(mesh.Passes[0]) + FacesCovered(mesh.Passes[1]) + FacesCovered(mesh.Passes[2]);
 }
 
-// Covered faces by face index (0..5 cube faces, 6 crossed quads).
-inline std::array<int, 7> FacesByDirection(const std::vector<ChunkVertex>& v) {
+// Covered faces by face index (0..5 cube faces, 6 crossed planes of either kind).
+inline std::array<int, 7> FacesByDirection(const std::vector<ChunkQuad>& v) {
   std::array<int, 7> count{};
-  for (std::size_t q = 0; q < v.size() / 4; ++q) count[std::size_t(v[q * 4].Face())] += FacesCovered(v, q, 1);
+  for (const ChunkQuad& q : v) count[std::size_t(std::min(q.Face(), ChunkQuad::CrossFace))] += q.Cells();
   return count;
 }
 
-// The darkest occlusion at every corner position of a pass.
-inline std::map<std::tuple<int, int, int>, int> OcclusionByCorner(const std::vector<ChunkVertex>& v) {
+// The darkest occlusion at every cell corner of a pass: each cell of a merged quad has the
+// quad's shading at its corners.
+inline std::map<std::tuple<int, int, int>, int> OcclusionByCorner(const std::vector<ChunkQuad>& v) {
   std::map<std::tuple<int, int, int>, int> out;
-  for (const ChunkVertex& vertex : v) {
-    auto key = std::make_tuple(vertex.X(), vertex.Y(), vertex.Z());
-    auto it = out.find(key);
-    if (it == out.end()) out[key] = vertex.Occlusion();
-    else it->second = std::min(it->second, vertex.Occlusion());
-  }
+  for (const ChunkQuad& q : v)
+    for (int i = 0; i < q.SizeU(); ++i)
+      for (int j = 0; j < q.SizeV(); ++j) {
+        const auto& t = ChunkQuad::Tangents[q.Face()];
+        for (int k = 0; k < 4; ++k) {
+          const int cu = i + (k == 1 || k == 2), cv = j + (k >= 2);
+          auto key = std::make_tuple((q.X() + cu * t[0][0] + cv * t[1][0]) * 16, (q.Y() + cu * t[0][1] + cv * t[1][1]) * 16,
+                                     (q.Z() + cu * t[0][2] + cv * t[1][2]) * 16);
+          auto it = out.find(key);
+          if (it == out.end()) out[key] = q.Occlusion(k);
+          else it->second = std::min(it->second, q.Occlusion(k));
+        }
+      }
   return out;
 }
 

@@ -63,7 +63,7 @@ inline std::uint64_t MeshDigest(const ChunkMesh& mesh) {
   for (const auto& pass : mesh.Passes) {
     const std::uint64_t count = pass.size();
     add(&count, sizeof count);
-    for (const ChunkVertex& v : pass) {
+    for (const ChunkQuad& v : pass) {
       add(&v.Position, 4);
       add(&v.Surface, 4);
       add(&v.Tint, 4);

@@ -17,6 +17,7 @@ void BlockVisualTable::Set(int type, const BlockVisual& visual) {
   if (visual.Kind != BlockVisual::Shape::None) flags |= Visible;
   if (visual.Occludes()) flags |= Occluder;
   else if (flags & Visible) flags |= Special;
+  if (visual.Kind == BlockVisual::Shape::Water) flags |= Water;
   _flags[std::size_t(type)] = flags;
 }
 

@@ -18,6 +18,7 @@ class BlockVisualTable {
   static constexpr std::uint8_t Visible = 1;
   static constexpr std::uint8_t Occluder = 2;
   static constexpr std::uint8_t Special = 4;  // visible but not an opaque cube: meshed one by one
+  static constexpr std::uint8_t Water = 8;    // hides the faces of water next to it
 
   BlockVisualTable();
   // The visuals of the world's block types: textures by name from the atlas, the pass from

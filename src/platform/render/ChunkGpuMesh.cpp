@@ -2,15 +2,15 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Stonemere {
 
 ChunkGpuMesh::~ChunkGpuMesh() {
   GpuCommands::Release([gl = _gl] {
-    for (unsigned& vao : gl->VertexArrays)
-      if (vao) glDeleteVertexArrays(1, &vao);
-    if (gl->Buffer) glDeleteBuffers(1, &gl->Buffer);
+    if (gl->VertexArray) glDeleteVertexArrays(1, &gl->VertexArray);
+    if (gl->Texture) glDeleteTextures(1, &gl->Texture);
   });
 }
 
@@ -26,50 +26,86 @@ std::size_t ChunkGpuMesh::StorageFor(std::size_t capacity, std::size_t bytes) {
   return power * 2;
 }
 
+namespace {
+
+constexpr int kQuadsPerRow = ChunkGpuMesh::QuadsPerRow;
+
+// Writes `count` quads into the bound texture from quad `first` on: the rest of a started
+// row, whole rows, then the start of the last one.
+void WriteQuads(const ChunkQuad* quads, int first, int count) {
+  auto rows = [&](int quad, int n, int width) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, quad % kQuadsPerRow, quad / kQuadsPerRow, width, n / width, GL_RGB_INTEGER, GL_UNSIGNED_INT,
+                    quads + (quad - first));
+  };
+  int at = first;
+  const int end = first + count;
+  if (at % kQuadsPerRow != 0) {
+    const int n = std::min(end - at, kQuadsPerRow - at % kQuadsPerRow);
+    rows(at, n, n);
+    at += n;
+  }
+  if (const int whole = (end - at) / kQuadsPerRow * kQuadsPerRow; whole > 0) {
+    rows(at, whole, kQuadsPerRow);
+    at += whole;
+  }
+  if (at < end) rows(at, end - at, end - at);
+}
+
+// The chunk shader reads the quads from texture unit 1.
+void BindQuads(unsigned vertexArray, unsigned texture) {
+  glBindVertexArray(vertexArray);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace
+
 void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName quadIndices) {
   _faceStart = mesh->OpaqueFaceStart;
   _plantStart = mesh->CutoutPlantStart;
-  for (int p = 0; p < MeshPassCount; ++p) _quads[std::size_t(p)] = mesh->QuadCount(MeshPass(p));
-  GpuCommands::Keep([gl = _gl, mesh = std::move(mesh), quadIndices = std::move(quadIndices)] {
-    if (!gl->Buffer) glGenBuffers(1, &gl->Buffer);
-    std::size_t total = 0;
-    for (const auto& pass : mesh->Passes) total += pass.size();
-    glBindBuffer(GL_ARRAY_BUFFER, gl->Buffer);
-    const std::size_t storage = StorageFor(gl->Capacity, total * sizeof(ChunkVertex));
-    if (storage != gl->Capacity) {
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(storage), nullptr, GL_STATIC_DRAW);
-      gl->Capacity = storage;
-    }
-    std::size_t offset = 0;
-    for (int p = 0; p < MeshPassCount; ++p) {
-      const auto& vertices = mesh->Passes[std::size_t(p)];
-      if (vertices.empty()) continue;
-      const std::size_t bytes = vertices.size() * sizeof(ChunkVertex);
-      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), vertices.data());
-      unsigned& vao = gl->VertexArrays[std::size_t(p)];
-      if (!vao) glGenVertexArrays(1, &vao);
-      glBindVertexArray(vao);
+  int total = 0;
+  for (int p = 0; p < MeshPassCount; ++p) {
+    _passStart[std::size_t(p)] = total;
+    _quads[std::size_t(p)] = mesh->QuadCount(MeshPass(p));
+    total += _quads[std::size_t(p)];
+  }
+  GpuCommands::Keep([gl = _gl, mesh = std::move(mesh), quadIndices = std::move(quadIndices), total, starts = _passStart] {
+    if (!gl->VertexArray) {
+      // No attributes: the vertex array only holds the corners' numbers.
+      glGenVertexArrays(1, &gl->VertexArray);
+      glBindVertexArray(gl->VertexArray);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices->Id);
-      const auto at = [&](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
-      glEnableVertexAttribArray(0);
-      glVertexAttribIPointer(0, 1, GL_UNSIGNED_INT, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribIPointer(1, 1, GL_UNSIGNED_INT, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Surface)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ChunkVertex), at(offsetof(ChunkVertex, Tint)));
       glBindVertexArray(0);
-      offset += bytes;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!gl->Texture) {
+      glGenTextures(1, &gl->Texture);
+      glBindTexture(GL_TEXTURE_2D, gl->Texture);
+      // Integer textures are only complete unfiltered.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, gl->Texture);
+    constexpr std::size_t rowBytes = std::size_t(kQuadsPerRow) * sizeof(ChunkQuad);
+    const std::size_t storage = StorageFor(std::size_t(gl->Rows) * rowBytes, std::size_t(total) * sizeof(ChunkQuad));
+    if (const int rows = int((storage + rowBytes - 1) / rowBytes); rows != gl->Rows) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32UI, kQuadsPerRow, rows, 0, GL_RGB_INTEGER, GL_UNSIGNED_INT, nullptr);
+      gl->Rows = rows;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int p = 0; p < MeshPassCount; ++p) {
+      const auto& quads = mesh->Passes[std::size_t(p)];
+      if (!quads.empty()) WriteQuads(quads.data(), starts[std::size_t(p)], int(quads.size()));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
   });
 }
 
 int ChunkGpuMesh::DrawRange(MeshPass pass, int firstQuad, int quads) const {
   if (quads <= 0) return 0;
-  GpuCommands::Run([gl = _gl, pass, firstQuad, quads] {
-    glBindVertexArray(gl->VertexArrays[std::size_t(pass)]);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::uintptr_t(firstQuad) * 6 * sizeof(std::uint32_t)));
+  GpuCommands::Run([gl = _gl, first = _passStart[std::size_t(pass)] + firstQuad, quads] {
+    BindQuads(gl->VertexArray, gl->Texture);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t)));
   });
   return quads;
 }
@@ -107,7 +143,7 @@ int ChunkGpuMesh::DrawOpaque(unsigned faces) const {
   GpuCommands::Run([gl = _gl, ranges] {
     // OpenGL ES 3.0 has no multi-draw without an extension: there the ranges go one by one.
     static const bool multiDraw = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
-    glBindVertexArray(gl->VertexArrays[0]);
+    BindQuads(gl->VertexArray, gl->Texture);
     if (ranges.Count > 1 && multiDraw) {
       glMultiDrawElements(GL_TRIANGLES, ranges.Counts, GL_UNSIGNED_INT, ranges.Offsets, ranges.Count);
       return;

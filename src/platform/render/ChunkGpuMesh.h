@@ -8,11 +8,15 @@
 
 namespace Stonemere {
 
-// One chunk's mesh on the GPU: a vertex buffer holding the three passes one after the other,
-// with a vertex array per pass over its part (GLES 3.0 has no base-vertex draws). The counts
-// stay here; the GL objects live with the commands (GpuCommands).
+// One chunk's mesh on the GPU: the quads of the three passes one after the other in an
+// integer texture, QuadsPerRow to a row, which the chunk shader reads by vertex number (GLES
+// 3.0 has no buffer textures); the shared element buffer of ChunkShader numbers the four
+// corners of every quad. The counts stay here; the GL objects live with the commands
+// (GpuCommands).
 class ChunkGpuMesh {
  public:
+  static constexpr int QuadsPerRow = 256;
+
   ChunkGpuMesh() = default;
   ChunkGpuMesh(const ChunkGpuMesh&) = delete;
   ChunkGpuMesh& operator=(const ChunkGpuMesh&) = delete;
@@ -29,7 +33,7 @@ class ChunkGpuMesh {
   int DrawCutoutWithoutPlants() const;
   int QuadCount(MeshPass pass) const { return _quads[std::size_t(pass)]; }
 
-  // Bytes of buffer storage to hold `bytes` of vertices, given the `capacity` the buffer has.
+  // Bytes of texture storage to hold `bytes` of quads, given the `capacity` the texture has.
   // A new mesh that fits and fills more than half of the storage reuses it; otherwise the
   // storage is made anew, rounded up to one of four sizes per power of two. Chunks are
   // meshed again and again with slightly different sizes: storage of exact sizes, freed and
@@ -38,14 +42,15 @@ class ChunkGpuMesh {
 
  private:
   struct Objects {
-    unsigned Buffer = 0;
-    std::size_t Capacity = 0;  // bytes of the buffer's storage
-    std::array<unsigned, MeshPassCount> VertexArrays{};
+    unsigned Texture = 0;
+    int Rows = 0;  // of the texture's storage
+    unsigned VertexArray = 0;
   };
   int DrawRange(MeshPass pass, int firstQuad, int quads) const;
 
   std::shared_ptr<Objects> _gl = std::make_shared<Objects>();
   std::array<int, MeshPassCount> _quads{};
+  std::array<int, MeshPassCount> _passStart{};  // first quad of each pass in the texture
   std::array<int, CubeFaceCount + 1> _faceStart{};
   int _plantStart = 0;
 };

@@ -21,21 +21,13 @@ constexpr FaceAxes kFaces[CubeFaceCount] = {
     {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
     {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
 };
-constexpr int kCornerU[4] = {0, 1, 1, 0};
-constexpr int kCornerV[4] = {0, 0, 1, 1};
-
-// Texture corner of a face corner: sides keep "up" along +Y, tops and bottoms map x and z.
-constexpr std::uint32_t TextureBits(int face, int cx, int cy, int cz) {
-  const bool horizontal = face <= 1;
-  const int u = horizontal ? cx : (face == 2 || face == 3 ? cx : cz);
-  const int v = horizontal ? cz : cy;
-  return ChunkVertex::TexCoord(u, v);
+constexpr bool SameTangents() {
+  for (int f = 0; f < CubeFaceCount; ++f)
+    for (int a = 0; a < 3; ++a)
+      if (kFaces[f].U[a] != ChunkQuad::Tangents[f][0][a] || kFaces[f].V[a] != ChunkQuad::Tangents[f][1][a]) return false;
+  return true;
 }
-
-constexpr std::uint32_t PackPosition(int x16, int y16, int z16, int ao, int face) {
-  return std::uint32_t(x16) | std::uint32_t(y16) << 9 | std::uint32_t(z16) << 18 | std::uint32_t(ao) << 27 |
-         std::uint32_t(face) << 29;
-}
+static_assert(SameTangents(), "the quads' corners follow the faces' tangents");
 
 // Out of line: tinted blocks are rare, and the inlined product would crowd every face's code.
 [[gnu::noinline, gnu::cold]] Color32 Product(Color32 a, Color32 b) {
@@ -106,6 +98,36 @@ constexpr std::uint32_t GatherBits(std::uint64_t bytes, int bit) {
   return std::uint32_t((((bytes >> bit) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
 }
 
+// Whether the sixteen cells of a row are all of one type.
+inline bool UniformRow(const Voxel* row) {
+#if defined(__SSE2__)
+  // Two voxels per load; only the type, the low 16 bits of each, takes part.
+  const __m128i typeBits = _mm_set_epi32(0, 0xFFFF, 0, 0xFFFF);
+  const __m128i first = _mm_and_si128(_mm_set1_epi64x(std::int64_t(row[0].Type)), typeBits);
+  __m128i differs = _mm_setzero_si128();
+  const auto* pairs = reinterpret_cast<const __m128i*>(row);
+  for (int i = 0; i < Chunk::Size / 2; ++i)
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(pairs + i), typeBits), first));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xFFFF;
+#else
+  unsigned differs = 0;
+  for (int i = 1; i < Chunk::Size; ++i) differs |= unsigned(row[i].Type ^ row[0].Type);
+  return differs == 0;
+#endif
+}
+
+inline bool UniformRow(const std::uint16_t* types) {
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi16(std::int16_t(types[0]));
+  const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(types)), first);
+  const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 8)), first);
+  return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF;
+#else
+  unsigned differs = 0;
+  for (int i = 1; i < Chunk::Size; ++i) differs |= unsigned(types[i] ^ types[0]);
+  return differs == 0;
+#endif
+}
 
 }  // namespace
 
@@ -122,23 +144,23 @@ void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& 
   _sinks[PlantSink].Begin(_plants);
   MeshOpaque(input, visuals, out);
   MeshSpecial(input, visuals);
-  for (VertexSink& sink : _sinks) sink.Finish();
+  for (QuadSink& sink : _sinks) sink.Finish();
   auto& cutout = out.Of(MeshPass::Cutout);
-  out.CutoutPlantStart = int(cutout.size() / 4);
+  out.CutoutPlantStart = int(cutout.size());
   cutout.insert(cutout.end(), _plants.begin(), _plants.end());
 }
 
-void ChunkMesher::VertexSink::Begin(std::vector<ChunkVertex>& target) {
-  // A mesh being reused is written over in place: its vertices need no fresh construction.
+void ChunkMesher::QuadSink::Begin(std::vector<ChunkQuad>& target) {
+  // A mesh being reused is written over in place: its quads need no fresh construction.
   Target = &target;
   Cursor = target.data();
   End = Cursor + target.size();
 }
 
-void ChunkMesher::VertexSink::Grow() {
+void ChunkMesher::QuadSink::Grow() {
   // Some slack keeps the calls few; Finish cuts it off again.
   const std::size_t used = std::size_t(Cursor - Target->data());
-  Target->resize(used + 256);
+  Target->resize(used + 64);
   Cursor = Target->data() + used;
   End = Target->data() + Target->size();
 }
@@ -146,6 +168,7 @@ void ChunkMesher::VertexSink::Grow() {
 void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
   constexpr int occluderBit = std::countr_zero(BlockVisualTable::Occluder);
   constexpr int specialBit = std::countr_zero(BlockVisualTable::Special);
+  constexpr int waterBit = std::countr_zero(BlockVisualTable::Water);
   _specialRowCount = 0;
   // The flag bytes of eight cells side by side; their bits are then gathered in one go.
   auto flagsOf = [&](auto typeAt) {
@@ -158,9 +181,16 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       const std::uint16_t* shell = input.ShellRow(y, z);
       const bool centre = y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size;
       const Voxel* row = centre ? input.CentreRow(y, z) : nullptr;
-      // Cells 0..15 come from the centre or the shell, -1 and 16 always from the shell.
-      const std::uint64_t low = centre ? flagsOf([row](int i) { return row[i].Type; }) : flagsOf([shell](int i) { return shell[1 + i]; });
-      const std::uint64_t high = centre ? flagsOf([row](int i) { return row[8 + i].Type; }) : flagsOf([shell](int i) { return shell[9 + i]; });
+      // Cells 0..15 come from the centre or the shell, -1 and 16 always from the shell. Most
+      // rows are all one type (stone, air): those take one lookup.
+      const std::uint16_t first16 = centre ? row[0].Type : shell[1];
+      std::uint64_t low, high;
+      if (centre ? UniformRow(row) : UniformRow(shell + 1)) {
+        low = high = std::uint64_t(visuals.Flags(first16)) * 0x0101010101010101ull;
+      } else {
+        low = centre ? flagsOf([row](int i) { return row[i].Type; }) : flagsOf([shell](int i) { return shell[1 + i]; });
+        high = centre ? flagsOf([row](int i) { return row[8 + i].Type; }) : flagsOf([shell](int i) { return shell[9 + i]; });
+      }
       const std::uint32_t first = visuals.Flags(shell[0]), last = visuals.Flags(shell[P - 1]);
 #if defined(__SSE2__)
       // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
@@ -175,6 +205,7 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, occluderBit>());
       const std::uint32_t special = mask(std::integral_constant<int, specialBit>());
       _special[std::size_t((y + 1) * P + (z + 1))] = special;
+      _water[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, waterBit>());
       // Centre rows with special cells are listed for MeshSpecial.
       if (centre) {
         _specialRows[std::size_t(_specialRowCount)] = std::uint8_t(y * Chunk::Size + z);
@@ -227,7 +258,7 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
       keep(4, cells & ~((full >> 2) & 0xFFFFu));
       keep(5, cells & ~(full & 0xFFFFu));
     }
-  const VertexSink& sink = _sinks[OpaqueSink];
+  const QuadSink& sink = _sinks[OpaqueSink];
   auto start = [&](int face) { out.OpaqueFaceStart[std::size_t(face)] = sink.Quads(); };
   start(0);
   EmitOpaqueFaces<0>(input, visuals, counts[0]);
@@ -246,65 +277,37 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
 
 template <int Face>
 void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount) {
-  constexpr FaceAxes f = kFaces[Face];
-  constexpr int uAxis = f.U[0] != 0 ? 0 : (f.U[1] != 0 ? 1 : 2), vAxis = f.V[0] != 0 ? 0 : (f.V[1] != 0 ? 1 : 2);
-  // The shading bits that let a face stretch along x, y and z.
-  constexpr Shading flatAlong[3] = {(uAxis == 0 ? FlatAlongU : 0) | (vAxis == 0 ? FlatAlongV : 0),
-                                    (uAxis == 1 ? FlatAlongU : 0) | (vAxis == 1 ? FlatAlongV : 0),
-                                    (uAxis == 2 ? FlatAlongU : 0) | (vAxis == 2 ? FlatAlongV : 0)};
   auto& faces = _faces[std::size_t(Face)];
   const auto& rows = _faceRows[std::size_t(Face)];
   // A local copy keeps the cursor in a register; it goes back when the faces are done.
-  VertexSink out = _sinks[OpaqueSink];
-  // Shaded faces first. Where a face's shading does not change along a tangent, equal
-  // neighbours that way look the same as one stretched quad: along x they merge here, along
-  // y or z they are kept for the pass over the rows below. Only the lit faces stay in the
-  // masks, to be merged both ways.
+  QuadSink out = _sinks[OpaqueSink];
+  // Every face's shading first: a face merges only with neighbours shaded the same, and only
+  // along the tangents its shading does not change along.
   for (int i = 0; i < rowCount; ++i) {
     const int r = rows[std::size_t(i)];
     const int y = r / Chunk::Size, z = r % Chunk::Size;
     const ShadeOf<Face> shade = ShadeRow<Face>(y, z);
+    std::uint16_t* shading = &_shading[std::size_t(Chunk::Index(0, y, z))];
     const std::uint32_t mask = faces[std::size_t(r)];
-    faces[std::size_t(r)] = std::uint16_t(mask & shade.Lit);
-    std::uint32_t shaded = mask & ~shade.Lit;
-    if (!shaded) continue;
-    const Voxel* row = input.CentreRow(y, z);
-    while (shaded) {
+    for (std::uint32_t lit = mask & shade.Lit; lit; lit &= lit - 1) shading[Bit(lit)] = Lit;
+    for (std::uint32_t shaded = mask & ~shade.Lit; shaded; shaded &= shaded - 1) {
       const int x = Bit(shaded);
-      const Shading shading = shade.At(x);
-      const Voxel& voxel = row[x];
-      int length = 1;
-      if (shading & flatAlong[0]) {
-        const int limit = Bit(~(shaded >> x));
-        while (length < limit && shade.At(x + length) == shading && SameLook(row[x + length], voxel)) ++length;
-      } else if (shading & (FlatAlongU | FlatAlongV)) {
-        // Along y (rows 16 apart) or z (the next row): merged once every row is sorted.
-        const bool alongZ = (shading & flatAlong[2]) != 0;
-        _flatShading[std::size_t(r * Chunk::Size + x)] = std::uint16_t(shading);
-        _flatRows[alongZ ? 0 : 1][std::size_t(r)] |= std::uint16_t(1u << x);
-        shaded &= shaded - 1;
-        continue;
-      }
-      EmitQuad<Face>(x, y, z, length, 1, 1, shading, voxel, visuals.Known(voxel.Type), out);
-      shaded &= ~(((1u << length) - 1u) << x);
+      shading[x] = std::uint16_t(shade.At(x));
     }
   }
-  for (int i = 0; i < rowCount; ++i) {
-    const int r = rows[std::size_t(i)];
-    const int y = r / Chunk::Size, z = r % Chunk::Size;
-    if constexpr (uAxis == 2 || vAxis == 2)
-      if (_flatRows[0][std::size_t(r)]) MergeFlatFaces<Face, 2>(input, visuals, r, y, z, out);
-    if constexpr (uAxis == 1 || vAxis == 1)
-      if (_flatRows[1][std::size_t(r)]) MergeFlatFaces<Face, 1>(input, visuals, r, y, z, out);
-    // Lit masks of faces along x run along x already; tops and bottoms grow over z, north
-    // and south over y.
-    if constexpr (Face <= 3) {
+  // Masks of faces along x run along x already; tops and bottoms grow over z, north and
+  // south over y.
+  if constexpr (Face <= 3) {
+    for (int i = 0; i < rowCount; ++i) {
+      const int r = rows[std::size_t(i)];
+      const int y = r / Chunk::Size, z = r % Chunk::Size;
       if (!faces[std::size_t(r)]) continue;
-      if constexpr (Face <= 1) MergeLitFaces<Face>(&faces[std::size_t(r)], 1, Chunk::Size - z, input.CentreRow(y, z), 0, y, z, visuals, out);
-      else MergeLitFaces<Face>(&faces[std::size_t(r)], Chunk::Size, Chunk::Size - y, input.CentreRow(y, z), 0, y, z, visuals, out);
+      const Voxel* cells = input.CentreRow(y, z);
+      const std::uint16_t* shades = &_shading[std::size_t(Chunk::Index(0, y, z))];
+      if constexpr (Face <= 1) MergeFaces<Face>(&faces[std::size_t(r)], 1, Chunk::Size - z, cells, shades, 0, y, z, visuals, out);
+      else MergeFaces<Face>(&faces[std::size_t(r)], Chunk::Size, Chunk::Size - y, cells, shades, 0, y, z, visuals, out);
     }
-  }
-  if constexpr (Face >= 4) {
+  } else {
     // East and west faces lie across x: turned into rows along z for each x, they grow over y.
     std::uint32_t planes = 0;
     for (int i = 0; i < rowCount; ++i) {
@@ -319,70 +322,53 @@ void ChunkMesher::EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVi
       const int x = Bit(planes);
       std::uint16_t* plane = &_acrossX[std::size_t(x * Chunk::Size)];
       for (int y = 0; y < Chunk::Size; ++y)
-        if (plane[y]) MergeLitFaces<Face>(&plane[y], 1, Chunk::Size - y, &input.Centre(x, y, 0), x, y, 0, visuals, out);
+        if (plane[y])
+          MergeFaces<Face>(&plane[y], 1, Chunk::Size - y, &input.Centre(x, y, 0), &_shading[std::size_t(Chunk::Index(x, y, 0))], x, y,
+                           0, visuals, out);
     }
   }
   _sinks[OpaqueSink] = out;
 }
 
-template <int Face, int Axis>
-void ChunkMesher::MergeFlatFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int r, int y, int z, VertexSink& out) {
-  // Rows along z follow each other; along y they are a layer apart.
-  constexpr int step = Axis == 2 ? 1 : Chunk::Size;
-  constexpr int cellStep = Axis == 2 ? Chunk::Size : Chunk::Layer;
-  auto& flat = _flatRows[Axis == 2 ? 0 : 1];
-  std::uint32_t mask = flat[std::size_t(r)];
-  flat[std::size_t(r)] = 0;
-  const int rowsLeft = Chunk::Size - (Axis == 2 ? z : y);
-  const Voxel* row = input.CentreRow(y, z);
-  for (; mask; mask &= mask - 1) {
-    const int x = Bit(mask);
-    const std::uint16_t shading = _flatShading[std::size_t(r * Chunk::Size + x)];
-    const Voxel& voxel = row[x];
-    int depth = 1;
-    for (; depth < rowsLeft; ++depth) {
-      const int next = r + depth * step;
-      std::uint16_t& nextRow = flat[std::size_t(next)];
-      if (!((nextRow >> x) & 1u) || _flatShading[std::size_t(next * Chunk::Size + x)] != shading ||
-          !SameLook(row[depth * cellStep + x], voxel))
-        break;
-      nextRow = std::uint16_t(nextRow & ~(1u << x));
-    }
-    EmitQuad<Face>(x, y, z, 1, Axis == 1 ? depth : 1, Axis == 2 ? depth : 1, shading, voxel, visuals.Known(voxel.Type), out);
-  }
-}
-
 template <int Face>
-void ChunkMesher::MergeLitFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, int x, int y, int z,
-                                const BlockVisualTable& visuals, VertexSink& out) {
+void ChunkMesher::MergeFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, const std::uint16_t* shades, int x,
+                             int y, int z, const BlockVisualTable& visuals, QuadSink& out) {
   // The mask's bits run along one axis, its following rows along another (see EmitOpaqueFaces).
   constexpr int bitAxis = Face <= 3 ? 0 : 2, rowAxis = Face <= 1 ? 2 : 1;
   constexpr int strides[3] = {1, Chunk::Layer, Chunk::Size};
   constexpr int bitStride = strides[bitAxis], rowStride = strides[rowAxis];
+  // The shading bits that let a face stretch along the mask's bits and over its rows.
+  constexpr FaceAxes f = kFaces[Face];
+  constexpr Shading flatAlongBits = f.U[bitAxis] != 0 ? FlatAlongU : FlatAlongV;
+  constexpr Shading flatAlongRows = f.U[rowAxis] != 0 ? FlatAlongU : FlatAlongV;
   std::uint32_t mask = masks[0];
   masks[0] = 0;
   while (mask) {
     const int a = Bit(mask);
     const Voxel* first = cells + a * bitStride;
+    const std::uint16_t* firstShade = shades + a * bitStride;
+    const Shading shading = *firstShade;
+    // Whether the cell `offset` from the first looks the same (its face bit already checked).
+    auto same = [&](int offset) { return firstShade[offset] == shading && SameLook(first[offset], *first); };
     // The faces that follow without a gap are candidates; the run ends at another look.
-    const int limit = Bit(~(mask >> a));
+    const int limit = shading & flatAlongBits ? Bit(~(mask >> a)) : 1;
     int length = 1;
-    while (length < limit && SameLook(first[length * bitStride], *first)) ++length;
+    while (length < limit && same(length * bitStride)) ++length;
     const std::uint32_t run = ((1u << length) - 1u) << a;
     mask &= ~run;
     // Then the rows after it, as long as each holds the same run of the same look.
     int depth = 1;
-    for (; depth < rowsLeft; ++depth) {
+    for (const int depthLimit = shading & flatAlongRows ? rowsLeft : 1; depth < depthLimit; ++depth) {
       std::uint16_t& next = masks[depth * maskStride];
       if ((next & run) != run) break;
-      const Voxel* nextCells = first + depth * rowStride;
+      const int nextRow = depth * rowStride;
       int k = 0;
-      while (k < length && SameLook(nextCells[k * bitStride], *first)) ++k;
+      while (k < length && same(nextRow + k * bitStride)) ++k;
       if (k < length) break;
       // A row whose run of that look reaches further takes it whole itself: taking part of it
       // would leave its ends as quads of their own.
-      const bool before = a > 0 && ((next >> (a - 1)) & 1u) && SameLook(nextCells[-bitStride], *first);
-      const bool after = a + length < Chunk::Size && ((next >> (a + length)) & 1u) && SameLook(nextCells[length * bitStride], *first);
+      const bool before = a > 0 && ((next >> (a - 1)) & 1u) && same(nextRow - bitStride);
+      const bool after = a + length < Chunk::Size && ((next >> (a + length)) & 1u) && same(nextRow + length * bitStride);
       if (before || after) break;
       next = std::uint16_t(next & ~run);
     }
@@ -390,7 +376,7 @@ void ChunkMesher::MergeLitFaces(std::uint16_t* masks, int maskStride, int rowsLe
     span[bitAxis] = length;
     span[rowAxis] = depth;
     at[bitAxis] += a;
-    EmitQuad<Face>(at[0], at[1], at[2], span[0], span[1], span[2], Lit, *first, visuals.Known(first->Type), out);
+    EmitQuad<Face>(at[0], at[1], at[2], span[0], span[1], span[2], shading, *first, visuals.Known(first->Type), out);
   }
 }
 
@@ -400,7 +386,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
     int X = 0, Length = 0, Top16 = 0;
     const Voxel* Cell = nullptr;
     const BlockVisual* Visual = nullptr;
-    VertexSink* Out = nullptr;
+    QuadSink* Out = nullptr;
   } run;
   auto flush = [&](int y, int z) {
     if (run.Length == 0) return;
@@ -415,6 +401,11 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
     const std::uint32_t full = Row(y, z);
     const std::uint32_t open[CubeFaceCount] = {mask & ~row(y + 1, z), mask & ~row(y - 1, z), mask & ~row(y, z + 1),
                                                mask & ~row(y, z - 1), mask & ~(full >> 2),   mask & ~full};
+    // Water beside the row's cells, by direction: water shows no face against water.
+    auto waterRow = [&](int y, int z) { return (_water[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; };
+    const std::uint32_t fullWater = _water[std::size_t((y + 1) * P + (z + 1))];
+    const std::uint32_t wet[CubeFaceCount] = {waterRow(y + 1, z), waterRow(y - 1, z), waterRow(y, z + 1),
+                                              waterRow(y, z - 1), fullWater >> 2,      fullWater};
     // See-through cubes take their shading from the rows around, read once per row.
     bool shaded = false;
     ShadeOf<0> top;
@@ -429,7 +420,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
       const Voxel& voxel = cells[x];
       const BlockVisual& visual = visuals.Known(voxel.Type);
       // The opaque pass keeps only cubes, grouped by direction.
-      VertexSink& target = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
+      QuadSink& target = _sinks[visual.Pass == MeshPass::Transparent ? TransparentSink : CutoutSink];
       if (visual.Kind == BlockVisual::Shape::Cross) {
         EmitCross(x, y, z, voxel, visual, visual.Pass == MeshPass::Transparent ? target : _sinks[PlantSink]);
         continue;
@@ -453,16 +444,13 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
         EmitSpecialCubeFace<5>(input, x, y, z, open[5], west, voxel, visual, target);
         continue;
       }
-      int top16 = 16;
-      if (visuals.At(input.TypeAt(x, y + 1, z)).Kind != BlockVisual::Shape::Water)
-        top16 = voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
+      // Without water above, the surface is lowered to the cell's level and always shows.
+      const bool lowered = !((wet[0] >> x) & 1u);
+      const int top16 = !lowered ? 16 : voxel.WaterLevel == 0 ? 15 : (voxel.WaterLevel > 15 ? 15 : voxel.WaterLevel);
       for (int face = 0; face < CubeFaceCount; ++face) {
-        const FaceAxes& f = kFaces[face];
-        const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-        if (!((open[face] >> x) & 1u) && !(face == 0 && top16 < 16)) continue;
-        const std::uint16_t next = input.TypeAt(nx, ny, nz);
-        // Water against water shows no face; a lowered surface always shows its top.
-        if (visuals.At(next).Kind == BlockVisual::Shape::Water && !(face == 0 && top16 < 16)) continue;
+        // Water against water or an opaque cube shows no face.
+        const bool shows = (face == 0 && lowered) || (((open[face] & ~wet[face]) >> x) & 1u);
+        if (!shows) continue;
         if (face == 0) {
           const bool extends = run.Length > 0 && run.X + run.Length == x && run.Top16 == top16 &&
                                SameLook(*run.Cell, voxel);
@@ -484,7 +472,7 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
 template <int Face>
 void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible,
                                       const ShadeOf<Face>& shade, const Voxel& voxel, const BlockVisual& visual,
-                                      VertexSink& out) const {
+                                      QuadSink& out) const {
   if (!((visible >> x) & 1u)) return;
   constexpr FaceAxes f = kFaces[Face];
   const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
@@ -547,81 +535,34 @@ ChunkMesher::Shading ChunkMesher::RowShade::At(int x) const {
 
 template <int Face>
 inline void ChunkMesher::EmitQuad(int x, int y, int z, int spanX, int spanY, int spanZ, Shading shading, const Voxel& voxel,
-                                  const BlockVisual& visual, VertexSink& out) {
+                                  const BlockVisual& visual, QuadSink& out) {
   constexpr FaceAxes f = kFaces[Face];
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
-  const Color32 tint = Multiply(voxel.Tint, visual.Tint);
   // The tangents are axes in the positive sense: each takes the span along its axis.
-  const int uScale = f.U[0] * spanX + f.U[1] * spanY + f.U[2] * spanZ, vScale = f.V[0] * spanX + f.V[1] * spanY + f.V[2] * spanZ;
-  // Positions and texture coordinates are sums of separate bit fields, so the corners are the
-  // base corner plus the tangent steps.
-  const std::uint32_t position = PackPosition(bx * 16, by * 16, bz * 16, 0, Face);
-  const std::uint32_t uStep = PackPosition(f.U[0] * 16 * uScale, f.U[1] * 16 * uScale, f.U[2] * 16 * uScale, 0, 0);
-  const std::uint32_t vStep = PackPosition(f.V[0] * 16 * vScale, f.V[1] * 16 * vScale, f.V[2] * 16 * vScale, 0, 0);
-  const std::uint32_t surface = visual.Layers[std::size_t(Face)] | TextureBits(Face, bx - x, by - y, bz - z);
-  const std::uint32_t uTexture = TextureBits(Face, f.U[0] * uScale, f.U[1] * uScale, f.U[2] * uScale);
-  const std::uint32_t vTexture = TextureBits(Face, f.V[0] * vScale, f.V[1] * vScale, f.V[2] * vScale);
-  const std::uint32_t p0 = position + ((shading & 0x03u) << 27), p1 = position + uStep + ((shading & 0x0Cu) << 25);
-  const std::uint32_t p2 = position + uStep + vStep + ((shading & 0x30u) << 23), p3 = position + vStep + ((shading & 0xC0u) << 21);
-  const std::uint32_t s0 = surface, s1 = surface + uTexture, s2 = surface + uTexture + vTexture, s3 = surface + vTexture;
-  // Field by field, so the corners go straight from registers to the buffer.
-  ChunkVertex* v = out.Quad();
-  auto put = [&](int i, std::uint32_t position, std::uint32_t surface) {
-    v[i].Position = position;
-    v[i].Surface = surface;
-    v[i].Tint = tint;
-  };
-  if (shading & 0x100u) {
-    put(0, p1, s1);
-    put(1, p2, s2);
-    put(2, p3, s3);
-    put(3, p0, s0);
-  } else {
-    put(0, p0, s0);
-    put(1, p1, s1);
-    put(2, p2, s2);
-    put(3, p3, s3);
-  }
+  const int sizeU = f.U[0] * spanX + f.U[1] * spanY + f.U[2] * spanZ, sizeV = f.V[0] * spanX + f.V[1] * spanY + f.V[2] * spanZ;
+  ChunkQuad* quad = out.Quad();
+  quad->Position = ChunkQuad::PackPosition(bx, by, bz, sizeU, sizeV, Face);
+  quad->Surface = ChunkQuad::PackSurface(visual.Layers[std::size_t(Face)], shading & 0x1FFu);
+  quad->Tint = Multiply(voxel.Tint, visual.Tint);
 }
 
 void ChunkMesher::EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
-                                VertexSink& out, int length) {
+                                QuadSink& out, int length) {
   const FaceAxes& f = kFaces[face];
-  const int uScale = f.U[0] != 0 ? length : 1, vScale = f.V[0] != 0 ? length : 1;
+  const int sizeU = f.U[0] != 0 ? length : 1, sizeV = f.V[0] != 0 ? length : 1;
   const int bx = x + (f.N[0] > 0), by = y + (f.N[1] > 0), bz = z + (f.N[2] > 0);
-  const Color32 tint = Multiply(voxel.Tint, visual.Tint);
-  const std::uint32_t layer = visual.Layers[std::size_t(face)];
-  ChunkVertex* v = out.Quad();
-  for (int k = 0; k < 4; ++k) {
-    const int cu = kCornerU[k] * uScale, cv = kCornerV[k] * vScale;
-    const int cx = bx + cu * f.U[0] + cv * f.V[0];
-    const int cy = by + cu * f.U[1] + cv * f.V[1];
-    const int cz = bz + cu * f.U[2] + cv * f.V[2];
-    const bool surface = cy > y && top16 < 16;
-    const int y16 = surface ? y * 16 + top16 : cy * 16;
-    std::uint32_t surfaceBits = layer | TextureBits(face, cx - x, cy - y, cz - z);
-    if (surface) surfaceBits |= ChunkVertex::WaveFlag;
-    v[k] = {PackPosition(cx * 16, y16, cz * 16, 3, face), surfaceBits, tint};
-  }
+  ChunkQuad* quad = out.Quad();
+  quad->Position = ChunkQuad::PackPosition(bx, by, bz, sizeU, sizeV, face, 16 - top16);
+  quad->Surface = ChunkQuad::PackSurface(visual.Layers[std::size_t(face)], ChunkQuad::Lit);
+  quad->Tint = Multiply(voxel.Tint, visual.Tint);
 }
 
-void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, VertexSink& out) {
-  // Two quads through the cell's diagonals; the cutout pass draws them from both sides.
-  static constexpr int kCorners[2][4][3] = {
-      {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}},
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 1, 0}},
-  };
-  static constexpr int kU[4] = {0, 1, 1, 0};
+void ChunkMesher::EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, QuadSink& out) {
+  // Two planes through the cell's diagonals; the cutout pass draws them from both sides.
   const Color32 tint = Multiply(voxel.Tint, visual.Tint);
-  const std::uint32_t layer = visual.Layers[0];
-  for (const auto& quad : kCorners) {
-    ChunkVertex* v = out.Quad();
-    for (int k = 0; k < 4; ++k) {
-      const int cx = x + quad[k][0], cy = y + quad[k][1], cz = z + quad[k][2];
-      v[k] = {PackPosition(cx * 16, cy * 16, cz * 16, 3, ChunkVertex::CrossFace), layer | ChunkVertex::TexCoord(kU[k], quad[k][1]),
-              tint};
-    }
-  }
+  const std::uint32_t surface = ChunkQuad::PackSurface(visual.Layers[0], ChunkQuad::Lit);
+  *out.Quad() = {ChunkQuad::PackPosition(x, y, z, 1, 1, ChunkQuad::CrossFace), surface, tint};
+  *out.Quad() = {ChunkQuad::PackPosition(x + 1, y, z, 1, 1, ChunkQuad::CrossFace + 1), surface, tint};
 }
 
 }  // namespace Stonemere

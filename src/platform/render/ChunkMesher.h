@@ -14,10 +14,10 @@ namespace Stonemere {
 // (across chunk borders too), each corner gets an ambient occlusion value from the three
 // cells beside it, and faces go to the opaque, cutout or transparent pass of their type.
 // Every face is culled 16 at a time with bit masks of the opaque cells, and shaded from those
-// masks; only the rows that have faces are visited. Opaque faces of one look merge where that
-// draws the same picture: unshaded ones into rectangles, shaded ones along the axis their
-// shading does not change along, so open ground and walls cost a few quads. A mesh passed in
-// again is written over in place. Keeps scratch space: use one mesher per thread.
+// masks; only the rows that have faces are visited. Opaque faces of one look and the same
+// corner shading merge into rectangles along the axes their shading does not change along, so
+// open ground and walls cost a few quads. A mesh passed in again is written over in place. Keeps
+// scratch space: use one mesher per thread.
 class ChunkMesher {
  public:
   void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
@@ -29,24 +29,22 @@ class ChunkMesher {
 
  private:
   static constexpr int P = ChunkNeighbourhood::Padded;
-  // Vertices of one pass, written in place through a cursor: a reused mesh is written over
-  // without constructing its vertices again, the pass only grows when a quad finds no room,
+  // Quads of one pass, written in place through a cursor: a reused mesh is written over
+  // without constructing its quads again, the pass only grows when a quad finds no room,
   // and it is cut to what was written at the end.
-  struct VertexSink {
-    std::vector<ChunkVertex>* Target = nullptr;
-    ChunkVertex* Cursor = nullptr;
-    ChunkVertex* End = nullptr;
-    void Begin(std::vector<ChunkVertex>& target);
-    // Room for the next quad's four vertices.
-    ChunkVertex* Quad() {
-      if (End - Cursor < 4) [[unlikely]]
+  struct QuadSink {
+    std::vector<ChunkQuad>* Target = nullptr;
+    ChunkQuad* Cursor = nullptr;
+    ChunkQuad* End = nullptr;
+    void Begin(std::vector<ChunkQuad>& target);
+    // Room for the next quad.
+    ChunkQuad* Quad() {
+      if (Cursor == End) [[unlikely]]
         Grow();
-      ChunkVertex* quad = Cursor;
-      Cursor += 4;
-      return quad;
+      return Cursor++;
     }
     [[gnu::noinline]] void Grow();
-    int Quads() const { return int(Cursor - Target->data()) / 4; }
+    int Quads() const { return int(Cursor - Target->data()); }
     void Finish() { Target->resize(std::size_t(Cursor - Target->data())); }
   };
   enum Sink { OpaqueSink, CutoutSink, TransparentSink, PlantSink, SinkCount };
@@ -58,11 +56,12 @@ class ChunkMesher {
   void MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
   void MeshSpecial(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
   // A face's shading: the occlusion of corners 0..3 in two bits each, bit 8 set when the
-  // quad is split along its other diagonal, bits 9 and 10 when it is the same at both ends
-  // along the tangent U or V, so equal faces that way may share a quad.
+  // face is split along its other diagonal (as ChunkQuad::PackSurface takes them), bits 9 and
+  // 10 when it is the same at both ends along the tangent U or V, so equal faces that way may
+  // share a quad.
   using Shading = std::uint32_t;
   static constexpr Shading FlatAlongU = 1u << 9, FlatAlongV = 1u << 10;
-  static constexpr Shading Lit = 0xFF | FlatAlongU | FlatAlongV;
+  static constexpr Shading Lit = ChunkQuad::Lit | FlatAlongU | FlatAlongV;
   // The eight cells around the faces of a row in the layer in front of them, as masks whose
   // bit x belongs to the face of cell x: sides along the face's tangents, then the diagonals.
   struct RowShade {
@@ -94,34 +93,31 @@ class ChunkMesher {
   // (1 along the normal); its texture repeats once per cell.
   template <int Face>
   [[gnu::always_inline]] static void EmitQuad(int x, int y, int z, int spanX, int spanY, int spanZ, Shading shading, const Voxel& voxel,
-                                              const BlockVisual& visual, VertexSink& out);
-  // Shaded faces one by one or stretched where their shading allows, then the lit ones
-  // merged into rectangles of one look.
+                                              const BlockVisual& visual, QuadSink& out);
+  // Shades every face of the direction, then merges them into rectangles of one look and shading.
   template <int Face>
   void EmitOpaqueFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int rowCount);
-  // Stretches the shaded faces of row r kept in _flatRows for Axis (1: y, 2: z) over the rows
-  // after it with the same shading and look.
-  template <int Face, int Axis>
-  void MergeFlatFaces(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, int r, int y, int z, VertexSink& out);
-  // Grows the lit faces of masks[0] into rectangles: along the mask's bits first (cells at
-  // `cells`, the row's first cell being x, y, z), then over the following rowsLeft - 1 masks,
-  // maskStride apart, while each holds the same run in the same look. Clears what it takes.
+  // Grows the faces of masks[0] into rectangles: along the mask's bits first (cells at `cells`,
+  // their shading at `shades`, the row's first cell being x, y, z), then over the following
+  // rowsLeft - 1 masks, maskStride apart, while each holds the same run in the same look and
+  // shading. Clears what it takes.
   template <int Face>
-  static void MergeLitFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, int x, int y, int z,
-                            const BlockVisualTable& visuals, VertexSink& out);
+  static void MergeFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, const std::uint16_t* shades, int x,
+                         int y, int z, const BlockVisualTable& visuals, QuadSink& out);
   // The faces of the see-through cubes (leaves, glass) of a row that neither an opaque cube
   // nor a cube of their own kind hides.
   template <int Face>
   void EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible, const ShadeOf<Face>& shade,
-                           const Voxel& voxel, const BlockVisual& visual, VertexSink& out) const;
+                           const Voxel& voxel, const BlockVisual& visual, QuadSink& out) const;
   // `length` > 1 only for tops: a run of equal water surface along x in one quad.
   static void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
-                            VertexSink& out, int length = 1);
-  static void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, VertexSink& out);
+                            QuadSink& out, int length = 1);
+  static void EmitCross(int x, int y, int z, const Voxel& voxel, const BlockVisual& visual, QuadSink& out);
 
   // Bit x+1 of row (y+1)*P + (z+1) is set when the cell occludes; the same for "special" cells.
   std::array<std::uint32_t, P * P> _occluders{};
   std::array<std::uint32_t, P * P> _special{};
+  std::array<std::uint32_t, P * P> _water{};
   std::array<std::uint8_t, Chunk::Size * Chunk::Size> _specialRows{};  // centre rows (y * 16 + z) with special cells
   int _specialRowCount = 0;
   // Faces to draw per centre row (y * 16 + z) and face, one bit per x. Merging takes them
@@ -129,14 +125,13 @@ class ChunkMesher {
   std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faces{};
   // East and west faces turned across: row x * 16 + y, one bit per z. Zero between uses.
   std::array<std::uint16_t, Chunk::Size * Chunk::Size> _acrossX{};
-  // Shaded faces to stretch along z (0) or y (1), per centre row, with their shading by
-  // row * 16 + x. Zero between uses.
-  std::array<std::array<std::uint16_t, Chunk::Size * Chunk::Size>, 2> _flatRows{};
-  std::array<std::uint16_t, Chunk::Volume> _flatShading{};
+  // The shading of the faces of the direction being meshed, by cell (Chunk::Index); read only
+  // where a face mask has the cell's bit.
+  std::array<std::uint16_t, Chunk::Volume> _shading{};
   // Per face, the centre rows whose mask above is not empty, in order.
   std::array<std::array<std::uint8_t, Chunk::Size * Chunk::Size>, CubeFaceCount> _faceRows{};
-  std::array<VertexSink, SinkCount> _sinks;
-  std::vector<ChunkVertex> _plants;  // crossed quads, put at the end of the cutout pass
+  std::array<QuadSink, SinkCount> _sinks;
+  std::vector<ChunkQuad> _plants;  // crossed quads, put at the end of the cutout pass
 };
 
 }  // namespace Stonemere

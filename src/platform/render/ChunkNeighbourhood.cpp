@@ -1,6 +1,8 @@
 #include "platform/render/ChunkNeighbourhood.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 #include <cstring>
 
 #include "platform/render/BlockVisualTable.h"
@@ -65,6 +67,15 @@ void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals, int size) {
   for (int y = 0; y < Chunk::Size; y += size)
     for (int z = 0; z < Chunk::Size; z += size)
       for (int x = 0; x < Chunk::Size; x += size) {
+        // A block of one voxel throughout, as most of the ground and the air, stays as it is
+        // when it would choose that voxel.
+        if (UniformBlock(x, y, z, size)) {
+          const Voxel& voxel = Centre(x, y, z);
+          const std::uint8_t flags = visuals.Flags(voxel.Type);
+          if ((flags & BlockVisualTable::Occluder) ||
+              ((flags & BlockVisualTable::Visible) && visuals.At(voxel.Type).Kind != BlockVisual::Shape::Cross) || voxel == Voxel{})
+            continue;
+        }
         // Upper cells first, so a grass top stays grass.
         const Voxel* solid = nullptr;
         const Voxel* seeThrough = nullptr;
@@ -85,6 +96,24 @@ void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals, int size) {
           for (int dz = 0; dz < size; ++dz)
             for (int dx = 0; dx < size; ++dx) _centre[std::size_t(Chunk::Index(x + dx, y + dy, z + dz))] = chosen;
       }
+}
+
+bool ChunkNeighbourhood::UniformBlock(int x, int y, int z, int size) const {
+  // The usual sizes unrolled: the check is most of what a block of one voxel costs.
+  auto check = [&]<int Size>(std::integral_constant<int, Size>, int n) {
+    const Voxel* corner = &Centre(x, y, z);
+    const auto first = std::bit_cast<std::uint64_t>(*corner);
+    std::uint64_t differs = 0;
+    for (int dy = 0; dy < n; ++dy)
+      for (int dz = 0; dz < n; ++dz) {
+        const Voxel* row = corner + dy * Chunk::Layer + dz * Chunk::Size;
+        for (int dx = 0; dx < (Size ? Size : n); ++dx) differs |= std::bit_cast<std::uint64_t>(row[dx]) ^ first;
+      }
+    return differs == 0;
+  };
+  if (size == 2) return check(std::integral_constant<int, 2>(), 2);
+  if (size == 4) return check(std::integral_constant<int, 4>(), 4);
+  return check(std::integral_constant<int, 0>(), size);
 }
 
 }  // namespace Stonemere

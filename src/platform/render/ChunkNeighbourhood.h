@@ -43,6 +43,8 @@ class ChunkNeighbourhood {
 
  private:
   static constexpr int ShellIndex(int x, int y, int z) { return ((y + 1) * Padded + (z + 1)) * Padded + (x + 1); }
+  // Whether the size³ cells from (x, y, z) are all the same voxel.
+  bool UniformBlock(int x, int y, int z, int size) const;
   std::vector<Voxel> _centre;
   std::vector<std::uint16_t> _shell;  // padded grid; only the outer layer is used
 };

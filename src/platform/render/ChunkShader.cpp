@@ -16,9 +16,7 @@ namespace {
 // scaled; WAVES moves water surfaces up and down. Everything the software rasteriser does per
 // vertex runs on the thread that draws, so the chunk variant keeps to a few operations.
 const char* kVertex = R"(
-layout(location = 0) in uint aPosition;
-layout(location = 1) in uint aSurface;
-layout(location = 2) in vec4 aTint;
+uniform highp usampler2D uQuads;  // ChunkQuad, ChunkGpuMesh::QuadsPerRow to a row
 uniform mat4 uViewProjection;
 uniform vec3 uOffset;
 uniform float uTime;
@@ -34,8 +32,27 @@ flat out float vLayer;
 out vec4 vTint;  // rgb darkened by the face's shading
 out vec3 vRelative;
 void main() {
-  vec3 p = vec3(uvec3(aPosition, aPosition >> 9, aPosition >> 18) & 511u) * 0.0625;
-  float wave = float((aSurface >> 22) & 1u);
+  // The element buffer numbers corner k of quad q as 4 q + k and draws (0, 1, 2), (0, 2, 3):
+  // quads split along 1-3 start from corner 1.
+  int quad = gl_VertexID >> 2;
+  uvec3 q = texelFetch(uQuads, ivec2(quad & 255, quad >> 8), 0).xyz;
+  uint aPosition = q.x, aSurface = q.y;
+  vec4 aTint = vec4(uvec4(q.z, q.z >> 8, q.z >> 16, q.z >> 24) & 255u) / 255.0;
+  uint corner = (uint(gl_VertexID) + ((aSurface >> 20) & 1u)) & 3u;
+  float cu = corner == 1u || corner == 2u ? 1.0 : 0.0;
+  float cv = corner >= 2u ? 1.0 : 0.0;
+  uint face = (aPosition >> 23) & 7u;
+  vec2 size = vec2(uvec2(aPosition >> 15, aPosition >> 19) & 15u) + 1.0;
+  // The tangents U and V of faces 0..5 and of the two crossed planes (ChunkQuad::Tangents),
+  // one bit per face: cheaper per vertex than an indexed table.
+  vec3 u = vec3(uvec3(0x46u, 0x18u, 0xE1u) >> face & 1u) - vec3(float(face == 7u), 0.0, 0.0);
+  vec3 v = vec3(uvec3(0x09u, 0xE4u, 0x12u) >> face & 1u);
+  vec3 d = cu * size.x * u + cv * size.y * v;
+  vec3 p = vec3(uvec3(aPosition, aPosition >> 5, aPosition >> 10) & 31u) + d;
+  // A lowered water surface: the top and the upper corners of the sides.
+  float lowered = float(aPosition >> 26);
+  float wave = lowered > 0.0 && (face == 0u || d.y > 0.0) ? 1.0 : 0.0;
+  p.y -= wave * lowered * 0.0625;
 #ifdef WAVES
   vec3 w = p + uWorldCorner;
   p.y += wave * uWaveAmplitude * (0.5 * sin(uTime * 1.7 + w.x * 0.9 + w.z * 0.6) - 0.5);
@@ -46,16 +63,16 @@ void main() {
   vRelative = p + uOffset;
 #endif
   gl_Position = uViewProjection * vec4(vRelative, 1.0);
-  vTexCoord = vec2(float((aSurface >> 12) & 31u), 1.0 - float((aSurface >> 17) & 31u)) +
-              wave * uTime * vec2(0.04, 0.025);
+  // Tops and bottoms map u to x and v to z, sides keep v up; merged faces repeat the texture.
+  vec2 tile = face <= 1u ? d.xz : face <= 3u ? d.xy : face <= 5u ? d.zy : vec2(cu, cv);
+  vTexCoord = vec2(tile.x, 1.0 - tile.y) + wave * uTime * vec2(0.04, 0.025);
   vLayer = float(aSurface & 4095u);
   // By direction: top 1, bottom 0.5, north and south 0.8, east and west 0.65, crossed 0.9;
   // ambient occlusion 0..3 gives 0.38, 0.56, 0.74, 1: one block beside a corner darkens it by a
   // quarter, which shows on the grass at the foot of a placed block (a fifth was lost in the
   // texture's own grain).
-  uint face = aPosition >> 29;
   float light = face == 0u ? 1.0 : face == 1u ? 0.5 : face < 4u ? 0.8 : face < 6u ? 0.65 : 0.9;
-  uint occlusion = (aPosition >> 27) & 3u;
+  uint occlusion = (aSurface >> (12u + 2u * corner)) & 3u;
   light *= occlusion == 3u ? 1.0 : 0.38 + 0.18 * float(occlusion);
   vTint = vec4(aTint.rgb * light, aTint.a);
 }
@@ -129,6 +146,7 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
     glUniform1i(program->Uniform("uAlphaTest"), pass == MeshPass::Cutout ? 1 : 0);
     glUniform4f(program->Uniform("uFogColour"), view.FogColour.r, view.FogColour.g, view.FogColour.b, view.FogColour.a);
     glUniform1i(program->Uniform("uAtlas"), 0);
+    glUniform1i(program->Uniform("uQuads"), 1);
     // The world is left-handed and the view mirrors it into GL's eye space, so outward faces
     // (counter-clockwise in world coordinates) arrive clockwise.
     glFrontFace(GL_CW);

@@ -12,8 +12,9 @@ namespace Stonemere {
 
 class GlTextureArray;
 
-// The program that draws chunk meshes: unpacks the vertices, shades faces by direction and
-// ambient occlusion, moves water surfaces, and fades into the sky gradient with distance.
+// The program that draws chunk meshes: makes the corners of the quads (ChunkGpuMesh), shades
+// faces by direction and ambient occlusion, moves water surfaces, and fades into the sky
+// gradient with distance.
 // Owns the element buffer every chunk shares (two triangles per quad).
 class ChunkShader {
  public:
