@@ -274,6 +274,11 @@ void DataManager::ShowRunOutBlock(int id) {
   RunOutBlockSetBlock.Invoke(id);
 }
 
+void DataManager::ShowNotEnoughCoin(TypeCoin type, FROM from) {
+  PushScreen(_notEnoughCoin);
+  NotEnoughCoinSetCoinNeed.Invoke(type, from);
+}
+
 bool DataManager::TakeBlock(int id) {
   UserData::ItemData* record = FindStock(id);
   if (record && record->Amount > 0) {

@@ -73,6 +73,7 @@ class DataManager : public Singleton<DataManager> {
   Label* _debugText = nullptr;
   std::function<void()> _popupLevel;
   std::function<void()> _runOutBlock;
+  std::function<void()> _notEnoughCoin;
   std::function<void()> _ratingPanel;
   // The line telling the player that saving fails; shown while it does, hidden once a save works.
   Label* _saveWarning = nullptr;
@@ -85,6 +86,7 @@ class DataManager : public Singleton<DataManager> {
   // The calls into screens and services, in the order the data manager makes them.
   Event<int> RunOutBlockSetBlock;            // RunOutBlock.SetBlock(block id), after its screen is pushed
   Event<int> PopupLevelInitLevel;            // PopupLevel.InitLevel(last level), before its screen is pushed
+  Event<TypeCoin, FROM> NotEnoughCoinSetCoinNeed;  // NotEnoughCoin.SetCoinNeed(currency, origin), after it is pushed
   Event<int> CoinShopActiveTargetTab;        // CoinShop.ActiveTargetTab(1 coins, 2 gems), after it is pushed
   Event<TypeCoin, FROM> ToggleShopCoinReported;  // the shop-toggle analytics event of a HUD coin button
   Event<int> PlayAudio;                      // SoundManager.PlayAudio(id)
@@ -108,6 +110,8 @@ class DataManager : public Singleton<DataManager> {
 
   // Coins and gems.
   bool TakeCoin(int amount, TypeCoin type);
+  // The shortage dialog for a purchase refused for want of `type`, opened from `from`.
+  void ShowNotEnoughCoin(TypeCoin type, FROM from);
   void AddCoin(int amount, TypeCoin type);
   float GetCoin(TypeCoin type) const;
 
