@@ -53,7 +53,7 @@ class WorldTest : public Testing::EngineTest {
     world = &object.AddComponent<VoxelWorld>();
     std::string error;
     ASSERT_TRUE(WorldContentLoader::Load(*world, terrain, ContentFolder::Path(), error)) << error;
-    world->ViewDistance = 2;
+    world->SetViewDistance(2);
   }
   // Runs streaming steps, letting the workers finish between them, until done or out of steps.
   void StreamUntil(Vector3d center, const std::function<bool()>& done) {

@@ -209,7 +209,7 @@ void ChunkRenderer::Refresh() {
   _stats.MeshesUploaded = 0;
   if (_pool) _pool->DrainCompleted(UploadsPerFrame * 2);
   if (_world) {
-    ViewDistance = _world->ViewDistance;
+    ViewDistance = _world->ViewDistance();
     // The world's fog vector: fraction = (d² − x) / y.
     if (Renderer* renderer = RendererOf(*this); renderer && _world->fog.y > 0.0f)
       renderer->Fog = {_world->fog.x, _world->fog.y};

@@ -65,7 +65,7 @@ void RenderSettings::Apply(Engine* engine, Window* window) const {
         if (camera->IsMain) camera->FieldOfView = FieldOfView;
       for (ChunkRenderer* chunks : scene->FindObjectsOfType<ChunkRenderer>()) chunks->ViewDistance = ViewDistance;
       for (VoxelWorld* world : scene->FindObjectsOfType<VoxelWorld>()) {
-        world->ViewDistance = ViewDistance;
+        world->SetViewDistance(ViewDistance);
         world->SetFogDistance(world->AutomaticFogDistance());
       }
     }
