@@ -18,6 +18,12 @@ ChunkStreamer::ChunkStreamer(ChunkMap& chunks, DecorationPlacer& decorations, Wo
   _generator.OnChunkReady = [this](GeneratedChunk& generated) { Integrate(generated); };
 }
 
+void ChunkStreamer::SetViewDistance(int chunks) {
+  if (chunks == _viewDistance) return;
+  _viewDistance = chunks;
+  _complete = false;
+}
+
 void ChunkStreamer::SetTerrainGenerator(TerrainGeneratorBase* generator, int waterLevel) {
   _generator.Configure(generator, &_types, &_definition, waterLevel, _definition.WorkerThreads);
   _complete = false;

@@ -19,7 +19,8 @@ class WorldSaver;
 
 // Keeps the chunks within the view distance of a streaming centre loaded: saved chunks come
 // from the store, missing ones are asked of the generator's workers nearest first and taken
-// under the frame budget, and far unchanged ones are dropped.
+// under the frame budget, and far unchanged ones are dropped. The view distance lives here;
+// the content gives its default and the player's display setting replaces it.
 class ChunkStreamer {
  public:
   ChunkStreamer(ChunkMap& chunks, DecorationPlacer& decorations, WorldSaver& saver, BlockTypeList& types,
@@ -27,7 +28,8 @@ class ChunkStreamer {
   ChunkStreamer(const ChunkStreamer&) = delete;  // owns the generator's workers
 
   int ViewDistance() const { return _viewDistance; }  // chunks
-  void SetViewDistance(int chunks) { _viewDistance = chunks; }
+  // A new distance looks for missing chunks again at once.
+  void SetViewDistance(int chunks);
 
   // The terrain hook (not owned, or owned when handed over) and the water level generation
   // fills to. Restarts generation.

@@ -65,7 +65,7 @@ struct WorldPlayer {
 //
 // The world is a front: each job is a part it owns and forwards to. ChunkMap keeps the chunks
 // and their change queues, ChunkStreamer loads and generates them around the streaming centre
-// (as far as the view distance), DecorationPlacer lays trees and plants, VoxelRayWalk walks
+// (and holds the view distance), DecorationPlacer lays trees and plants, VoxelRayWalk walks
 // rays, MiningDamage adds up hits, VoxelHighlights shows what is aimed at, OriginShifter moves
 // the floating origin, WorldSaver keeps the world save and WorldStartup brings the world up.
 class VoxelWorld : public Component {
@@ -178,7 +178,9 @@ class VoxelWorld : public Component {
   float DefaultRayDistance = 1000.0f;
   WorldPlayer Player;
 
-  // Chunks streamed and drawn around the centre, horizontally; a setting, content gives the default.
+  // Chunks streamed and drawn around the centre, horizontally: the content's value until the
+  // player's display setting is applied. Streaming, the chunk renderer and the automatic fog
+  // read it here; a change streams at once, without waiting for the centre to move.
   int ViewDistance() const { return _streamer.ViewDistance(); }
   void SetViewDistance(int chunks) { _streamer.SetViewDistance(chunks); }
 
