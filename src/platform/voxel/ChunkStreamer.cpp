@@ -18,6 +18,8 @@ ChunkStreamer::ChunkStreamer(ChunkMap& chunks, DecorationPlacer& decorations, Wo
   _generator.OnChunkReady = [this](GeneratedChunk& generated) { Integrate(generated); };
 }
 
+ChunkStreamer::~ChunkStreamer() { _generator.Shutdown(); }
+
 void ChunkStreamer::SetViewDistance(int chunks) {
   if (chunks == _viewDistance) return;
   _viewDistance = chunks;

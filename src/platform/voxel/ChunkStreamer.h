@@ -26,6 +26,7 @@ class ChunkStreamer {
   ChunkStreamer(ChunkMap& chunks, DecorationPlacer& decorations, WorldSaver& saver, BlockTypeList& types,
                 const WorldDefinition& definition);
   ChunkStreamer(const ChunkStreamer&) = delete;  // owns the generator's workers
+  ~ChunkStreamer();  // the workers stop before the generator they copy goes
 
   int ViewDistance() const { return _viewDistance; }  // chunks
   // A new distance looks for missing chunks again at once.
