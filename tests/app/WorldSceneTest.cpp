@@ -88,7 +88,7 @@ class WorldSceneTest : public Testing::UITest {
     BuildWorldScene(scene(), spawnColumn);
     world = scene().FindObjectOfType<VoxelWorld>();
     ASSERT_NE(world, nullptr);
-    world->ViewDistance = 2;
+    world->SetViewDistance(2);
     for (int i = 0; i < 3000 && !(player() && player()->Enabled() && world->initialized); ++i) {
       Step();
       world->Generation().WaitUntilIdle();
@@ -392,7 +392,7 @@ TEST_F(WorldSceneTest, TheFirstAutoSaveFollowsTheChunkWaitAndTheNextComesTenSeco
   };
   BuildWorldScene(scene());
   world = scene().FindObjectOfType<VoxelWorld>();
-  world->ViewDistance = 2;
+  world->SetViewDistance(2);
   // Frame by frame: when the chunk wait let the player go, and when the record was written.
   int enabledAt = -1, savedAt = -1;
   double savedTime = 0.0;

@@ -23,7 +23,6 @@ class ChunkRendererTest : public ::testing::Test {
     BlockVisual visual;
     visual.Kind = BlockVisual::Shape::Cube;
     table->Set(Stone, visual);
-    renderer.ViewDistance = 2;
     renderer.VerticalDistance = 1;
     renderer.SetWorld(&world);
     renderer.SetAppearance(table, std::make_shared<BlockTextureAtlas>());
@@ -50,6 +49,17 @@ TEST_F(ChunkRendererTest, ChunksAreMeshedAndReportedRenderedHeadlessly) {
   EXPECT_EQ(reported.size(), 2u);
   // A 32 × 16 slab: top and bottom of every cell, plus the rim (the shared border is culled).
   EXPECT_EQ(Quads({0, 0, 0}) + Quads({1, 0, 0}), 2 * 32 * 16 + 2 * (32 + 16));
+}
+
+TEST_F(ChunkRendererTest, DrawsAsFarAsTheWorldsViewDistanceAndFollowsALaterChange) {
+  Put(40, 0, 0);  // chunk 2, already loaded when the distance grows to reach it
+  world.SetViewDistance(1);
+  renderer.Refresh();
+  EXPECT_TRUE(renderer.IsRendered({1, 0, 0}));
+  EXPECT_FALSE(renderer.IsRendered({2, 0, 0}));
+  world.SetViewDistance(2);
+  renderer.Refresh();
+  EXPECT_TRUE(renderer.IsRendered({2, 0, 0}));
 }
 
 TEST_F(ChunkRendererTest, ABurstOfChangesStartsNoMoreJobsThanMayBeInFlight) {

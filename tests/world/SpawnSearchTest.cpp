@@ -24,7 +24,7 @@ class SpawnSearchTest : public Testing::EngineTest {
     std::string error;
     EXPECT_TRUE(WorldContentLoader::Load(world, *terrains.back(), ContentFolder::Path(), error)) << error;
     terrains.back()->Seed = seed;
-    world.ViewDistance = 2;
+    world.SetViewDistance(2);
     return world;
   }
   // Generates the chunks around a column, as the world streams them in.

@@ -6,6 +6,8 @@
 
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Log.h"
+#include "platform/render/ChunkRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/voxel/CharacterControllerBase.h"
 #include "platform/voxel/ChunkCodec.h"
 #include "platform/voxel/FloatingOrigin.h"
@@ -53,7 +55,7 @@ class WorldTest : public Testing::EngineTest {
     world = &object.AddComponent<VoxelWorld>();
     std::string error;
     ASSERT_TRUE(WorldContentLoader::Load(*world, terrain, ContentFolder::Path(), error)) << error;
-    world->ViewDistance = 2;
+    world->SetViewDistance(2);
   }
   // Runs streaming steps, letting the workers finish between them, until done or out of steps.
   void StreamUntil(Vector3d center, const std::function<bool()>& done) {
@@ -118,6 +120,27 @@ TEST_F(WorldTest, StreamingFillsTheViewNearestFirstAndInitialisesOnce) {
   StreamUntil({8 + 16 * 10, 20, 8}, [&] { return !world->ChunkExists({-2, 1, 0}); });
   EXPECT_FALSE(world->ChunkExists({-2, 1, 0}));
   EXPECT_TRUE(world->ChunkExists({0, 1, 0}));  // changed and not saved: kept
+}
+
+TEST_F(WorldTest, TheDisplaySettingsViewDistanceWidensStreamingAndDrawingAtOnce) {
+  auto& renderer = Create("Chunks").AddComponent<ChunkRenderer>();
+  renderer.SetWorld(world);
+  renderer.SetAppearance(std::make_shared<BlockVisualTable>(), std::make_shared<BlockTextureAtlas>());
+  renderer.Focus = {8, 20, 8};
+  const Vector3d center{8, 20, 8};
+  StreamUntil(center, [&] { return world->StreamingComplete(); });
+  ASSERT_FALSE(world->ChunkExists({3, 1, 0}));
+
+  RenderSettings settings;
+  settings.ViewDistance = 3;
+  settings.Apply(&engine, nullptr);
+  EXPECT_EQ(world->ViewDistance(), 3);
+  // The centre stays where it was: the wider view streams without waiting for a move.
+  StreamUntil(center, [&] { return world->ChunkExists({3, 1, 0}); });
+  EXPECT_TRUE(world->ChunkExists({3, 1, 0}));
+  renderer.Refresh();
+  for (int i = 0; i < 100 && !renderer.Idle(); ++i) renderer.Refresh();
+  EXPECT_TRUE(renderer.IsRendered({3, 1, 0}));
 }
 
 TEST_F(WorldTest, TheLoadingPanelStaysUntilTheCharactersChunkIsDrawn) {

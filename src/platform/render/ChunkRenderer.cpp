@@ -178,8 +178,11 @@ Vector3Int ChunkRenderer::ChunkOfScene(Vector3 position) {
           FloorDiv(int(std::floor(wz)), Chunk::Size)};
 }
 
+int ChunkRenderer::ViewDistance() const { return _world ? _world->ViewDistance() : LookupViewDistance; }
+
 bool ChunkRenderer::InRange(Vector3Int c, Vector3Int focus, int margin) const {
-  return std::abs(c.x - focus.x) <= ViewDistance + margin && std::abs(c.z - focus.z) <= ViewDistance + margin &&
+  const int across = ViewDistance() + margin;
+  return std::abs(c.x - focus.x) <= across && std::abs(c.z - focus.z) <= across &&
          std::abs(c.y - focus.y) <= VerticalDistance + margin;
 }
 
@@ -208,20 +211,19 @@ void ChunkRenderer::Refresh() {
   _stats.MeshesStarted = 0;
   _stats.MeshesUploaded = 0;
   if (_pool) _pool->DrainCompleted(UploadsPerFrame * 2);
-  if (_world) {
-    ViewDistance = _world->ViewDistance;
-    // The world's fog vector: fraction = (d² − x) / y.
-    if (Renderer* renderer = RendererOf(*this); renderer && _world->fog.y > 0.0f)
-      renderer->Fog = {_world->fog.x, _world->fog.y};
-  }
+  // The world's fog vector: fraction = (d² − x) / y.
+  if (Renderer* renderer = _world ? RendererOf(*this) : nullptr; renderer && _world->fog.y > 0.0f)
+    renderer->Fog = {_world->fog.x, _world->fog.y};
   UploadFinished();
   if (!_lookup || !_visuals) return;
   const Vector3Int focus = FocusChunk();
-  // A world reports its changes; chunks only need looking for when the camera moves on.
-  if (!_world || !_scanned || !(focus == _lastFocus)) {
+  // A world reports its changes; chunks only need looking for when the camera moves on or
+  // the view distance changes (chunks already loaded come into range).
+  if (!_world || !_scanned || !(focus == _lastFocus) || ViewDistance() != _scannedViewDistance) {
     Scan(focus);
     _scanned = true;
     _lastFocus = focus;
+    _scannedViewDistance = ViewDistance();
   }
   if (_world) TakeWorldChanges(focus);
   StartMeshing(focus);
@@ -231,9 +233,10 @@ void ChunkRenderer::Refresh() {
 void ChunkRenderer::Scan(Vector3Int focus) {
   for (auto it = _entries.begin(); it != _entries.end();)
     it = InRange(it->first, focus, 2) ? std::next(it) : _entries.erase(it);
+  const int across = ViewDistance();
   for (int y = focus.y - VerticalDistance; y <= focus.y + VerticalDistance; ++y)
-    for (int z = focus.z - ViewDistance; z <= focus.z + ViewDistance; ++z)
-      for (int x = focus.x - ViewDistance; x <= focus.x + ViewDistance; ++x) {
+    for (int z = focus.z - across; z <= focus.z + across; ++z)
+      for (int x = focus.x - across; x <= focus.x + across; ++x) {
         const Vector3Int coord{x, y, z};
         const Chunk* chunk = _lookup(coord);
         auto it = _entries.find(coord);
@@ -392,7 +395,7 @@ void ChunkRenderer::SelectVisible(const FrameView& view) {
 
   // The grid covers every chunk kept (the range plus the margin Scan keeps).
   const Vector3Int eye = ChunkOfScene(view.CameraPosition);
-  const int across = ViewDistance + 2, up = VerticalDistance + 2;
+  const int across = ViewDistance() + 2, up = VerticalDistance + 2;
   const int width = 2 * across + 1, height = 2 * up + 1;
   _cells.assign(std::size_t(width * width * height), Cell{});
   auto cellAt = [&](Vector3Int c) -> Cell* {

@@ -61,7 +61,9 @@ class ChunkRenderer : public Component, public SceneDrawer {
   const BlockVisualTable* Visuals() const { return _visuals.get(); }
   const BlockTextureAtlas* Atlas() const { return _atlas.get(); }
 
-  int ViewDistance = 8;      // chunks, horizontally
+  // Chunks drawn around the camera, horizontally, from a chunk lookup; a world drawn is drawn
+  // as far as its own view distance, read from it each time.
+  int LookupViewDistance = 8;
   int VerticalDistance = 5;  // chunks above and below the camera's
   int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
   int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
@@ -166,6 +168,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   Vector3Int FocusChunk() const;
   static Vector3Int ChunkOfScene(Vector3 position);
   bool InRange(Vector3Int chunk, Vector3Int focus, int margin) const;
+  int ViewDistance() const;
   // The block size a chunk's mesh should have, given the one it has.
   int BlockSizeFor(Vector3Int chunk, Vector3Int focus, int blockSizeNow) const;
   void Scan(Vector3Int focus);
@@ -183,6 +186,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   std::unique_ptr<WorkerPool> _pool;
   bool _scanned = false;
   Vector3Int _lastFocus;
+  int _scannedViewDistance = 0;
   ChunkLookup _lookup;
   JobRunner _runner;
   std::shared_ptr<const BlockVisualTable> _visuals;

@@ -8,7 +8,6 @@
 #include "platform/engine/JsonFields.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ChunkRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/voxel/VoxelWorld.h"
 
@@ -63,9 +62,9 @@ void RenderSettings::Apply(Engine* engine, Window* window) const {
     for (Scene* scene : {&engine->Scenes().ActiveScene(), &engine->Scenes().PersistentScene()}) {
       for (Camera* camera : scene->FindObjectsOfType<Camera>())
         if (camera->IsMain) camera->FieldOfView = FieldOfView;
-      for (ChunkRenderer* chunks : scene->FindObjectsOfType<ChunkRenderer>()) chunks->ViewDistance = ViewDistance;
+      // The world streams and its renderer draws as far as the world's view distance says.
       for (VoxelWorld* world : scene->FindObjectsOfType<VoxelWorld>()) {
-        world->ViewDistance = ViewDistance;
+        world->SetViewDistance(ViewDistance);
         world->SetFogDistance(world->AutomaticFogDistance());
       }
     }

@@ -22,8 +22,9 @@ class RenderSettings {
   bool Load(const std::filesystem::path& file, std::string& error);
   bool Save(const std::filesystem::path& file, std::string& error) const;
 
-  // Puts the settings into effect: the main cameras' field of view, the chunk renderer's and
-  // the world's view distance in the engine's scenes, and (with a window) vsync and full screen.
+  // Puts the settings into effect: the main cameras' field of view and the worlds' view
+  // distance (which their chunk renderers follow) in the engine's scenes, and (with a window)
+  // vsync and full screen.
   void Apply(Engine* engine, Window* window) const;
 
   bool operator==(const RenderSettings&) const = default;

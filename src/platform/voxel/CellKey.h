@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/math/Vector3.h"
@@ -11,5 +12,10 @@ inline std::uint64_t PackCell(Vector3Int c) {
   return (std::uint64_t(std::uint32_t(c.x)) & mask) | ((std::uint64_t(std::uint32_t(c.y)) & mask) << 21) |
          ((std::uint64_t(std::uint32_t(c.z)) & mask) << 42);
 }
+
+// Spreads packed keys over a hash map's buckets (neighbouring cells differ in few bits).
+struct PackedCellHash {
+  std::size_t operator()(std::uint64_t k) const { return std::size_t(k * 0x9E3779B97F4A7C15ull >> 16); }
+};
 
 }  // namespace Stonemere

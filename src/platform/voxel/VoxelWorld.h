@@ -4,8 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -16,6 +15,9 @@
 #include "platform/math/Vector3d.h"
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/Chunk.h"
+#include "platform/voxel/ChunkMap.h"
+#include "platform/voxel/ChunkStreamer.h"
+#include "platform/voxel/DecorationPlacer.h"
 #include "platform/voxel/MiningDamage.h"
 #include "platform/voxel/OriginShifter.h"
 #include "platform/voxel/Voxel.h"
@@ -25,6 +27,7 @@
 #include "platform/voxel/WorldDefinition.h"
 #include "platform/voxel/WorldGenerator.h"
 #include "platform/voxel/WorldSaver.h"
+#include "platform/voxel/WorldStartup.h"
 
 namespace Stonemere {
 
@@ -59,6 +62,12 @@ struct WorldPlayer {
 // whose faces it touches (edits on a border), and queues their coordinates; the renderer takes
 // them with TakeChangedChunks (each coordinate once) or listens to ChunkChanged. Newly loaded
 // chunks are queued the same way; unloaded ones go to TakeRemovedChunks.
+//
+// The world is a front: each job is a part it owns and forwards to. ChunkMap keeps the chunks
+// and their change queues, ChunkStreamer loads and generates them around the streaming centre
+// (and holds the view distance), DecorationPlacer lays trees and plants, VoxelRayWalk walks
+// rays, MiningDamage adds up hits, VoxelHighlights shows what is aimed at, OriginShifter moves
+// the floating origin, WorldSaver keeps the world save and WorldStartup brings the world up.
 class VoxelWorld : public Component {
  public:
   VoxelWorld();
@@ -71,34 +80,35 @@ class VoxelWorld : public Component {
   const BlockType& TypeOf(const Voxel& voxel) const { return _blockTypes.At(voxel.Type); }
 
   // ---- Coordinates ----
-  static Vector3Int CellOf(Vector3d position);
-  static Vector3Int ChunkCoordOfCell(Vector3Int cell);
+  static Vector3Int CellOf(Vector3d position) { return ChunkMap::CellOf(position); }
+  static Vector3Int ChunkCoordOfCell(Vector3Int cell) { return ChunkMap::ChunkCoordOfCell(cell); }
   static Vector3Int ChunkCoordOf(Vector3d position) { return ChunkCoordOfCell(CellOf(position)); }
-  static int VoxelIndexOfCell(Vector3Int cell);  // index inside the cell's chunk
+  // Index inside the cell's chunk.
+  static int VoxelIndexOfCell(Vector3Int cell) { return ChunkMap::VoxelIndexOfCell(cell); }
   static Vector3d CenterOf(Vector3Int cell) { return {cell.x + 0.5, cell.y + 0.5, cell.z + 0.5}; }
 
   // ---- Chunks ----
-  Chunk* GetChunk(Vector3Int chunkCoord);
-  const Chunk* GetChunk(Vector3Int chunkCoord) const;
+  Chunk* GetChunk(Vector3Int chunkCoord) { return _chunks.Get(chunkCoord); }
+  const Chunk* GetChunk(Vector3Int chunkCoord) const { return _chunks.Get(chunkCoord); }
   Chunk* GetChunkAt(Vector3d position, bool create = false);
   bool ChunkExists(Vector3Int chunkCoord) const { return GetChunk(chunkCoord) != nullptr; }
   bool ChunkIsRendered(Vector3Int chunkCoord) const;
   // Generates the chunk now (through the terrain generator, when one is set) if it is missing.
-  Chunk& GetOrCreateChunk(Vector3Int chunkCoord);
+  Chunk& GetOrCreateChunk(Vector3Int chunkCoord) { return _streamer.GetOrCreate(chunkCoord); }
   // Puts a ready chunk into the map (generation results, loaded saves), replacing any old one.
-  Chunk& AdoptChunk(std::unique_ptr<Chunk> chunk);
-  void RemoveChunk(Vector3Int chunkCoord);
-  std::size_t ChunkCount() const { return _chunks.size(); }
+  Chunk& AdoptChunk(std::unique_ptr<Chunk> chunk) { return _chunks.Adopt(std::move(chunk)); }
+  void RemoveChunk(Vector3Int chunkCoord) { _chunks.Remove(chunkCoord); }
+  std::size_t ChunkCount() const { return _chunks.Count(); }
   template <class F>
   void ForEachChunk(F&& f) const {
-    for (const auto& [key, chunk] : _chunks) f(*chunk);
+    _chunks.ForEach(std::forward<F>(f));
   }
   // The renderer reports that it drew a chunk's current mesh.
   void MarkChunkRendered(Vector3Int chunkCoord);
 
   // ---- Change notification ----
-  std::vector<Vector3Int> TakeChangedChunks();
-  std::vector<Vector3Int> TakeRemovedChunks();
+  std::vector<Vector3Int> TakeChangedChunks() { return _chunks.TakeChanged(); }
+  std::vector<Vector3Int> TakeRemovedChunks() { return _chunks.TakeRemoved(); }
   Event<Vector3Int> ChunkChanged;
   Event<Chunk&> ChunkRendered;  // each time the renderer drew a new mesh of a chunk
 
@@ -166,19 +176,24 @@ class VoxelWorld : public Component {
   bool BuildMode = false;
   bool realisticWater = false;  // the underwater look: the realistic variant reads the camera matrix
   float DefaultRayDistance = 1000.0f;
-  int ViewDistance = 8;  // chunks; a setting, content gives the default
   WorldPlayer Player;
 
-  // The world's settings. Configure before SetTerrainGenerator; it also takes ViewDistance,
-  // waterLevel and the fog fall-off from it.
+  // Chunks streamed and drawn around the centre, horizontally: the content's value until the
+  // player's display setting is applied. Streaming, the chunk renderer and the automatic fog
+  // read it here; a change streams at once, without waiting for the centre to move.
+  int ViewDistance() const { return _streamer.ViewDistance(); }
+  void SetViewDistance(int chunks) { _streamer.SetViewDistance(chunks); }
+
+  // The world's settings. Configure before SetTerrainGenerator; it also takes the view
+  // distance, waterLevel and the fog fall-off from it.
   void Configure(const WorldDefinition& definition);
   const WorldDefinition& Definition() const { return _definition; }
   // The terrain hook (not owned). Initialises it and restarts generation.
   void SetTerrainGenerator(TerrainGeneratorBase* generator);
   // The same, the world keeping the generator alive as long as it uses it.
   void SetTerrainGenerator(std::unique_ptr<TerrainGeneratorBase> generator);
-  TerrainGeneratorBase* TerrainGenerator() const { return _generator.Generator(); }
-  WorldGenerator& Generation() { return _generator; }
+  TerrainGeneratorBase* TerrainGenerator() const { return _streamer.Generator(); }
+  WorldGenerator& Generation() { return _streamer.Generation(); }
 
   // ---- Terrain queries ----
   // Top face height of the ground at a column (the generator's ground level + 1); with water,
@@ -189,11 +204,11 @@ class VoxelWorld : public Component {
   float GetTopMostHeight(Vector3d position, float limitY);
   // Plants and trees asked for by the generator or the game; parts in chunks not loaded yet
   // are kept and laid when those chunks arrive.
-  void RequestTree(Vector3d groundPosition, int treeIndex);
-  void RequestVegetation(Vector3d position, int typeIndex);
-  int CreatedVegetation() const { return _createdVegetation; }
+  void RequestTree(Vector3d groundPosition, int treeIndex) { _decorations.RequestTree(groundPosition, treeIndex); }
+  void RequestVegetation(Vector3d position, int typeIndex) { _decorations.RequestVegetation(position, typeIndex); }
+  int CreatedVegetation() const { return _decorations.CreatedVegetation(); }
   // Tree and plant cells waiting for their chunk to arrive.
-  std::size_t PendingDecorationCount() const;
+  std::size_t PendingDecorationCount() const { return _decorations.PendingCount(); }
 
   // ---- Generation around the character ----
   // Asks for missing chunks around a world position, nearest first, takes finished ones under
@@ -201,9 +216,9 @@ class VoxelWorld : public Component {
   // the main camera's) position.
   void UpdateStreaming(Vector3d center);
   // Chunks still missing within the start radius, and how many there are in all.
-  float InitializationProgress() const { return _initProgress; }
+  float InitializationProgress() const { return _streamer.InitializationProgress(); }
   // Every chunk within the view distance of the last streaming centre is loaded.
-  bool StreamingComplete() const { return _streamComplete; }
+  bool StreamingComplete() const { return _streamer.Complete(); }
   Event<> OnInitialized;
 
   // ---- Hooks ----
@@ -213,7 +228,7 @@ class VoxelWorld : public Component {
   // platform when it initialises and calls its Init once.
   WorldInputBase* PcInputController = nullptr;
   WorldInputBase* MobileInputController = nullptr;
-  WorldInputBase* input() const { return _input; }
+  WorldInputBase* input() const { return _startup.Input(); }
   WorldUIBase* UI = nullptr;
   // What generation follows while no character is registered: the main camera's transform,
   // set by the scene builder (the world knows nothing of cameras).
@@ -244,7 +259,7 @@ class VoxelWorld : public Component {
   float fogDistance = 128.0f;
   float fogFallOff = 0.2f;
   FogVector fog;
-  float AutomaticFogDistance() const { return float(ViewDistance * Chunk::Size); }
+  float AutomaticFogDistance() const { return float(ViewDistance() * Chunk::Size); }
   // Sets the distance and the global fog vector from it and the fall-off.
   void SetFogDistance(float distance);
 
@@ -273,47 +288,18 @@ class VoxelWorld : public Component {
   void OnDestroy() override;
 
  private:
-  struct ChunkKeyHash {
-    std::size_t operator()(std::uint64_t k) const { return std::size_t(k * 0x9E3779B97F4A7C15ull >> 16); }
-  };
-  static std::uint64_t Key(Vector3Int c);
-  void NoteChanged(Chunk& chunk);
-  void TouchNeighbours(Vector3Int cell);
-  Chunk& Integrate(GeneratedChunk& generated);
-  void PlaceDecoration(Vector3Int cell, Voxel voxel, bool overwriteSoft);
-  void ApplyPendingDecorations(Chunk& chunk);
-  void FinishInitialization();
-  void ReleasePanelOnceDrawn();
-  void UnloadFarChunks(Vector3Int centerChunk);
-  void ForgetOrphanedDecorations();
-
-  struct PendingDecoration {
-    Vector3Int Cell;
-    Voxel Value;
-    bool OverwriteSoft;
-  };
-
   BlockTypeList _blockTypes;
   VoxelRayWalk _rayWalk{_blockTypes};
   WorldDefinition _definition;
-  WorldGenerator _generator;
-  std::unique_ptr<TerrainGeneratorBase> _ownedGenerator;
-  std::unordered_map<std::uint64_t, std::vector<PendingDecoration>, ChunkKeyHash> _pendingDecorations;
-  int _createdVegetation = 0;
   Component* _character = nullptr;
-  bool _holdingPanel = false;  // the loading panel waits for the character's chunk to be drawn
-  double _panelHeldSince = 0.0;
-  WorldInputBase* _input = nullptr;
   VoxelHighlights _highlights;
-  Vector3Int _lastStreamCenter{INT32_MIN, 0, 0};
-  bool _streamComplete = false;
-  float _initProgress = 0.0f;
-  std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>, ChunkKeyHash> _chunks;
-  std::vector<Vector3Int> _changed;
-  std::vector<Vector3Int> _removed;
+  ChunkMap _chunks;
   MiningDamage _damage;
   OriginShifter _origin{OnOriginPreShift, OnOriginPostShift};
-  WorldSaver _saver;
+  WorldSaver _saver{*this};
+  DecorationPlacer _decorations{_chunks, _blockTypes, _definition};
+  ChunkStreamer _streamer{_chunks, _decorations, _saver, _blockTypes, _definition};
+  WorldStartup _startup{*this};
 };
 
 }  // namespace Stonemere
