@@ -335,7 +335,7 @@ class CrashSafeBuilding : public CrashSafeSave {
     std::string error;
     if (!store.Open(WorldFile(), error)) ::_exit(3);
     world->SetStore(&store);
-    world->ViewDistance = 1;  // the terrain around the origin is not what this is about
+    world->SetViewDistance(1);  // the terrain around the origin is not what this is about
     BuildSite();
     if (!sites->StartBuildingModel(Origin, 0, 0)) ::_exit(5);
     data->_saveWorker->WaitIdle();
