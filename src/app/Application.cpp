@@ -38,7 +38,6 @@
 #include "platform/ui/SdlPointerInput.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
-#include "platform/ui/UISprites.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
 
@@ -69,7 +68,6 @@ Application::~Application() {
   _engine.reset();  // closes the sound card with its audio system
   _inputSource.reset();
   _input.reset();
-  UISprites::SetExtraSource(nullptr);  // it looks icons up in the renderer
   _renderer.reset();
   _window.reset();
   Log::CloseFile();

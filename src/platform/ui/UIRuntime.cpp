@@ -8,6 +8,7 @@ namespace Stonemere {
 
 UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
   engine.SetEventSystem(&_events);
+  engine.SetInterface(this);
   _eventStage = engine.AddStageHandler(FrameStage::UIEvents, [this] { _events.Process(); });
   // Tweens move elements; the layout pass after them places everything for drawing and for
   // whatever reads positions before the next frame's events.
@@ -17,10 +18,17 @@ UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
   });
 }
 
+UIRuntime* InterfaceOf(const Component& component) {
+  const Engine* engine = component.GetEngine();
+  return engine ? engine->GetInterface() : nullptr;
+}
+
 UIRuntime::~UIRuntime() {
   _engine.RemoveStageHandler(_eventStage);
   _engine.RemoveStageHandler(_tweenStage);
   if (_engine.GetEventSystem() == &_events) _engine.SetEventSystem(nullptr);
+  // Elements destroyed after this find no tweens to stop.
+  if (_engine.GetInterface() == this) _engine.SetInterface(nullptr);
 }
 
 }  // namespace Stonemere

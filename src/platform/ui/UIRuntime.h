@@ -3,9 +3,11 @@
 
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/TweenManager.h"
+#include "platform/ui/UISprites.h"
 
 namespace Stonemere {
 
+class Component;
 class Engine;
 
 // The interface's place in the frame: pointer events before the scene's Update, tweens after
@@ -19,13 +21,18 @@ class UIRuntime {
 
   EventSystem& Events() { return _events; }
   TweenManager& Tweens() { return _tweens; }
+  UISprites& Sprites() { return _sprites; }
 
  private:
   Engine& _engine;
   EventSystem _events;
   TweenManager _tweens;
+  UISprites _sprites;
   std::uint64_t _eventStage = 0;
   std::uint64_t _tweenStage = 0;
 };
+
+// The interface runtime of the component's engine, or null (no engine, or none made for it).
+UIRuntime* InterfaceOf(const Component& component);
 
 }  // namespace Stonemere
