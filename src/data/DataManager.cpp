@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/SaveSlots.h"
 #include "data/SaveSystem.h"
 #include "data/UserDataJson.h"
 #include "data/UserDataRepair.h"
@@ -392,12 +393,6 @@ Vector3 DataManager::GetModelPosition(int id) const {
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
-// The record slot goes before the world's: a save writes the record first, as it always has.
-namespace {
-constexpr int RecordSlot = 0;
-constexpr int WorldSlot = 1;
-}  // namespace
-
 void DataManager::CopyListsToArrays() {
   UserData.ItemDatas = UserData.ListItemDatas;
   UserData.BuildingUnlocks = UserData.ListBuildingUnlocks;
@@ -449,7 +444,7 @@ void DataManager::HandRecordToWorker() {
   UserData.ListAutoBuildingSavings = std::move(buildings);
   auto result = std::make_shared<SaveResult<RecordSaved>>();
   _recordSave = result;
-  _saveWorker->Submit(RecordSlot, [result, snapshot = std::move(snapshot)]() mutable {
+  _saveWorker->Submit(SaveSlots::Record, [result, snapshot = std::move(snapshot)]() mutable {
     WriteFailure failure = WriteFailure::Other;
     SaveSystem::SaveData(snapshot, SaveFileName, &failure);
     result->Finish({failure, std::move(snapshot)});
@@ -464,7 +459,7 @@ bool DataManager::HandWorldToWorker() {
     ShowSaveState();
     return false;
   }
-  _saveWorker->Submit(WorldSlot, std::move(work));
+  _saveWorker->Submit(SaveSlots::World, std::move(work));
   _worldSaveHandedOver = true;
   return true;
 }
