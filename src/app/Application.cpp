@@ -10,9 +10,12 @@
 #include <iomanip>
 #include <random>
 #include <sstream>
+#include <utility>
 
+#include "app/HeavyAutoSave.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
+#include "data/DataManager.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "input/ControlSettings.h"
@@ -25,6 +28,7 @@
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignal.h"
+#include "platform/engine/ThreadClock.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
@@ -161,6 +165,7 @@ bool Application::Start() {
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
                                       _options.SoakWallClock);
+  if (_options.HeavyAutoSave) _heavySave = std::make_unique<HeavyAutoSave>(*_engine);
   _renderer = std::make_unique<Renderer>(_window.get(), *_engine);
   _engine->SetRenderer(_renderer.get());
   _renderer->Settings = display;
@@ -203,6 +208,7 @@ int Application::Run() {
   FrameReport report;
   while (!_engine->QuitRequested() && !(_window && _window->CloseRequested()) && !QuitSignal::Received()) {
     const auto frameStart = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadClock::CpuMs();
     _engine->RunFrame();
     ++frame;
     const bool last = _options.Frames > 0 && frame >= _options.Frames;
@@ -216,10 +222,12 @@ int Application::Run() {
         SaveScreenshot(_options.DataDir / "screenshots" / name.str());
       }
       _renderer->Present();
-      KeepPaceWithRenderThread(frameStart);
     }
+    const double workMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    const double workCpuMs = ThreadClock::CpuMs() - cpuStart;
+    if (_window) KeepPaceWithRenderThread(frameStart);
     // After presenting: a software rasteriser finishes the picture in the swap.
-    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
+    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart, workMs, workCpuMs);
     if (last || (_soak && _soak->Finished())) break;
   }
   // The record and the world are saved here, on the main thread, whatever ended the loop.
@@ -248,9 +256,18 @@ int Application::Run() {
   return failed ? 1 : 0;
 }
 
-void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const {
+bool Application::Saving() {
+  const bool now = DataManager::HasInstance() && DataManager::Instance()->SaveHandedOver();
+  return std::exchange(_savedLastFrame, now) || now;
+}
+
+void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart, double workMs,
+                              double workCpuMs) {
   FrameReport::Frame f;
   f.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+  f.WorkMs = workMs;
+  f.WorkCpuMs = workCpuMs;
+  f.Saving = Saving() && (!_heavySave || _heavySave->LoadMade());
   f.RenderMs = _renderer->LastSubmitMs();
   f.RenderCpuMs = _renderer->LastSubmitCpuMs();
   if (const RenderThread* thread = _renderer->Thread()) {

@@ -143,6 +143,8 @@ class DataManager : public Singleton<DataManager> {
   bool SaveWorld();
   // Both, written before this returns (after what the save worker still has): the game ends.
   void SaveBeforeExit();
+  // A save handed to the save worker is being written, or its result is still to be taken.
+  bool SaveHandedOver() const { return _recordSave != nullptr || _worldSaveHandedOver; }
   bool SavingFails() const { return _recordFailure != WriteFailure::None || _worldFailure != WriteFailure::None; }
   // What the player is told while saves fail for this reason.
   static std::string SaveWarningText(WriteFailure failure);
