@@ -175,7 +175,8 @@ bool Application::Start() {
     Log::Error("Cannot start the renderer: " + error);
     return false;
   }
-  _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
+  _renderer->AddInterfacePass(
+      [this] { CanvasDrawer::DrawAll(_ui->Canvases(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   // The game's own scenes start through the loading scene; others (demos) load directly.

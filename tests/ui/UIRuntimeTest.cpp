@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -32,6 +33,30 @@ struct Interface {
   Canvas& canvas = UIFactory::CreateCanvas(scene(), "Canvas");
   RectTransform& rect = UIFactory::CreateRect(canvas.GetTransform(), "Coin");
 };
+
+TEST(UIRuntime, ListsItsActiveRootCanvasesInSortOrder) {
+  Log::SetEchoToStderr(false);
+  Interface ui;
+  Canvas& front = UIFactory::CreateCanvas(ui.scene(), "Front", 5);
+  Canvas& hidden = UIFactory::CreateCanvas(ui.scene(), "Hidden", 9);
+  hidden.GetGameObject().SetActive(false);
+  Canvas& back = UIFactory::CreateCanvas(ui.scene(), "Back", -1);
+  // Laid out as part of its root, not on its own.
+  ui.rect.GetGameObject().AddComponent<Canvas>();
+  EXPECT_EQ(ui.runtime->Canvases().Active(), (std::vector<Canvas*>{&back, &ui.canvas, &front}));
+  hidden.GetGameObject().SetActive(true);
+  GameObject::Destroy(front.GetGameObject());
+  ui.engine.RunFrame();
+  EXPECT_EQ(ui.runtime->Canvases().Active(), (std::vector<Canvas*>{&back, &ui.canvas, &hidden}));
+  // Canvases outlive the runtime safely, and a new runtime lists only the canvases made with it.
+  ui.runtime.emplace(ui.engine);
+  Canvas& later = UIFactory::CreateCanvas(ui.scene(), "Later");
+  EXPECT_EQ(ui.runtime->Canvases().Active(), (std::vector<Canvas*>{&later}));
+  ui.runtime.reset();
+  GameObject::Destroy(back.GetGameObject());
+  ui.engine.RunFrame();
+  Log::SetEchoToStderr(true);
+}
 
 TEST(UIRuntime, ElementsWithRunningTweensOutliveTheRuntime) {
   Log::SetEchoToStderr(false);

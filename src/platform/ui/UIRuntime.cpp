@@ -6,7 +6,7 @@
 
 namespace Stonemere {
 
-UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
+UIRuntime::UIRuntime(Engine& engine) : _engine(engine), _events(_canvases) {
   engine.SetEventSystem(&_events);
   engine.SetInterface(this);
   _eventStage = engine.AddStageHandler(FrameStage::UIEvents, [this] { _events.Process(); });
@@ -14,7 +14,7 @@ UIRuntime::UIRuntime(Engine& engine) : _engine(engine) {
   // whatever reads positions before the next frame's events.
   _tweenStage = engine.AddStageHandler(FrameStage::Tweens, [this] {
     _tweens.Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
-    for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->UpdateLayout();
+    for (Canvas* canvas : _canvases.Active()) canvas->UpdateLayout();
   });
 }
 
