@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "data/SaveSlots.h"
 #include "data/SaveSystem.h"
@@ -433,12 +434,20 @@ bool DataManager::SaveWorldNow() {
 }
 
 // The copy is what the worker writes; the working lists stay behind (they are not saved), so
-// they are moved aside while it is made.
+// they are moved aside while it is made. The saved arrays were just copied from the lists: the
+// copy takes them over rather than copying them again, since they are most of a long-played
+// record and the frame that saves pays for every copy (the next save copies the lists anew).
 void DataManager::HandRecordToWorker() {
   auto items = std::move(UserData.ListItemDatas);
   auto unlocks = std::move(UserData.ListBuildingUnlocks);
   auto buildings = std::move(UserData.ListAutoBuildingSavings);
+  auto savedItems = std::exchange(UserData.ItemDatas, {});
+  auto savedUnlocks = std::exchange(UserData.BuildingUnlocks, {});
+  auto savedBuildings = std::exchange(UserData.AutoBuildingSavings, {});
   Stonemere::UserData snapshot = UserData;
+  snapshot.ItemDatas = std::move(savedItems);
+  snapshot.BuildingUnlocks = std::move(savedUnlocks);
+  snapshot.AutoBuildingSavings = std::move(savedBuildings);
   UserData.ListItemDatas = std::move(items);
   UserData.ListBuildingUnlocks = std::move(unlocks);
   UserData.ListAutoBuildingSavings = std::move(buildings);
