@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasDrawer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UIRuntime.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -58,8 +59,9 @@ static void BM_PointerOverShopCards200(benchmark::State& state) {
   StartInterfaceContext();
   Screen::SetSize(1920, 1080);
   Engine engine(std::make_unique<ManualClock>(1.0 / 60.0));
+  UIRuntime ui(engine);
   BuildShopCards(engine.Scenes().ActiveScene());
-  EventSystem events;
+  EventSystem& events = ui.Events();
   events.InjectPointerMove(EventSystem::MousePointerId, {700, 300});
   for (auto _ : state) benchmark::DoNotOptimize(events.IsPointerOverGameObject());
   engine.Scenes().UnloadAll();

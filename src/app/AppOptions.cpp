@@ -23,6 +23,8 @@ const char* AppOptions::HelpText() {
          "  --screenshot FILE  save the last frame as a PNG (use with --frames)\n"
          "  --frame-report FILE\n"
          "                     write per-frame CPU times (frame, render submission) as CSV\n"
+         "  --heavy-auto-save  before every auto-save, change 1,000 chunks and grow the record to\n"
+         "                     about 2 MB (developers: with --frame-report, the saving frames)\n"
          "  --no-render-thread draw on the main thread instead of a render thread of its own\n"
          "  --headless         run without a window (tests, benchmarks)\n"
          "  --soak SECONDS     play SECONDS of game time with random input, checking the game's\n"
@@ -73,6 +75,8 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       out.Touch = true;
     } else if (arg == "--wall-clock") {
       out.SoakWallClock = true;
+    } else if (arg == "--heavy-auto-save") {
+      out.HeavyAutoSave = true;
     } else if (arg == "--no-render-thread") {
       out.RenderThread = false;
     } else if (arg == "--data-dir") {

@@ -20,6 +20,7 @@ struct AppOptions {
   bool SoakWallClock = false;  // count the soak's seconds on the wall clock, not in game time
   std::filesystem::path Screenshot;
   std::filesystem::path FrameReport;  // per-frame CPU times, written when the game ends
+  bool HeavyAutoSave = false;  // every auto-save writes 1,000 changed chunks and a 2 MB record
   bool RenderThread = true;  // draw on a thread of its own; off, the main thread draws
   std::string StartScene = "World";
   std::optional<Vector2Int> SpawnColumn;  // the world's player starts over this column (x, z)

@@ -10,12 +10,15 @@
 #include <iomanip>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "app/AdvertPreview.h"
 #include "app/Advertising.h"
 #include "app/AnalyticsSenders.h"
+#include "app/HeavyAutoSave.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
+#include "data/DataManager.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "input/ControlSettings.h"
@@ -28,6 +31,7 @@
 #include "platform/voxel/BlockTypeList.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignal.h"
+#include "platform/engine/ThreadClock.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/ChunkRenderer.h"
@@ -46,7 +50,6 @@
 #include "platform/ui/SdlPointerInput.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIRuntime.h"
-#include "platform/ui/UISprites.h"
 #include "services/AnalyticsSettings.h"
 #include "world/Loader.h"
 #include "world/WorldContentLoader.h"
@@ -78,7 +81,6 @@ Application::~Application() {
   _engine.reset();  // closes the sound card with its audio system
   _inputSource.reset();
   _input.reset();
-  UISprites::SetExtraSource(nullptr);  // it looks icons up in the renderer
   _renderer.reset();
   _window.reset();
   Log::CloseFile();
@@ -182,6 +184,7 @@ bool Application::Start() {
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
                                       _options.SoakWallClock);
+  if (_options.HeavyAutoSave) _heavySave = std::make_unique<HeavyAutoSave>(*_engine);
   _renderer = std::make_unique<Renderer>(_window.get(), *_engine);
   _engine->SetRenderer(_renderer.get());
   _renderer->Settings = display;
@@ -191,7 +194,8 @@ bool Application::Start() {
     Log::Error("Cannot start the renderer: " + error);
     return false;
   }
-  _renderer->AddInterfacePass([] { CanvasDrawer::DrawAll(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
+  _renderer->AddInterfacePass(
+      [this] { CanvasDrawer::DrawAll(_ui->Canvases(), *ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.y); });
   // The device's short message goes over every screen.
   _renderer->AddInterfacePass([this] {
     _device->DrawMessage(*ImGui::GetBackgroundDrawList(), ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
@@ -250,6 +254,7 @@ int Application::Run() {
   FrameReport report;
   while (!_engine->QuitRequested() && !(_window && _window->CloseRequested()) && !QuitSignal::Received()) {
     const auto frameStart = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadClock::CpuMs();
     _engine->RunFrame();
     ++frame;
     const bool last = _options.Frames > 0 && frame >= _options.Frames;
@@ -263,10 +268,12 @@ int Application::Run() {
         SaveScreenshot(_options.DataDir / "screenshots" / name.str());
       }
       _renderer->Present();
-      KeepPaceWithRenderThread(frameStart);
     }
+    const double workMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    const double workCpuMs = ThreadClock::CpuMs() - cpuStart;
+    if (_window) KeepPaceWithRenderThread(frameStart);
     // After presenting: a software rasteriser finishes the picture in the swap.
-    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart);
+    if (!_options.FrameReport.empty()) RecordFrame(report, frameStart, workMs, workCpuMs);
     if (last || (_soak && _soak->Finished())) break;
   }
   // The record and the world are saved here, on the main thread, whatever ended the loop.
@@ -295,9 +302,18 @@ int Application::Run() {
   return failed ? 1 : 0;
 }
 
-void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const {
+bool Application::Saving() {
+  const bool now = DataManager::HasInstance() && DataManager::Instance()->SaveHandedOver();
+  return std::exchange(_savedLastFrame, now) || now;
+}
+
+void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart, double workMs,
+                              double workCpuMs) {
   FrameReport::Frame f;
   f.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+  f.WorkMs = workMs;
+  f.WorkCpuMs = workCpuMs;
+  f.Saving = Saving() && (!_heavySave || _heavySave->LoadMade());
   f.RenderMs = _renderer->LastSubmitMs();
   f.RenderCpuMs = _renderer->LastSubmitCpuMs();
   if (const RenderThread* thread = _renderer->Thread()) {

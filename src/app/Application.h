@@ -16,6 +16,7 @@ class UIRuntime;
 class SdlPointerInput;
 class FrameReport;
 class SoakRun;
+class HeavyAutoSave;
 class DataFolderLock;
 class Preferences;
 class HttpClient;
@@ -39,7 +40,9 @@ class Application {
   // Saved with the frame being drawn; a failure is logged and makes the run end with 1.
   void SaveScreenshot(const std::filesystem::path& file);
   void KeepPaceWithRenderThread(std::chrono::steady_clock::time_point frameStart) const;
-  void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart) const;
+  void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart, double workMs, double workCpuMs);
+  // Whether a save is with the save worker at the end of this frame or was at the end of the last.
+  bool Saving();
 
   AppOptions _options;
   // First member, so the data folder is let go after everything that may still write to it.
@@ -61,6 +64,8 @@ class Application {
   std::unique_ptr<UIRuntime> _ui;
   std::unique_ptr<SdlPointerInput> _pointerInput;
   std::unique_ptr<SoakRun> _soak;
+  std::unique_ptr<HeavyAutoSave> _heavySave;
+  bool _savedLastFrame = false;
   bool _screenshotRequested = false;
   std::atomic<bool> _screenshotFailed{false};  // set on the render thread
 };

@@ -286,6 +286,8 @@ void PlayHud::ConnectTo(DataManager& data) const {
   data._nameText = NameText;
   data._saveWarning = SaveWarning;
   data._saveWarningPlate = SaveWarningPlate;
+  // The tool bar's small file is written by the record's worker too, after the record and world.
+  if (Bar) Bar->_saveWorker = data._saveWorker;
 }
 
 }  // namespace Stonemere

@@ -46,10 +46,11 @@ class DemoPopup : public UIStack {
  public:
   RectTransform* Window = nullptr;
   void OnChangeEnable() override {
-    if (!Window) return;
-    TweenManager::StopTweens(Window);
+    TweenManager* tweens = TweensOf(*this);
+    if (!Window || !tweens) return;
+    tweens->StopTweens(Window);
     Window->LocalScale = {0.6f, 0.6f, 1.0f};
-    TweenManager::Scale(*Window, {1, 1, 1}, 0.25f).SetEase(Ease::OutBack);
+    tweens->Scale(*Window, {1, 1, 1}, 0.25f).SetEase(Ease::OutBack);
   }
 };
 
@@ -167,17 +168,19 @@ UIStack& BuildHome(Transform& canvas, UIManager& manager, ParticleEffect*& firew
   RectTransform* coinsRect = &coins;
   buttons[2]->OnClick.AddPersistent([effect, coinsRect, goldIcon] {
     effect->Play();
+    TweenManager* tweens = TweensOf(*coinsRect);
+    if (!tweens) return;
     int i = 0;
     for (Transform* child : coinsRect->GetTransform().Children()) {
       auto* coin = child->GetGameObject().GetComponent<RectTransform>();
       const float delay = 0.1f * float(i);
-      TweenManager::StopTweens(coin);
+      tweens->StopTweens(coin);
       coin->SetLocalPosition({-80.0f + 23.0f * float(i), float((i * 37) % 160) - 80.0f});
       coin->LocalRotation = float((i * 47) % 360);
-      TweenManager::Scale(*coin, {1, 1, 1}, 0.3f).SetDelay(delay).SetEase(Ease::OutBack);
-      TweenManager::Move(*coin, goldIcon->WorldPosition(), 0.8f).SetDelay(delay + 0.5f).SetEase(Ease::InBack);
-      TweenManager::Rotate(*coin, 0.0f, 0.5f).SetDelay(delay + 0.5f);
-      TweenManager::Scale(*coin, {0, 0, 0}, 0.3f).SetDelay(delay + 1.3f).SetEase(Ease::OutBack);
+      tweens->Scale(*coin, {1, 1, 1}, 0.3f).SetDelay(delay).SetEase(Ease::OutBack);
+      tweens->Move(*coin, goldIcon->WorldPosition(), 0.8f).SetDelay(delay + 0.5f).SetEase(Ease::InBack);
+      tweens->Rotate(*coin, 0.0f, 0.5f).SetDelay(delay + 0.5f);
+      tweens->Scale(*coin, {0, 0, 0}, 0.3f).SetDelay(delay + 1.3f).SetEase(Ease::OutBack);
       ++i;
     }
   });
@@ -295,7 +298,7 @@ UIStack& BuildSettings(Transform& canvas, UIManager& manager) {
     if (!overlay) return;
     overlay->SetActive(true);
     auto* fade = overlay->GetComponent<HighlightOverlay>();
-    TweenManager::Float(0.0f, 40.0f, 0.6f, [fade](float v) { fade->Smoothness = v; }, fade);
+    if (TweenManager* tweens = TweensOf(manager)) tweens->Float(0.0f, 40.0f, 0.6f, [fade](float v) { fade->Smoothness = v; }, fade);
   });
   return settings;
 }

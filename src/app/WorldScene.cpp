@@ -21,7 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/WorldParticles.h"
 #include "platform/render/VoxelModelRenderer.h"
-#include "platform/ui/UISprites.h"
+#include "platform/ui/UIRuntime.h"
 #include "platform/voxel/SqliteWorldStore.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/SoundManager.h"
@@ -53,12 +53,13 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   world.SetStore(std::move(store));
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
   // Inventory entries and slots name their pictures by the items' icon names. The application
-  // clears the source before its renderer goes.
+  // ends its interface runtime, and the source with it, before its renderer goes.
   Renderer* renderer = scene.GetEngine().GetRenderer();
   RequestInterfaceIcons(world.BlockTypes(), renderer);
-  UISprites::SetExtraSource([renderer](std::string_view name) -> const Sprite* {
-    return renderer ? renderer->Icons().Find(name) : nullptr;
-  });
+  if (UIRuntime* ui = scene.GetEngine().GetInterface())
+    ui->Sprites().SetExtraSource([renderer](std::string_view name) -> const Sprite* {
+      return renderer ? renderer->Icons().Find(name) : nullptr;
+    });
   return world;
 }
 

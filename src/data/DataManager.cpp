@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
+#include "data/SaveSlots.h"
 #include "data/SaveSystem.h"
 #include "data/UserDataJson.h"
 #include "data/UserDataRepair.h"
@@ -397,12 +399,6 @@ Vector3 DataManager::GetModelPosition(int id) const {
 // ---------------------------------------------------------------------------------------------
 // Persistence
 
-// The record slot goes before the world's: a save writes the record first, as it always has.
-namespace {
-constexpr int RecordSlot = 0;
-constexpr int WorldSlot = 1;
-}  // namespace
-
 void DataManager::CopyListsToArrays() {
   UserData.ItemDatas = UserData.ListItemDatas;
   UserData.BuildingUnlocks = UserData.ListBuildingUnlocks;
@@ -447,18 +443,26 @@ bool DataManager::SaveWorldNow() {
 }
 
 // The copy is what the worker writes; the working lists stay behind (they are not saved), so
-// they are moved aside while it is made.
+// they are moved aside while it is made. The saved arrays were just copied from the lists: the
+// copy takes them over rather than copying them again, since they are most of a long-played
+// record and the frame that saves pays for every copy (the next save copies the lists anew).
 void DataManager::HandRecordToWorker() {
   auto items = std::move(UserData.ListItemDatas);
   auto unlocks = std::move(UserData.ListBuildingUnlocks);
   auto buildings = std::move(UserData.ListAutoBuildingSavings);
+  auto savedItems = std::exchange(UserData.ItemDatas, {});
+  auto savedUnlocks = std::exchange(UserData.BuildingUnlocks, {});
+  auto savedBuildings = std::exchange(UserData.AutoBuildingSavings, {});
   Stonemere::UserData snapshot = UserData;
+  snapshot.ItemDatas = std::move(savedItems);
+  snapshot.BuildingUnlocks = std::move(savedUnlocks);
+  snapshot.AutoBuildingSavings = std::move(savedBuildings);
   UserData.ListItemDatas = std::move(items);
   UserData.ListBuildingUnlocks = std::move(unlocks);
   UserData.ListAutoBuildingSavings = std::move(buildings);
   auto result = std::make_shared<SaveResult<RecordSaved>>();
   _recordSave = result;
-  _saveWorker->Submit(RecordSlot, [result, snapshot = std::move(snapshot)]() mutable {
+  _saveWorker->Submit(SaveSlots::Record, [result, snapshot = std::move(snapshot)]() mutable {
     WriteFailure failure = WriteFailure::Other;
     SaveSystem::SaveData(snapshot, SaveFileName, &failure);
     result->Finish({failure, std::move(snapshot)});
@@ -473,7 +477,7 @@ bool DataManager::HandWorldToWorker() {
     ShowSaveState();
     return false;
   }
-  _saveWorker->Submit(WorldSlot, std::move(work));
+  _saveWorker->Submit(SaveSlots::World, std::move(work));
   _worldSaveHandedOver = true;
   return true;
 }

@@ -157,6 +157,8 @@ class DataManager : public Singleton<DataManager> {
   bool WorldSavesHeld() const { return _worldSavesHeld > 0; }
   // A world save handed to the save worker is still being written.
   bool WorldSaveInFlight() const { return _worldSaveHandedOver; }
+  // A save handed to the save worker is being written, or its result is still to be taken.
+  bool SaveHandedOver() const { return _recordSave != nullptr || _worldSaveHandedOver; }
   bool SavingFails() const { return _recordFailure != WriteFailure::None || _worldFailure != WriteFailure::None; }
   // What the player is told while saves fail for this reason.
   static std::string SaveWarningText(WriteFailure failure);

@@ -126,8 +126,11 @@ void InventoryManager::FlyIcon(ItemUI& from, ItemUI& to) {
   Image& flying = *_tempItemUI;
   RectTransform& rect = flying.Rect();
   flying.GetGameObject().SetActive(true);
-  TweenManager::StopTweens(&rect);
-  TweenManager::StopTweens(&flying);
+  TweenManager* tweens = TweensOf(*this);
+  if (tweens) {
+    tweens->StopTweens(&rect);
+    tweens->StopTweens(&flying);
+  }
   flying.SpriteRef = from.Icon() ? from.Icon()->SpriteRef : nullptr;
   flying.Tint = Color::White();
   auto* fromRect = from.GetGameObject().GetComponent<RectTransform>();
@@ -138,7 +141,7 @@ void InventoryManager::FlyIcon(ItemUI& from, ItemUI& to) {
   }
   rect.SetWorldPosition(fromRect->WorldPosition());
   GameObject* object = &flying.GetGameObject();
-  TweenManager::Move(rect, toRect->WorldPosition(), FlyDuration).OnComplete([object] { object->SetActive(false); });
+  if (tweens) tweens->Move(rect, toRect->WorldPosition(), FlyDuration).OnComplete([object] { object->SetActive(false); });
 }
 
 ItemUI* InventoryManager::GetFirstItem() const { return _currentListItem.empty() ? nullptr : _currentListItem.front(); }

@@ -145,8 +145,10 @@ void ItemUI::SetHighlightItem(bool value) {
 
 void ItemUI::ClearItem() {
   if (Image* icon = Parts()._icon) {
-    TweenManager::StopTweens(icon);
-    TweenManager::StopTweens(&icon->Rect());
+    if (TweenManager* tweens = TweensOf(*this)) {
+      tweens->StopTweens(icon);
+      tweens->StopTweens(&icon->Rect());
+    }
     icon->Tint = Color::White().WithAlpha(0.0f);
     icon->SpriteRef = nullptr;
   }

@@ -56,7 +56,11 @@ void ToolBar::KeepSlotsIfChanged() {
   if (_settingsFile.empty()) return;
   std::vector<int> items = SlotItems();
   if (items == _keptSlots) return;
-  ToolBarSettings{items}.Save(_settingsFile);
+  const ToolBarSettings settings{items};
+  if (_saveWorker)
+    settings.SaveOn(*_saveWorker, _settingsFile);
+  else
+    settings.Save(_settingsFile);
   _keptSlots = std::move(items);
 }
 

@@ -15,6 +15,7 @@ class InventoryManager;
 class ItemUI;
 class Label;
 class PlaceHolder;
+class SaveWorker;
 
 // The bar of quick slots, shown as a companion of the play HUD and of the inventory. With a
 // settings file, what the slots hold is kept there whenever it changes and put back at the
@@ -32,6 +33,9 @@ class ToolBar : public UIStack, public ToolBarLink {
   float SlotNameSeconds = 1.5f;
   // Where the slots are kept (ToolBarSettings); empty keeps them in memory only.
   std::filesystem::path _settingsFile;
+  // Writes the settings file off the main thread when set (the world scene's); without one the
+  // file is written at once.
+  SaveWorker* _saveWorker = nullptr;
 
   // What a slot press asks of the rest of the game (the scene connects them): the player's
   // action back to placing blocks and the touch controller's building progress off.

@@ -4,9 +4,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "data/SaveSlots.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveWorker.h"
 
 namespace Stonemere {
 
@@ -47,12 +49,24 @@ ToolBarSettings ToolBarSettings::Load(const std::filesystem::path& file) {
   return settings;
 }
 
-bool ToolBarSettings::Save(const std::filesystem::path& file) const {
+std::string ToolBarSettings::Text() const {
   const nlohmann::json root = {{"Slots", Slots}};
+  return root.dump() + "\n";
+}
+
+bool ToolBarSettings::Write(const std::filesystem::path& file, const std::string& text) {
   std::string error;
-  if (AtomicFile::Write(file, root.dump() + "\n", error)) return true;
+  if (AtomicFile::Write(file, text, error)) return true;
   Log::Error("Cannot save the tool bar " + file.string() + ": " + error);
   return false;
+}
+
+bool ToolBarSettings::Save(const std::filesystem::path& file) const { return Write(file, Text()); }
+
+// Like the record's, a failed write is logged where it happens (the log takes lines from any
+// thread) and the next change writes again.
+void ToolBarSettings::SaveOn(SaveWorker& worker, const std::filesystem::path& file) const {
+  worker.Submit(SaveSlots::ToolBar, [file, text = Text()] { Write(file, text); });
 }
 
 }  // namespace Stonemere

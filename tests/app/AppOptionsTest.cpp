@@ -17,8 +17,9 @@ TEST(AppOptions, ReadsEveryFlag) {
   AppOptions o;
   ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
                       "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60", "--wall-clock",
-                      "--spawn", "-7", "5"},
+                      "--spawn", "-7", "5", "--heavy-auto-save"},
                      o));
+  EXPECT_TRUE(o.HeavyAutoSave);
   EXPECT_EQ(o.SoakSeconds, 60);
   EXPECT_TRUE(o.SoakWallClock);
   EXPECT_EQ(o.DataDir, "/tmp/d");

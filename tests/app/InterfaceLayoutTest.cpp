@@ -39,15 +39,15 @@ class InterfaceLayoutTest : public Testing::UITest {
   }
   void LayOut(const Window& window) {
     Screen::SetSize(window.Width, window.Height);
-    for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->UpdateLayout();
+    for (Canvas* canvas : runtime.Canvases().Active()) canvas->UpdateLayout();
   }
   static std::string Name(const Window& window) {
     return std::to_string(int(window.Width)) + "x" + std::to_string(int(window.Height));
   }
   // Every text on screen, with its height in pixels.
-  static void ExpectReadableText(const Window& window) {
+  void ExpectReadableText(const Window& window) {
     int labels = 0;
-    for (Canvas* canvas : Canvas::ActiveCanvases())
+    for (Canvas* canvas : runtime.Canvases().Active())
       for (const Canvas::Item& item : canvas->Items()) {
         auto* label = dynamic_cast<Label*>(item.Element);
         if (!label || label->Text.empty()) continue;

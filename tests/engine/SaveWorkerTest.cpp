@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "data/SaveSlots.h"
+#include "data/TempFolder.h"
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SaveWorker.h"
+#include "ui/ToolBarSettings.h"
 
 namespace Stonemere {
 namespace {
@@ -61,6 +67,43 @@ TEST(SaveWorker, SavesWaitingForTheirTurnKeepOnlyTheNewestWorkOfEachSlotAndRunTh
   }
   EXPECT_EQ(journal.Read(),
             (std::vector<std::string>{"world 0", "record 3", "world 3", "record 4", "world 4"}));
+}
+
+TEST(SaveWorker, WritesTheToolBarOffTheMainThreadTheNewestSlotsAsAtOnceAndLogsAFailedWrite) {
+  Testing::TempFolder folder("toolbar-save");
+  const std::filesystem::path file = folder.Path() / ToolBarSettings::FileName;
+  // Under a plain file, where no folder can be made.
+  const std::filesystem::path unwritable = folder.Path() / "plain" / ToolBarSettings::FileName;
+  LogCapture log;
+  SaveWorker worker;
+  std::promise<void> started, release;
+  worker.Submit(SaveSlots::Record, [&started, released = release.get_future().share()] {
+    started.set_value();
+    released.wait();
+  });
+  started.get_future().wait();
+  ToolBarSettings{{0, -1, 4}}.SaveOn(worker, file);
+  ToolBarSettings{{2, 2, -1}}.SaveOn(worker, file);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "written by the caller, not the worker";
+  release.set_value();
+  worker.WaitIdle();
+
+  const std::filesystem::path direct = folder.Path() / "direct.json";
+  const ToolBarSettings newest{{2, 2, -1}};
+  ASSERT_TRUE(newest.Save(direct));
+  std::string written, expected, error;
+  ASSERT_TRUE(AtomicFile::Read(file, written, error)) << error;
+  ASSERT_TRUE(AtomicFile::Read(direct, expected, error)) << error;
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(ToolBarSettings::Load(file).Slots, newest.Slots);
+  ASSERT_TRUE(AtomicFile::Write(folder.Path() / "plain", "not a folder", error));
+  ToolBarSettings{{1}}.SaveOn(worker, unwritable);
+  worker.WaitIdle();
+  const std::string failed = "Cannot save the tool bar " + unwritable.string() + ": ";
+  const std::vector<LogLine> lines = log.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
+    return line.Level == LogLevel::Error && line.Text.starts_with(failed);
+  }));
 }
 
 }  // namespace Stonemere

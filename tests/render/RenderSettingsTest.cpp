@@ -65,8 +65,10 @@ TEST(FrameReportTest, WritesOneLinePerFrameAndSummarises) {
   for (int i = 0; i < 20; ++i) report.Record({10.0, i == 19 ? 9.0 : 1.0, 40, 5000, i == 19 ? 5.0 : 1.0});
   const std::string csv = report.ToCsv();
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent");
-  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000,0.000,0\n"), std::string::npos);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent,"
+            "work_ms,work_cpu_ms,saving");
+  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000,0.000,0,0.000,0.000,0\n"), std::string::npos);
   EXPECT_EQ(report.Summary(),
             "20 frames: frame mean 10.00 ms (100.0 fps), render submission mean 1.40 ms, 95th percentile 9.00 ms, "
             "of it on the main thread's processor mean 1.20 ms, 95th percentile 5.00 ms");
@@ -81,6 +83,26 @@ TEST(FrameReportTest, CountsTheRenderThreadsFramesBetweenTheFirstLineAndTheLast)
             "21 frames: frame mean 10.00 ms (100.0 fps), render submission mean 0.50 ms, 95th percentile 0.50 ms, "
             "of it on the main thread's processor mean 0.40 ms, 95th percentile 0.40 ms; "
             "render thread: 10 frames drawn (50.0 fps), mean 18.00 ms, processor mean 12.00 ms");
+}
+
+TEST(FrameReportTest, GivesTheWorstSavingFrameAndTheMedianOfAll) {
+  FrameReport report;
+  // Frames of 10 ms (work 4 ms, 3 ms of processor), three of them saving, one of those 30 ms long
+  // (work 12 ms) and another with 6 ms of processor; the slowest frame is not a saving one.
+  for (int i = 0; i < 11; ++i) {
+    FrameReport::Frame f;
+    f.FrameMs = i == 7 ? 50.0 : i == 4 ? 30.0 : 10.0;
+    f.WorkMs = i == 7 ? 45.0 : i == 4 ? 12.0 : 4.0;
+    f.WorkCpuMs = i == 7 ? 40.0 : i == 5 ? 6.0 : 3.0;
+    f.Saving = i >= 3 && i <= 5;
+    report.Record(f);
+  }
+  const std::string summary = report.Summary();
+  EXPECT_NE(summary.find("; saving: 3 frames, worst 30.00 ms (work 12.00 ms, processor 6.00 ms); every frame: median 10.00 ms "
+                         "(work 4.00 ms, processor 3.00 ms)"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(report.ToCsv().find("\n5,30.000,0.000,0,0,0.000,-1,0.000,0.000,0.000,0,12.000,3.000,1\n"), std::string::npos);
 }
 
 }  // namespace

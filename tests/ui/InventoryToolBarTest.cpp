@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
 #include "app/PlayHud.h"
 #include "app/WorldInterface.h"
 #include "data/DataManager.h"
+#include "data/SaveSlots.h"
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveWorker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -126,6 +129,26 @@ TEST_F(InventoryToolBarTest, SlotsAreKeptAcrossRestartsAndARunOutBlockStaysOut) 
   EXPECT_FALSE(Hand(3).HasItem()) << "Bricks ran out before the restart";
   EXPECT_EQ(Hand(4).Item.ID, 0);
   EXPECT_EQ(ToolBarSettings::Load(file).Slots, (std::vector<int>{0, -1, -1, -1, 0}));
+}
+
+TEST_F(InventoryToolBarTest, WithTheRecordsSaveWorkerTheSlotsAreWrittenByIt) {
+  SaveWorker& worker = data->GetGameObject().AddComponent<SaveWorker>();
+  data->_saveWorker = &worker;
+  hud.ConnectTo(*data);
+  std::promise<void> started, release;
+  worker.Submit(SaveSlots::Record, [&started, released = release.get_future().share()] {
+    started.set_value();
+    released.wait();
+  });
+  started.get_future().wait();
+  OpenInventory();
+  PutInSlot(2, 1);
+  Step();
+  const std::filesystem::path file = folder.Path() / ToolBarSettings::FileName;
+  EXPECT_EQ(ToolBarSettings::Load(file).Slots, std::vector<int>(5, ToolBarSettings::Empty)) << "written in the frame";
+  release.set_value();
+  worker.WaitIdle();
+  EXPECT_EQ(ToolBarSettings::Load(file).Slots, (std::vector<int>{-1, 2, -1, -1, -1}));
 }
 
 TEST(ToolBarSettingsTest, BadFilesStartEmptyWithAWarningNamingTheFile) {

@@ -37,7 +37,7 @@ class TweenTest : public UITest {
 TEST_F(TweenTest, DelayDurationAndCompletion) {
   coin.LocalScale = {0, 0, 0};
   int done = 0;
-  TweenManager::Scale(coin, {1, 1, 1}, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  runtime.Tweens().Scale(coin, {1, 1, 1}, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
   RunFor(0.25, 0.05);
   EXPECT_NEAR(coin.LocalScale.x, 0.0f, 1e-4f);  // still waiting
   RunFor(0.25, 0.05);
@@ -51,8 +51,8 @@ TEST_F(TweenTest, DelayDurationAndCompletion) {
 
 TEST_F(TweenTest, ChainedTweensTakeTheirStartWhenTheyBegin) {
   // Move there, then a later tween moves on from wherever the first one ended.
-  TweenManager::MoveAnchored(coin, {100, 0}, 0.2f);
-  TweenManager::MoveAnchored(coin, {100, 200}, 0.2f).SetDelay(0.4f).SetEase(Ease::Linear);
+  runtime.Tweens().MoveAnchored(coin, {100, 0}, 0.2f);
+  runtime.Tweens().MoveAnchored(coin, {100, 200}, 0.2f).SetDelay(0.4f).SetEase(Ease::Linear);
   RunFor(0.5, 0.05);
   EXPECT_NEAR(coin.AnchoredPosition.x, 100.0f, 1e-3f);
   EXPECT_NEAR(coin.AnchoredPosition.y, 100.0f, 1e-3f);
@@ -62,10 +62,10 @@ TEST_F(TweenTest, ChainedTweensTakeTheirStartWhenTheyBegin) {
 
 TEST_F(TweenTest, MoveToWorldPositionRotateTheShortWayAndFloats) {
   coin.LocalRotation = 350.0f;
-  TweenManager::Move(coin, {100, 100}, 0.1f);
-  TweenManager::Rotate(coin, 0.0f, 0.2f).SetEase(Ease::Linear);
+  runtime.Tweens().Move(coin, {100, 100}, 0.1f);
+  runtime.Tweens().Rotate(coin, 0.0f, 0.2f).SetEase(Ease::Linear);
   std::vector<float> values;
-  TweenManager::Float(0.0f, 1.0f, 0.2f, [&](float v) { values.push_back(v); }, &coin).SetEase(Ease::Linear);
+  runtime.Tweens().Float(0.0f, 1.0f, 0.2f, [&](float v) { values.push_back(v); }, &coin).SetEase(Ease::Linear);
   Step(1, 0.1);
   EXPECT_NEAR(coin.LocalRotation, 355.0f, 1e-3f);  // through 360, not back through 180
   Step(1, 0.1);
@@ -80,10 +80,10 @@ TEST_F(TweenTest, MoveToWorldPositionRotateTheShortWayAndFloats) {
 TEST_F(TweenTest, StopTweensOfATargetLeavesOthersAndSkipsCompletion) {
   RectTransform& other = UIFactory::CreateRect(canvas.GetTransform(), "Other");
   int done = 0;
-  TweenManager::Scale(coin, {2, 2, 2}, 1.0f).OnComplete([&] { ++done; });
-  TweenManager::MoveAnchored(coin, {5, 5}, 1.0f).OnComplete([&] { ++done; });
-  TweenManager::Scale(other, {2, 2, 2}, 0.1f).OnComplete([&] { ++done; });
-  EXPECT_EQ(TweenManager::StopTweens(&coin), 2);
+  runtime.Tweens().Scale(coin, {2, 2, 2}, 1.0f).OnComplete([&] { ++done; });
+  runtime.Tweens().MoveAnchored(coin, {5, 5}, 1.0f).OnComplete([&] { ++done; });
+  runtime.Tweens().Scale(other, {2, 2, 2}, 0.1f).OnComplete([&] { ++done; });
+  EXPECT_EQ(runtime.Tweens().StopTweens(&coin), 2);
   RunFor(1.2, 0.1);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(coin.LocalScale, (Vector3{1, 1, 1}));
@@ -92,8 +92,8 @@ TEST_F(TweenTest, StopTweensOfATargetLeavesOthersAndSkipsCompletion) {
 TEST_F(TweenTest, ScaledTimeByDefaultRealTimeWhenAsked) {
   RectTransform& other = UIFactory::CreateRect(canvas.GetTransform(), "Other");
   Time::SetTimeScale(0.0f);
-  TweenManager::MoveAnchored(coin, {100, 0}, 0.2f);
-  TweenManager::MoveAnchored(other, {100, 0}, 0.2f).SetIgnoreTimeScale();
+  runtime.Tweens().MoveAnchored(coin, {100, 0}, 0.2f);
+  runtime.Tweens().MoveAnchored(other, {100, 0}, 0.2f).SetIgnoreTimeScale();
   RunFor(0.3, 0.05);
   Time::SetTimeScale(1.0f);
   EXPECT_EQ(coin.AnchoredPosition.x, 0.0f);
@@ -102,7 +102,7 @@ TEST_F(TweenTest, ScaledTimeByDefaultRealTimeWhenAsked) {
 
 TEST_F(TweenTest, DestroyedTargetStopsItsTweens) {
   int done = 0;
-  TweenManager::Scale(coin, {2, 2, 2}, 0.2f).OnComplete([&] { ++done; });
+  runtime.Tweens().Scale(coin, {2, 2, 2}, 0.2f).OnComplete([&] { ++done; });
   GameObject::Destroy(coin.GetGameObject());
   RunFor(0.5, 0.05);
   EXPECT_EQ(done, 0);

@@ -19,6 +19,7 @@ class EventSystem;
 class InputSystem;
 class PhysicsWorld;
 class Renderer;
+class UIRuntime;
 
 // The places in a frame where platform subsystems hook in (see Engine::RunFrame).
 enum class FrameStage {
@@ -53,6 +54,10 @@ class Engine {
   // The interface's event system, set by the interface runtime for its lifetime.
   EventSystem* GetEventSystem() const { return _eventSystem; }
   void SetEventSystem(EventSystem* events) { _eventSystem = events; }
+  // The interface runtime (its tweens and sprites), set by it for its lifetime; null in tests
+  // and tools that make none.
+  UIRuntime* GetInterface() const { return _interface; }
+  void SetInterface(UIRuntime* ui) { _interface = ui; }
   // The input system made for this engine, set for its lifetime; null in tests and tools that
   // make none.
   InputSystem* GetInput() const { return _input; }
@@ -94,6 +99,7 @@ class Engine {
   std::unique_ptr<AudioSystem> _audio;
   Renderer* _renderer = nullptr;
   EventSystem* _eventSystem = nullptr;
+  UIRuntime* _interface = nullptr;
   ChunkRenderer* _chunkRenderer = nullptr;
   InputSystem* _input = nullptr;
   ServiceLinks _services;

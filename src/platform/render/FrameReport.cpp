@@ -8,12 +8,15 @@
 namespace Stonemere {
 
 std::string FrameReport::ToCsv() const {
-  std::string out = "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent\n";
-  char line[192];
+  std::string out =
+      "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent,"
+      "work_ms,work_cpu_ms,saving\n";
+  char line[224];
   for (std::size_t i = 0; i < _frames.size(); ++i) {
     const Frame& f = _frames[i];
-    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f,%.3f,%d\n", i + 1, f.FrameMs, f.RenderMs, f.Chunks,
-                  f.Quads, f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs, f.DrawIntervalMs, f.QuadsSent);
+    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f,%.3f,%d,%.3f,%.3f,%d\n", i + 1, f.FrameMs,
+                  f.RenderMs, f.Chunks, f.Quads, f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs, f.DrawIntervalMs,
+                  f.QuadsSent, f.WorkMs, f.WorkCpuMs, f.Saving ? 1 : 0);
     out += line;
   }
   return out;
@@ -57,7 +60,36 @@ std::string FrameReport::Summary() const {
                   elapsed > 0.0 ? 1000.0 * drawn / elapsed : 0.0, draw / (n - 1.0), drawCpu / (n - 1.0));
     summary += text;
   }
-  return summary;
+  return summary + SavingSummary();
+}
+
+// The frames a save costs beside the frame everything else costs, for the goal that saving never
+// shows in a frame.
+std::string FrameReport::SavingSummary() const {
+  int saving = 0;
+  double worst = 0.0, worstWork = 0.0, worstCpu = 0.0;
+  std::vector<double> frames, works, cpus;
+  for (const Frame& f : _frames) {
+    frames.push_back(f.FrameMs);
+    works.push_back(f.WorkMs);
+    cpus.push_back(f.WorkCpuMs);
+    if (!f.Saving) continue;
+    ++saving;
+    worst = std::max(worst, f.FrameMs);
+    worstWork = std::max(worstWork, f.WorkMs);
+    worstCpu = std::max(worstCpu, f.WorkCpuMs);
+  }
+  if (saving == 0) return "";
+  auto median = [](std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+  };
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "; saving: %d frames, worst %.2f ms (work %.2f ms, processor %.2f ms); every frame: median %.2f ms (work "
+                "%.2f ms, processor %.2f ms)",
+                saving, worst, worstWork, worstCpu, median(frames), median(works), median(cpus));
+  return text;
 }
 
 bool FrameReport::Write(const std::filesystem::path& file, std::string& error) const {

@@ -24,6 +24,11 @@ class FrameReport {
     double DrawCpuMs = 0.0;
     double DrawIntervalMs = 0.0;  // from the render thread's frame before the last to the last
     int QuadsSent = 0;  // of Quads, those handed to GL (facing the camera, near plants)
+    // The frame's own work: FrameMs without the pause that keeps pace with the render thread.
+    double WorkMs = 0.0;
+    double WorkCpuMs = 0.0;  // of it, the main thread's own processor time
+    // A save was being handed to the save worker, written by it or taken back in this frame.
+    bool Saving = false;
   };
 
   void Record(const Frame& frame) { _frames.push_back(frame); }
@@ -33,11 +38,14 @@ class FrameReport {
   std::string ToCsv() const;
   // "N frames: frame mean A ms (B fps), render submission mean C ms, 95th percentile D ms,
   // of it on the main thread's processor mean E ms, 95th percentile F ms", and with a render
-  // thread "; render thread: G frames drawn (H fps), mean I ms, processor mean J ms".
+  // thread "; render thread: G frames drawn (H fps), mean I ms, processor mean J ms", and when
+  // frames were saving "; saving: K frames, worst L ms (work M ms, processor P ms); every frame:
+  // median N ms (work O ms, processor Q ms)", each worst and median taken on its own.
   std::string Summary() const;
   bool Write(const std::filesystem::path& file, std::string& error) const;
 
  private:
+  std::string SavingSummary() const;
   std::vector<Frame> _frames;
 };
 

@@ -1,18 +1,11 @@
 #include "platform/render/RenderThread.h"
 
 #include <chrono>
-#include <ctime>
 #include <utility>
 
-namespace Stonemere {
+#include "platform/engine/ThreadClock.h"
 
-namespace {
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
-}
-}  // namespace
+namespace Stonemere {
 
 RenderThread::RenderThread(std::function<void()> attach, std::function<void()> detach)
     : _attach(std::move(attach)), _detach(std::move(detach)) {}
@@ -71,11 +64,11 @@ void RenderThread::Loop() {
       _handsWaiting.store(0, std::memory_order_relaxed);
     }
     const Clock::time_point start = Clock::now();
-    const double startCpu = ThreadCpuMs();
+    const double startCpu = ThreadClock::CpuMs();
     batch.RunAll();
     if (batch.HasFrame) {
       _lastFrameMs.store(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), std::memory_order_relaxed);
-      _lastFrameCpuMs.store(ThreadCpuMs() - startCpu, std::memory_order_relaxed);
+      _lastFrameCpuMs.store(ThreadClock::CpuMs() - startCpu, std::memory_order_relaxed);
       const Clock::time_point end = Clock::now();
       if (previousEnd != Clock::time_point{})
         _lastIntervalMs.store(std::chrono::duration<double, std::milli>(end - previousEnd).count(), std::memory_order_relaxed);

@@ -4,27 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ThreadClock.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuCommands.h"
 #include "platform/render/RenderThread.h"
 #include "platform/render/Window.h"
 
 namespace Stonemere {
-
-namespace {
-
-// Processor time of the calling thread, in milliseconds.
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
-}
-}
 
 Renderer::Renderer(Window* window, Engine& engine) : _window(window), _engine(engine) {}
 
@@ -91,7 +81,7 @@ bool Renderer::MakeView(FrameView& view) {
 void Renderer::DrawFrame() {
   if (IsHeadless()) return;
   const auto start = std::chrono::steady_clock::now();
-  const double startCpu = ThreadCpuMs();
+  const double startCpu = ThreadClock::CpuMs();
   _icons.DrawPending(_engine.GetChunkRenderer());
   GpuCommands::BeginFrame();
   _window->BeginFrame();
@@ -135,7 +125,7 @@ void Renderer::DrawFrame() {
   for (auto& pass : _interfacePasses) pass();
   _window->RenderInterface();
   _lastSubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  _lastSubmitCpuMs = ThreadCpuMs() - startCpu;
+  _lastSubmitCpuMs = ThreadClock::CpuMs() - startCpu;
 }
 
 void Renderer::SaveScreenshot(const std::filesystem::path& file, Window::ScreenshotDone done) {

@@ -10,18 +10,11 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UIRuntime.h"
 
 namespace Stonemere {
 
-namespace {
-// Every canvas that exists, so the frame's passes need not search the scenes for them.
-std::vector<Canvas*>& AllCanvases() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
-}  // namespace
-
-Canvas::Canvas() { AllCanvases().push_back(this); }
+Canvas::Canvas() = default;
 
 Canvas::Canvas(const Canvas& other)
     : Component(other),
@@ -29,14 +22,15 @@ Canvas::Canvas(const Canvas& other)
       ScaleMode(other.ScaleMode),
       MatchWidthOrHeight(other.MatchWidthOrHeight),
       MinimumScale(other.MinimumScale),
-      SortOrder(other.SortOrder) {
-  AllCanvases().push_back(this);
-}
+      SortOrder(other.SortOrder) {}
 
-Canvas::~Canvas() { std::erase(AllCanvases(), this); }
+Canvas::~Canvas() {
+  if (UIRuntime* ui = InterfaceOf(*this)) ui->Canvases().Remove(*this);
+}
 
 void Canvas::Awake() {
   if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+  if (UIRuntime* ui = InterfaceOf(*this)) ui->Canvases().Add(*this);
 }
 
 float Canvas::ScaleFactor() const {
@@ -96,19 +90,6 @@ void Canvas::LayoutNode(RectTransform& node, const UIRect& parentRect, const Aff
     if (childObject.ActiveSelf() && !childObject.IsDestroyed() && !child->IsDestroyed())
       LayoutNode(*child, node.CachedRect(), node.CachedLocalToWorld(), context);
   }
-}
-
-std::vector<Canvas*> Canvas::ActiveCanvases() {
-  std::vector<Canvas*> found;
-  for (Canvas* c : AllCanvases()) {
-    if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-    // A canvas inside another canvas is laid out as part of its root.
-    const Transform* parent = c->GetTransform().Parent();
-    if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;
-    found.push_back(c);
-  }
-  std::stable_sort(found.begin(), found.end(), [](Canvas* a, Canvas* b) { return a->SortOrder < b->SortOrder; });
-  return found;
 }
 
 }  // namespace Stonemere

@@ -52,9 +52,6 @@ class Canvas : public Component {
   void UpdateLayout();
   const std::vector<Item>& Items() const { return _items; }
 
-  // Every active canvas of the loaded scenes, lowest sort order first.
-  static std::vector<Canvas*> ActiveCanvases();
-
  private:
   struct Context {
     UIRect Clip;

@@ -3,14 +3,15 @@
 #include <imgui.h>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasList.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIPainter.h"
 
 namespace Stonemere {
 
-void CanvasDrawer::DrawAll(ImDrawList& list, float screenHeight) {
-  for (Canvas* canvas : Canvas::ActiveCanvases()) Draw(*canvas, list, screenHeight, false);
+void CanvasDrawer::DrawAll(const CanvasList& canvases, ImDrawList& list, float screenHeight) {
+  for (Canvas* canvas : canvases.Active()) Draw(*canvas, list, screenHeight, false);
 }
 
 void CanvasDrawer::Draw(Canvas& canvas, ImDrawList& list, float screenHeight, bool layOut) {

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasList.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -112,7 +113,7 @@ void EventSystem::Process() {
 }
 
 GameObject* EventSystem::Raycast(Vector2 point) const {
-  std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
+  std::vector<Canvas*> canvases = _canvases.Active();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas& canvas = **it;
     canvas.UpdateLayout();

@@ -10,6 +10,7 @@
 
 namespace Stonemere {
 
+class CanvasList;
 class Component;
 class GameObject;
 class Graphic;
@@ -23,7 +24,8 @@ class EventSystem {
  public:
   static constexpr std::int64_t MousePointerId = -1;
 
-  EventSystem() = default;
+  // Hit-tests the canvases of `canvases` (its interface runtime's).
+  explicit EventSystem(const CanvasList& canvases) : _canvases(canvases) {}
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
@@ -88,6 +90,7 @@ class EventSystem {
 
   std::vector<Pointer> _pointers;
   std::vector<Input> _queue;
+  const CanvasList& _canvases;
   UIBehaviour* _selected = nullptr;
 };
 

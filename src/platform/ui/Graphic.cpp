@@ -7,7 +7,9 @@
 namespace Stonemere {
 
 // Fades and other float tweens may name a graphic as their target.
-Graphic::~Graphic() { TweenManager::StopTweens(this); }
+Graphic::~Graphic() {
+  if (TweenManager* tweens = TweensOf(*this)) tweens->StopTweens(this);
+}
 
 void Graphic::Awake() {
   if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();

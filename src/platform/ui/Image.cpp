@@ -5,12 +5,14 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIPainter.h"
+#include "platform/ui/UIRuntime.h"
 #include "platform/ui/UISprites.h"
 
 namespace Stonemere {
 
 void Image::SetSprite(std::string_view name) {
-  SpriteRef = UISprites::Get(name);
+  UIRuntime* ui = InterfaceOf(*this);
+  SpriteRef = ui ? ui->Sprites().Find(name) : UISprites::Get(name);
   if (!SpriteRef) Log::Warning("There is no interface sprite named '" + std::string(name) + "'");
 }
 

@@ -16,7 +16,7 @@ class Image : public Graphic {
   // Share of the width drawn, from the left (progress bars).
   float FillAmount = 1.0f;
 
-  // Looks the sprite up by name in the interface picture set.
+  // Looks the sprite up by name in the interface picture set and its engine's extra pictures.
   void SetSprite(std::string_view name);
   void Draw(UIPainter& painter, const UIRect& rect, float alpha) override;
 };

@@ -14,7 +14,9 @@
 namespace Stonemere {
 
 // A tween must never write to an element that is gone.
-RectTransform::~RectTransform() { TweenManager::StopTweens(this); }
+RectTransform::~RectTransform() {
+  if (TweenManager* tweens = TweensOf(*this)) tweens->StopTweens(this);
+}
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
   AnchorMin = {0.0f, 0.0f};

@@ -23,7 +23,7 @@ struct TweenState {
 };
 
 // A handle to configure a tween right after starting it:
-//   TweenManager::Scale(rect, {1, 1, 1}, 0.3f).SetDelay(0.1f).SetEase(Ease::OutBack).OnComplete(done);
+//   TweensOf(*this)->Scale(rect, {1, 1, 1}, 0.3f).SetDelay(0.1f).SetEase(Ease::OutBack).OnComplete(done);
 class Tween {
  public:
   explicit Tween(std::shared_ptr<TweenState> state) : _state(std::move(state)) {}

@@ -2,29 +2,23 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRuntime.h"
 
 namespace Stonemere {
 
-namespace {
-TweenManager* g_current = nullptr;
-}
+TweenManager::TweenManager() = default;
 
-TweenManager::TweenManager() { g_current = this; }
+TweenManager::~TweenManager() = default;
 
-TweenManager::~TweenManager() {
-  if (g_current == this) g_current = nullptr;
+TweenManager* TweensOf(const Component& component) {
+  UIRuntime* ui = InterfaceOf(component);
+  return ui ? &ui->Tweens() : nullptr;
 }
 
 Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
-  if (!g_current) {
-    Log::Error("A tween was started without the interface runtime; it will not run");
-    state->Finished = true;
-    return Tween(std::move(state));
-  }
-  g_current->_tweens.push_back(state);
+  _tweens.push_back(state);
   return Tween(std::move(state));
 }
 
@@ -77,9 +71,9 @@ Tween TweenManager::Float(float from, float to, float duration, std::function<vo
 }
 
 int TweenManager::StopTweens(const void* target) {
-  if (!g_current || !target) return 0;
+  if (!target) return 0;
   int stopped = 0;
-  for (auto& tween : g_current->_tweens)
+  for (auto& tween : _tweens)
     if (tween->Target == target && !tween->Finished) {
       tween->Finished = true;
       ++stopped;

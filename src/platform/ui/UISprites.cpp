@@ -44,19 +44,15 @@ const std::vector<Sprite>& UISprites::All() {
   return sprites;
 }
 
-namespace {
-UISprites::Source& Extra() {
-  static UISprites::Source source;
-  return source;
-}
-}  // namespace
-
-void UISprites::SetExtraSource(Source source) { Extra() = std::move(source); }
-
 const Sprite* UISprites::Get(std::string_view name) {
   for (const Sprite& s : All())
     if (s.Name == name) return &s;
-  return Extra() ? Extra()(name) : nullptr;
+  return nullptr;
+}
+
+const Sprite* UISprites::Find(std::string_view name) const {
+  if (const Sprite* sprite = Get(name)) return sprite;
+  return _extra ? _extra(name) : nullptr;
 }
 
 }  // namespace Stonemere
