@@ -127,6 +127,8 @@ bool Application::Start() {
   _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName),
                                                   _http.get());
   _analytics->AddTracker(*_engine, _device->DeviceUniqueIdentifier());
+  // Before anything with a canvas: a canvas joins its engine's interface runtime when it wakes.
+  _ui = std::make_unique<UIRuntime>(*_engine);
   AdManager& ads = BuildAdvertising(*_engine);
   if (!_options.ShowAd.empty()) {
     AdvertPreview& preview = _engine->Scenes().PersistentScene().CreateObject("AdvertPreview").AddComponent<AdvertPreview>();
@@ -143,7 +145,6 @@ bool Application::Start() {
     return false;
   }
 
-  _ui = std::make_unique<UIRuntime>(*_engine);
   RenderSettings display;
   if (std::string settingsError; !display.Load(_options.DataDir / RenderSettings::FileName, settingsError))
     Log::Warning(settingsError);

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UIRuntime.h"
 #include "platform/ui/UISprites.h"
 
 namespace Stonemere {
@@ -138,6 +139,8 @@ void HouseAdOverlay::UpdateCountdown() {
   }
 }
 
+const Sprite* HouseAdOverlay::PictureShown() const { return _picture ? _picture->SpriteRef : nullptr; }
+
 const HouseAdOverlay::Creative* HouseAdOverlay::NextCreative() {
   if (Creatives.empty()) return nullptr;
   return &Creatives[_nextCreative++ % Creatives.size()];
@@ -146,7 +149,8 @@ const HouseAdOverlay::Creative* HouseAdOverlay::NextCreative() {
 void HouseAdOverlay::ShowCreative(const Creative* creative, Image& picture, Label& title, const char* line) {
   const std::string name = creative ? creative->Name : "next building";
   // The building's rendered icon once the renderer has it; the plain card picture till then.
-  const Sprite* icon = creative ? UISprites::Get(creative->Icon) : nullptr;
+  UIRuntime* ui = InterfaceOf(*this);
+  const Sprite* icon = creative && ui ? ui->Sprites().Find(creative->Icon) : nullptr;
   picture.SpriteRef = icon ? icon : UISprites::Get("gem");
   std::string text = line;
   text.replace(text.find("%s"), 2, name);

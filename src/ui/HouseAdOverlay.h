@@ -11,6 +11,7 @@ namespace Stonemere {
 class Button;
 class GameObject;
 class Image;
+struct Sprite;
 class Label;
 
 // Draws the house adverts over every screen: a full-screen card of one of our buildings whose
@@ -31,6 +32,8 @@ class HouseAdOverlay : public Component, public IHouseAdDisplay {
 
   bool FullScreenShowing() const;
   bool CloseButtonShowing() const;
+  // The picture of the advert on screen: the building's rendered icon, or the plain card picture.
+  const Sprite* PictureShown() const;
   // Closes the advert on screen as its close button does (tests, keys).
   void Close();
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UISprites.h"
 #include "support/UITest.h"
 #include "ui/HouseAdOverlay.h"
 
@@ -49,6 +50,21 @@ TEST_F(HouseAdOverlayTest, AnInterstitialNeverGrantsAReward) {
   RunFor(5.0);
   overlay.Close();
   EXPECT_EQ(earned, 0);
+}
+
+// The card shows the building's icon rendered at run time, which the interface runtime's pictures
+// hold beside the fixed set; the plain picture only when the renderer has none.
+TEST_F(HouseAdOverlayTest, TheCardShowsTheBuildingsRenderedIcon) {
+  static const Sprite wellIcon{};
+  runtime.Sprites().SetExtraSource([](std::string_view name) { return name == "icon_well" ? &wellIcon : nullptr; });
+  HouseAdOverlay& overlay = Make();
+  overlay.Creatives = {{"icon_well", "Well"}, {"icon_missing", "Tower"}};
+  for (const Sprite* expected : {&wellIcon, UISprites::Get("gem")}) {
+    ASSERT_TRUE(overlay.ShowFullScreen({AdFormat::Interstitial, 1.0f, 2.0f}, [] {}, [] {}));
+    EXPECT_EQ(overlay.PictureShown(), expected);
+    overlay.Close();
+  }
+  runtime.Sprites().SetExtraSource({});
 }
 
 }  // namespace
