@@ -13,6 +13,7 @@
 
 #include "app/AdvertPreview.h"
 #include "app/Advertising.h"
+#include "app/BuildingDialogsBuilder.h"
 #include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
@@ -132,6 +133,7 @@ bool Application::Start() {
     preview.Kind = _options.ShowAd;
   }
 
+  BuildingDialogs::PreviewOnStart = _options.ShowDialog;
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);
   if (!_engine->Scenes().IsRegistered(_options.StartScene)) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Advertising.h"
+#include "app/DialogPreview.h"
 #include "app/PlayHud.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingSites.h"
@@ -10,6 +11,7 @@
 #include "data/DataManager.h"
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -101,7 +103,7 @@ RemoveBuilding& BuildRemove(Transform& canvas) {
   Transform* panel = nullptr;
   RemoveBuilding& dialog = DialogScreen<RemoveBuilding>(canvas, "RemoveBuilding", {900, 420}, panel);
   DialogLabel(*panel, "Title", "Remove building", 48, {0, 130}, {600, 70});
-  DialogLabel(*panel, "Text", "Take this building down? Its blocks are lost.", 36, {0, 20}, {760, 110});
+  DialogLabel(*panel, "Text", "Take this building down?", 36, {0, 20}, {760, 110});
   dialog._yesButton = &ReadableButton(*panel, "Yes", "button-red", "Remove", Centre, {-150, -120}, {240, 90});
   dialog._noButton = &ReadableButton(*panel, "No", "button-gray", "Keep", Centre, {150, -120}, {240, 90});
   dialog._exit = &CloseButton(*panel);
@@ -191,6 +193,28 @@ void BuildingDialogs::Connect(PlayerActions& player, BuildingSites& sites, Keybo
   player._goBackScreen = [&manager] { manager.GoBack(); };
   Map->Close = [&player] { player.ToggleMiniMap(false); };
   keys.Player.ToggleMiniMap = [&player, &manager, map = Map](bool) { player.ToggleMiniMap(manager.Top() != map); };
+  if (!PreviewOnStart.empty()) AddPreview(player);
+}
+
+void BuildingDialogs::AddPreview(PlayerActions& player) const {
+  DialogPreview& preview = Manager->GetScene().CreateObject("DialogPreview").AddComponent<DialogPreview>();
+  preview.Manager = Manager;
+  const std::string name = PreviewOnStart;
+  const BuildingDialogs dialogs = *this;
+  preview.Open = [name, dialogs, &player] {
+    if (name == "complete") {
+      dialogs.Complete->Init(0);
+      dialogs.Manager->PushUIToStack(dialogs.Complete->ID());
+    } else if (name == "finish") {
+      dialogs.Progress->OpenFinishBuilding();
+    } else if (name == "remove") {
+      dialogs.Progress->OpenRemoveBuilding();
+    } else if (name == "map") {
+      player.ToggleMiniMap(true);
+    } else if (name == "progress") {
+      dialogs.Progress->SetProgressBuilding(12, 40);
+    }
+  };
 }
 
 }  // namespace Stonemere

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace Stonemere {
 
@@ -19,6 +20,10 @@ struct PlayHud;
 // The screens around a building's life (pay to finish, completed, remove), the mini-map overlay
 // and the HUD's bar of the building under construction.
 struct BuildingDialogs {
+  // For looking at one (--show-dialog): "complete", "finish", "remove" or "map" opens it once
+  // the home screen is up, "progress" shows the HUD's bar at 12 of 40 cells; empty, none.
+  static inline std::string PreviewOnStart;
+
   UIManager* Manager = nullptr;  // the screen stack they are registered with
   FinishBuilding* Finish = nullptr;
   CompleteBuilding* Complete = nullptr;
@@ -33,6 +38,9 @@ struct BuildingDialogs {
   // progress reports), the data manager's rating request and the adverts (`ads` may be null).
   void Connect(PlayerActions& player, BuildingSites& sites, KeyboardMouseController& keys, DataManager& data,
                AdManager* ads) const;
+
+ private:
+  void AddPreview(PlayerActions& player) const;
 };
 
 }  // namespace Stonemere
