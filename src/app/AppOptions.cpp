@@ -33,6 +33,8 @@ const char* AppOptions::HelpText() {
          "                     faster than real time)\n"
          "  --show-ad KIND     show an advert (interstitial, rewarded or banner) as soon as one\n"
          "                     has loaded, to look at it\n"
+         "  --show-dialog NAME open a building dialog (complete, finish, remove or map) or show\n"
+         "                     the building progress bar (progress) once the world is up\n"
          "  --help             show this text\n";
 }
 
@@ -95,6 +97,10 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       if (!value(v) || (v != "interstitial" && v != "rewarded" && v != "banner"))
         return "--show-ad needs interstitial, rewarded or banner";
       out.ShowAd = std::string(v);
+    } else if (arg == "--show-dialog") {
+      if (!value(v) || (v != "complete" && v != "finish" && v != "remove" && v != "map" && v != "progress"))
+        return "--show-dialog needs complete, finish, remove, map or progress";
+      out.ShowDialog = std::string(v);
     } else if (arg == "--scene") {
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);

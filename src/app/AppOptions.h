@@ -26,6 +26,7 @@ struct AppOptions {
   std::optional<Vector2Int> SpawnColumn;  // the world's player starts over this column (x, z)
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   std::string ShowAd;  // "interstitial", "rewarded" or "banner": shown as soon as one has loaded
+  std::string ShowDialog;  // "complete", "finish", "remove", "map" or "progress": shown once the world is up
   bool ShowHelp = false;
 
   // Parses argv; returns an error message for bad input.

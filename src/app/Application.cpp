@@ -14,6 +14,7 @@
 
 #include "app/AdvertPreview.h"
 #include "app/Advertising.h"
+#include "app/BuildingDialogsBuilder.h"
 #include "app/AnalyticsSenders.h"
 #include "app/HeavyAutoSave.h"
 #include "app/SceneBuilders.h"
@@ -136,6 +137,7 @@ bool Application::Start() {
     preview.Kind = _options.ShowAd;
   }
 
+  BuildingDialogs::PreviewOnStart = _options.ShowDialog;
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);
   if (!_engine->Scenes().IsRegistered(_options.StartScene)) {

@@ -44,6 +44,8 @@ Label& ShadowedLabel(Transform& parent, const char* name, std::string text, floa
   return label;
 }
 
+}  // namespace
+
 // A button whose label never fits itself below the smallest text size.
 Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
                        Vector2 at, Vector2 size) {
@@ -70,6 +72,8 @@ Slider& CreateBar(Transform& parent, const char* name, Vector2 anchor, Vector2 a
   slider.DisabledColor = Color::White();
   return slider;
 }
+
+namespace {
 
 // The parts an entry finds by name: "Highlight" behind the "Icon", the "Amount" in a corner.
 void AddEntryParts(Transform& entry, float side) {

@@ -13,6 +13,14 @@ class ToolBar;
 class UIManager;
 class UIStack;
 struct ItemFactory;
+struct Vector2;
+class Transform;
+
+// HUD pieces the screens built beside the HUD share: a button whose label never shrinks below
+// the smallest text size, and a bar whose fill grows from the left.
+Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
+                       Vector2 at, Vector2 size);
+Slider& CreateBar(Transform& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size);
 
 // What the player sees while playing, built into the world interface's screen stack: the play
 // HUD on screen 0 (counters with their shop buttons, level, experience, name), the

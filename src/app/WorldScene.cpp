@@ -1,4 +1,5 @@
 #include "app/Advertising.h"
+#include "app/BuildingDialogsBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -182,7 +183,7 @@ GameObject& BuildNextCellMarker(Scene& scene, VoxelWorld& world) {
 }
 
 // Laying, filling, finishing and removing buildings, beside the player that owns them.
-void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
+BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
   GameObject& object = scene.CreateObject("Buildings");
   BuildingSites& sites = BuildingSites::AddTo(object, player, DataManager::HasInstance() ? DataManager::Instance() : nullptr);
   sites._highlightAutoBuilding = &BuildNextCellMarker(scene, world);
@@ -191,6 +192,7 @@ void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) 
   player.BuildTap = [&sites](Vector2 tap) { sites.Tap(tap); };
   // Timed completions the last run left unfinished start again a little after start-up.
   if (DataManager::HasInstance()) DataManager::Instance()->BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });
+  return sites;
 }
 
 }  // namespace
@@ -212,6 +214,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   world.UI = &screens;
   screens.Environment = &world;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
+  const BuildingDialogs dialogs = BuildingDialogs::Build(hud, catalogs->Buildings);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
@@ -224,7 +227,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   BuildDataManager(scene, world, *catalogs, hud, ads);
   ConnectPlayer(player, keyboard, hud);
-  BuildBuildingSites(scene, player, world);
+  BuildingSites& sites = BuildBuildingSites(scene, player, world);
+  if (DataManager::HasInstance()) dialogs.Connect(player, sites, keyboard, *DataManager::Instance(), ads);
   AddHandTools(player, world);
 }
 

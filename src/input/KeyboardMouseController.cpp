@@ -75,6 +75,14 @@ void KeyboardMouseController::RegisterHandlers() {
   testing.ActionLoadModel().Performed.Add(flag(ActionLoadModel));
 }
 
+void KeyboardMouseController::SetProgressBuilding(int amount, int total) {
+  if (Progress.Show) Progress.Show(amount, total);
+}
+
+void KeyboardMouseController::DeactiveProgressBuilding() {
+  if (Progress.Hide) Progress.Hide();
+}
+
 void KeyboardMouseController::NotePress(ButtonPress& press) const {
   press.OverInterface = Input().IsPointerOverInterface();
   press.Released = false;

@@ -32,10 +32,19 @@ class KeyboardMouseController : public InputControllerBase {
   bool InvertY = false;
 
   PlayerLink Player;
+  // The HUD's bar of the building under construction, set by the scene that builds the HUD
+  // (the input sits below the interface). Unset, the building code's reports go nowhere.
+  struct ProgressLink {
+    std::function<void(int amount, int total)> Show;
+    std::function<void()> Hide;
+  };
+  ProgressLink Progress;
 
   void Init() override;
   void UpdateInputState() override;
   void LatedUpdateInputState() override;
+  void SetProgressBuilding(int amount, int total) override;
+  void DeactiveProgressBuilding() override;
 
  private:
   void RegisterHandlers();

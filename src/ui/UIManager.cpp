@@ -81,11 +81,20 @@ void UIManager::GoHome() {
     Log::Error("Not have UI in stack");
     return;
   }
-  UIStack* removed = _uiStack.back();
-  _uiStack.pop_back();
-  Hide(*removed);
-  removed->OnChangeDisable();
-  // The rest are already hidden; they are dropped without notice.
+  // The top is removed with notice. A notice may push another screen (the completion dialog
+  // closing into the rating request): that one is shown and on the stack, so it is removed with
+  // notice in turn, or it would stay on screen with nothing left to close it.
+  const std::size_t below = _uiStack.size() - 1;
+  for (int removals = 0; _uiStack.size() > below && removals < MaxChainedRemovals; ++removals) {
+    UIStack* removed = _uiStack.back();
+    _uiStack.pop_back();
+    Hide(*removed);
+    removed->OnChangeDisable();
+  }
+  // The rest were covered, so they are hidden already and are dropped without notice; one a
+  // notice chain left shown past the limit is hidden here.
+  for (UIStack* rest : _uiStack)
+    if (rest->GetGameObject().ActiveSelf()) Hide(*rest);
   _uiStack.clear();
   PushUIToStack(0);
 }

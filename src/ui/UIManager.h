@@ -56,6 +56,8 @@ class UIManager : public WorldUIBase {
   Sequence ShowHomeAfterStart();
 
  private:
+  // Screens that push another while being closed by GoHome are followed this far.
+  static constexpr int MaxChainedRemovals = 16;
   bool IsRegistered(int id) const { return id >= 0 && id < int(_prefabUIStack.size()); }
   static void Hide(UIStack& screen);
   static void Show(UIStack& screen);

@@ -17,9 +17,10 @@ TEST(AppOptions, ReadsEveryFlag) {
   AppOptions o;
   ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
                       "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60", "--wall-clock",
-                      "--spawn", "-7", "5", "--heavy-auto-save"},
+                      "--spawn", "-7", "5", "--heavy-auto-save", "--show-dialog", "finish"},
                      o));
   EXPECT_TRUE(o.HeavyAutoSave);
+  EXPECT_EQ(o.ShowDialog, "finish");
   EXPECT_EQ(o.SoakSeconds, 60);
   EXPECT_TRUE(o.SoakWallClock);
   EXPECT_EQ(o.DataDir, "/tmp/d");
@@ -36,7 +37,8 @@ TEST(AppOptions, RejectsBadInputWithAMessage) {
   for (std::vector<const char*> bad : {std::vector<const char*>{"--frames"}, {"--frames", "ten"}, {"--width", "-3"},
                                        {"--bogus"}, {"--data-dir"}, {"--width", "4294967295"},
                                        {"--frames", "99999999999999999999999"}, {"--soak", "0"},
-                                       {"--spawn", "3"}, {"--spawn", "3", "north"}, {"--spawn", "3", "4294967296"}}) {
+                                       {"--spawn", "3"}, {"--spawn", "3", "north"}, {"--spawn", "3", "4294967296"},
+                                       {"--show-dialog", "shop"}}) {
     AppOptions o;
     auto error = Parse(bad, o);
     ASSERT_TRUE(error.has_value()) << bad[0];

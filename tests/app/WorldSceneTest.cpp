@@ -40,6 +40,7 @@
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
 #include "ui/ToolBar.h"
+#include "ui/MiniMap.h"
 #include "ui/UIManager.h"
 #include "world/SpawnSearch.h"
 
@@ -262,9 +263,10 @@ TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
   };
   const Case cases[] = {
       {"c", [&] { return body.ModeCamera == ModeCamera::ThirdPerson; }},
-      {"m", [&] { return body._virtualCameraMiniMap->ActiveSelf(); }},
       {"q", [&] { return body.GetCurrentAction() == CurrentAction::Build; }},
       {"leftAlt", [&] { return body.IsInteracting; }},
+      // The map is a screen, which frees the cursor as every screen over the HUD does.
+      {"m", [&] { return body._virtualCameraMiniMap->ActiveSelf() && dynamic_cast<MiniMap*>(manager->Top()); }},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.Reached()) << c.Key << " before its press";

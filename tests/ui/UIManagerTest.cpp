@@ -141,6 +141,26 @@ TEST_F(UIManagerTest, GoHomeWithOneAndWithThreeScreens) {
   EXPECT_FALSE(Shown(2));
 }
 
+TEST_F(UIManagerTest, GoHomeRemovesAScreenTheClosingTopPushes) {
+  Started();
+  manager->PushUIToStack(1);
+  manager->PushUIToStack(2);
+  // B closing opens R (a completion dialog asking for a rating), which itself opens A once.
+  Screen(2).OnDisableHook = [this] { manager->PushUIToStack(3); };
+  Screen(3).OnDisableHook = [this] {
+    Screen(3).OnDisableHook = nullptr;
+    manager->PushUIToStack(1);
+  };
+  manager->GoHome();
+  ASSERT_EQ(manager->Stack().size(), 1u);
+  EXPECT_EQ(manager->Top(), &Screen(0));
+  for (int id : {1, 2, 3}) EXPECT_FALSE(Shown(id)) << id;
+  EXPECT_TRUE(Shown(0));
+  // Every screen that was shown heard it was closed, once hidden.
+  EXPECT_THAT(journal, ::testing::IsSupersetOf({"R disable (hidden)", "A disable (hidden)"}));
+  EXPECT_EQ(journal.back(), "Home enable (shown)");
+}
+
 TEST_F(UIManagerTest, CompanionsAreShownAndHiddenWithTheirScreen) {
   Screen(0).RelatedUI = {&Screen(4)};
   Started();
