@@ -286,7 +286,8 @@ TEST(ChunkMeshCoverageFixtureTest, ScenesAndTerrainCoverExactlyTheUnitFacesOfAPl
        [&](int x, int y, int z) {
          if (y > 5 || (y == 5 && (x * 3 + z) % 4 == 0)) return block(0);
          const Color32 tints[] = {{255, 255, 255, 255}, {120, 200, 80, 255}, {200, 10, 10, 128}};
-         return tinted((x / 2 + z) % 5 == 0 ? Tinted : Stone, tints[std::size_t(((x / 3) + (z / 2) * 2) % 3)]);
+         const int stripe = ((x / 3 + (z / 2) * 2) % 3 + 3) % 3;  // the shell around the chunk has negative cells
+         return tinted((x / 2 + z) % 5 == 0 ? Tinted : Stone, tints[std::size_t(stripe)]);
        }},
       {"chunk borders with different neighbours",
        [&](int x, int y, int z) {
