@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/AdvertPreview.h"
+#include "app/LevelUpPreview.h"
 #include "app/Advertising.h"
 #include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
@@ -131,6 +132,8 @@ bool Application::Start() {
     preview.Ads = &ads;
     preview.Kind = _options.ShowAd;
   }
+  if (_options.LevelUp > 0)
+    _engine->Scenes().PersistentScene().CreateObject("LevelUpPreview").AddComponent<LevelUpPreview>().Levels = _options.LevelUp;
 
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);
