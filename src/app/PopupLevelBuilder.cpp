@@ -45,7 +45,7 @@ void BuildIconRow(Transform& panel, PopupLevel& popup) {
   GridLayout& grid = row.GetGameObject().AddComponent<GridLayout>();
   grid.CellSize = {130, 130};
   grid.Spacing = {14, 14};
-  grid.CenterHorizontally = true;
+  grid.CenterHorizontally = grid.CenterPartialRows = true;
   popup._content = &row.GetGameObject();
   Image& icon = UIFactory::CreateImage(panel, "BuildingIcon", "", Centre, {}, {130, 130});
   icon.RaycastTarget = false;
@@ -117,6 +117,8 @@ PopupLevel& BuildPopupLevel(const PlayHud& hud, DataManager& data, const GameCat
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayAudio(id);
   });
   screens._prefabUIStack.push_back(&popup);
+  // The HUD stays in sight under the shade: the coins and gems fly into its counters.
+  popup.RelatedUI.push_back(hud.Home);
   data._popupLevel = screens.PushLink(&popup);
   data.PopupLevelInitLevel.Add([&popup](int level) { popup.InitLevel(level); });
   return popup;
