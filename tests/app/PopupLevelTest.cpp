@@ -288,15 +288,21 @@ TEST_F(PopupLevelTest, TheFreeGemButtonGrantsFiveGemsPerCompletedAdvert) {
     placements.push_back(placement);
     granted = std::move(done);
   };
+  // The HUD stays in sight under the level-up popup, but out of reach.
+  RiseBy(1);
+  Tap(*freeGem._freegem);
+  EXPECT_TRUE(placements.empty());
+  Tap(*popup->_exit);
+  RunFor(3.1);
   Tap(*freeGem._freegem);
   granted = nullptr;  // closed early
-  EXPECT_EQ(Gem(), 3.0f);
+  EXPECT_EQ(Gem(), 6.0f);
   Tap(*freeGem._freegem);
   granted();
   Tap(*freeGem._freegem);
   granted();
-  EXPECT_EQ(Gem(), 13.0f);
-  EXPECT_EQ(hud.GemText->Text, "13");
+  EXPECT_EQ(Gem(), 16.0f);  // 3, the level's 3, and twice 5
+  EXPECT_EQ(hud.GemText->Text, "16");
   EXPECT_EQ(placements, std::vector<std::string>(3, "Free Gem"));
 }
 
