@@ -89,13 +89,7 @@ void PopupLevel::Fill() {
 }
 
 void PopupLevel::ClearIcons() {
-  if (!_content) return;
-  Transform& content = _content->GetTransform();
-  for (int i = content.ChildCount() - 1; i >= 0; --i) {
-    Transform* child = content.GetChild(i);
-    GameObject::Destroy(child->GetGameObject());
-    child->SetParent(nullptr);
-  }
+  if (_content) GameObject::DestroyChildren(_content->GetTransform());
 }
 
 void PopupLevel::AddUnlockedIcons(int level) {
