@@ -58,4 +58,14 @@ std::function<void(const std::string&, std::function<void()>)> ScreenAdRequest(A
   };
 }
 
+std::function<void(const std::string&, std::function<void()>)> ScreenRewardRequest(AdManager& ads) {
+  return [&ads, alive = std::make_shared<int>(0)](const std::string& placement, std::function<void()> granted) {
+    ads.ShowRewardVideo(
+        [screen = std::weak_ptr<int>(alive), granted = std::move(granted)] {
+          if (screen.lock() && granted) granted();
+        },
+        placement);
+  };
+}
+
 }  // namespace Stonemere

@@ -17,4 +17,8 @@ AdManager& BuildAdvertising(Engine& engine);
 // was up is not called back.
 std::function<void(const std::string& placement, std::function<void()> done)> ScreenAdRequest(AdManager& ads);
 
+// What a screen calls for a rewarded advert: `granted` runs only when the reward is earned, and
+// only while the screen's call is still there, as for ScreenAdRequest.
+std::function<void(const std::string& placement, std::function<void()> granted)> ScreenRewardRequest(AdManager& ads);
+
 }  // namespace Stonemere

@@ -35,6 +35,8 @@ const char* AppOptions::HelpText() {
          "                     has loaded, to look at it\n"
          "  --show-dialog NAME open a building dialog (complete, finish, remove or map) or show\n"
          "                     the building progress bar (progress) once the world is up\n"
+         "  --level-up N       gain N levels once the play screen is up, to look at the level-up\n"
+         "                     popup\n"
          "  --help             show this text\n";
 }
 
@@ -112,13 +114,15 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
           z > most)
         return "--spawn needs two whole numbers, the column's X and Z";
       out.SpawnColumn = Vector2Int{int(x), int(z)};
-    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak") {
+    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak" ||
+               arg == "--level-up") {
       const long most = arg == "--frames" || arg == "--soak" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
       if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";
       if (arg == "--width") out.Width = int(n);
       if (arg == "--height") out.Height = int(n);
       if (arg == "--frames") out.Frames = n;
       if (arg == "--soak") out.SoakSeconds = n;
+      if (arg == "--level-up") out.LevelUp = int(n);
     } else {
       return "unknown option " + std::string(arg) + " (see --help)";
     }

@@ -27,6 +27,7 @@ struct AppOptions {
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   std::string ShowAd;  // "interstitial", "rewarded" or "banner": shown as soon as one has loaded
   std::string ShowDialog;  // "complete", "finish", "remove", "map" or "progress": shown once the world is up
+  int LevelUp = 0;  // levels the player gains once the play screen is up, to look at the level-up popup
   bool ShowHelp = false;
 
   // Parses argv; returns an error message for bad input.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/AdvertPreview.h"
+#include "app/LevelUpPreview.h"
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
 #include "app/AnalyticsSenders.h"
@@ -136,6 +137,8 @@ bool Application::Start() {
     preview.Ads = &ads;
     preview.Kind = _options.ShowAd;
   }
+  if (_options.LevelUp > 0)
+    _engine->Scenes().PersistentScene().CreateObject("LevelUpPreview").AddComponent<LevelUpPreview>().Levels = _options.LevelUp;
 
   BuildingDialogs::PreviewOnStart = _options.ShowDialog;
   // An unknown first scene is refused before a window opens, with the names that exist.

@@ -3,6 +3,7 @@
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
+#include "app/PopupLevelBuilder.h"
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
@@ -64,16 +65,13 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   return world;
 }
 
-// The analytics events the data manager reports: a HUD coin or gem counter tapped, and the
-// level left behind when the level-up popup is prepared (sent here while that popup has no
-// screen of its own to send it).
+// The analytics events the data manager reports: a HUD coin or gem counter tapped.
 void ConnectAnalytics(DataManager& data) {
   using Shop = Analytics::Feature_SHOP;
   data.ToggleShopCoinReported.Add([](TypeCoin type, FROM from) {
     Analytics::AppEventTracker::PushToggleShopCoin("", type == TypeCoin::Gem ? Shop::TYPE_SHOP::_gem : Shop::TYPE_SHOP::_coin,
                                                    Shop::ACTION_TYPE::_action, Shop::ACTION_NAME::_show_more_offer, from);
   });
-  data.PopupLevelInitLevel.Add([](int level) { Analytics::AppEventTracker::PushLevelDropUser(std::to_string(level)); });
 }
 
 // The one owner of the player record, with the HUD it keeps current.
@@ -226,6 +224,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   player.StartColumn = spawnColumn;
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   BuildDataManager(scene, world, *catalogs, hud, ads);
+  if (DataManager::HasInstance()) BuildPopupLevel(hud, *DataManager::Instance(), *catalogs, ads, nullptr);
+  BuildFreeGem(hud, ads);
   ConnectPlayer(player, keyboard, hud);
   BuildingSites& sites = BuildBuildingSites(scene, player, world);
   if (DataManager::HasInstance()) dialogs.Connect(player, sites, keyboard, *DataManager::Instance(), ads);

@@ -47,5 +47,33 @@ TEST_F(AdvertisingTest, AScreenIsCalledBackAfterItsAdvertOnlyWhileItIsThere) {
   }
 }
 
+// A rewarded advert pays the screen that asked only when it was watched to its reward and the
+// screen is still there.
+TEST_F(AdvertisingTest, AScreenIsRewardedOnlyForAWatchedAdvertWhileItIsThere) {
+  AdManager& ads = BuildAdvertising(engine);
+  struct Case {
+    const char* name;
+    bool screenStays;
+    double watchedSeconds;
+    int rewards;
+  };
+  for (const Case c : {Case{"watched", true, 16.0, 1}, Case{"watched, screen gone", false, 16.0, 0},
+                       Case{"closed early", true, 6.0, 0}}) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 60 * 30 && !ads.IsAdReady(AdFormat::Rewarded); ++i) Step();
+    ASSERT_TRUE(ads.IsAdReady(AdFormat::Rewarded));
+    int rewarded = 0;
+    auto request = ScreenRewardRequest(ads);
+    request("Free Gem", [&] { ++rewarded; });
+    Step(2);
+    ASSERT_TRUE(Overlay().FullScreenShowing());
+    if (!c.screenStays) request = nullptr;
+    RunFor(c.watchedSeconds);
+    Overlay().Close();
+    Step(2);
+    EXPECT_EQ(rewarded, c.rewards);
+  }
+}
+
 }  // namespace
 }  // namespace Stonemere

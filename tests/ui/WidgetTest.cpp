@@ -231,6 +231,19 @@ TEST_F(WidgetTest, GridFillsRowsAndFitsItsHeight) {
   EXPECT_NEAR(corners[1].y, 420.0f, 1e-3f);
   cells[2]->WorldCorners(corners);
   EXPECT_NEAR(corners[2].x, 620.0f + 3 * 200 + 2 * 20, 1e-3f);
+
+  // Centred, the full row spans 640 of the inner 690; a short second row (cells 3 and 4) is
+  // centred by its own width when asked.
+  grid.CenterHorizontally = true;
+  cells[5]->GetGameObject().SetActive(false);
+  for (const bool partial : {false, true}) {
+    grid.CenterPartialRows = partial;
+    Step();
+    cells[0]->WorldCorners(corners);
+    EXPECT_NEAR(corners[1].x, 620.0f + 25.0f, 1e-3f);
+    cells[3]->WorldCorners(corners);
+    EXPECT_NEAR(corners[1].x, 620.0f + (partial ? (690.0f - 420.0f) * 0.5f : 25.0f), 1e-3f);
+  }
 }
 
 TEST_F(WidgetTest, FlowSpreadsARowToBothEdgesAndWrapsWhatDoesNotFit) {

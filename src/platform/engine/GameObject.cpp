@@ -66,6 +66,14 @@ GameObject& GameObject::Instantiate(const GameObject& original, Vector3 position
   return copy;
 }
 
+void GameObject::DestroyChildren(Transform& parent) {
+  for (int i = parent.ChildCount() - 1; i >= 0; --i) {
+    Transform* child = parent.GetChild(i);
+    Destroy(child->GetGameObject());
+    child->SetParent(nullptr);
+  }
+}
+
 void GameObject::Destroy(GameObject& object) {
   if (object._destroyRequested) return;
   auto mark = [](auto&& self, GameObject& o) -> void {

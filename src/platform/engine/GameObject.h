@@ -31,6 +31,9 @@ class GameObject {
   // Destruction happens at the end of the frame; the object stops updating at once.
   static void Destroy(GameObject& object);
   static void Destroy(Component& component);
+  // Destroys every child of `parent`, last first, and detaches them at once: the parent counts
+  // none from now on, though they are destroyed at the end of the frame.
+  static void DestroyChildren(Transform& parent);
   // Moves a root object out of its scene so that it survives scene loads.
   static void DontDestroyOnLoad(GameObject& object);
 

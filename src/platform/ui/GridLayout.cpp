@@ -16,11 +16,15 @@ int GridLayout::ColumnCount(float width) const {
 bool GridLayout::Arrange(const UIRect& ownRect) {
   const int columns = ColumnCount(ownRect.Width);
   const std::vector<RectTransform*> children = ActiveChildren();
-  const float used = columns * CellSize.x + (columns - 1) * Spacing.x;
-  const float left = PaddingLeft + (CenterHorizontally ? std::max(0.0f, (ownRect.Width - PaddingLeft - PaddingRight - used) * 0.5f) : 0.0f);
+  const auto leftOf = [&](int cells) {
+    const float used = cells * CellSize.x + (cells - 1) * Spacing.x;
+    return PaddingLeft + (CenterHorizontally ? std::max(0.0f, (ownRect.Width - PaddingLeft - PaddingRight - used) * 0.5f) : 0.0f);
+  };
   for (std::size_t i = 0; i < children.size(); ++i) {
     RectTransform& child = *children[i];
     const int column = int(i) % columns, row = int(i) / columns;
+    const int inRow = CenterPartialRows ? std::min(columns, int(children.size()) - row * columns) : columns;
+    const float left = leftOf(inRow);
     child.SetAnchor({0.0f, 1.0f});
     child.SizeDelta = CellSize;
     child.AnchoredPosition = {left + column * (CellSize.x + Spacing.x) + CellSize.x * child.Pivot.x,

@@ -13,6 +13,8 @@ class GridLayout : public LayoutGroup {
   int Columns = 0;
   // Share the room left over in a row on both sides instead of leaving it on the right.
   bool CenterHorizontally = false;
+  // With CenterHorizontally, also centre a row that is not full (a short list of icons).
+  bool CenterPartialRows = false;
   bool Arrange(const UIRect& ownRect) override;
   int ColumnCount(float width) const;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Stonemere {
+
+class AdManager;
+class DataManager;
+class FreeGem;
+class PopupLevel;
+class UIStack;
+struct GameCatalogs;
+struct PlayHud;
+
+// The level-up popup, registered in the HUD's screen stack and opened by the data manager when
+// the player's level has risen. `ratingPanel` (may be null) is asked once closing it at level 2.
+PopupLevel& BuildPopupLevel(const PlayHud& hud, DataManager& data, const GameCatalogs& catalogs, AdManager* ads,
+                            UIStack* ratingPanel);
+
+// The free-gem button on the play screen, below the gem counter.
+FreeGem& BuildFreeGem(const PlayHud& hud, AdManager* ads);
+
+}  // namespace Stonemere
