@@ -21,17 +21,19 @@ void CoinFlyEffect::Play(GameObject& parent, const RectTransform& target) {
   std::uniform_real_distribution<float> offset(-Spread, Spread);
   std::uniform_int_distribution<int> degrees(0, 359);
   Transform& icons = parent.GetTransform();
+  TweenManager* tweens = TweensOf(target);
+  if (!tweens) return;
   for (int i = 0; i < icons.ChildCount(); ++i) {
     auto* rect = icons.GetChild(i)->GetGameObject().GetComponent<RectTransform>();
     if (!rect) continue;
     const float d = StepDelay * float(i);
-    TweenManager::StopTweens(rect);
+    tweens->StopTweens(rect);
     rect->SetLocalPosition({offset(Scatter()), offset(Scatter())});
     rect->LocalRotation = float(degrees(Scatter()));
-    TweenManager::Scale(*rect, Vector3::One(), 0.3f).SetDelay(d).SetEase(Ease::OutBack);
-    TweenManager::Move(*rect, to, 0.8f).SetDelay(d + 0.5f).SetEase(Ease::InBack);
-    TweenManager::Rotate(*rect, 0.0f, 0.5f).SetDelay(d + 0.5f);
-    TweenManager::Scale(*rect, Vector3::Zero(), 0.3f).SetDelay(d + 1.3f).SetEase(Ease::OutBack);
+    tweens->Scale(*rect, Vector3::One(), 0.3f).SetDelay(d).SetEase(Ease::OutBack);
+    tweens->Move(*rect, to, 0.8f).SetDelay(d + 0.5f).SetEase(Ease::InBack);
+    tweens->Rotate(*rect, 0.0f, 0.5f).SetDelay(d + 0.5f);
+    tweens->Scale(*rect, Vector3::Zero(), 0.3f).SetDelay(d + 1.3f).SetEase(Ease::OutBack);
   }
 }
 

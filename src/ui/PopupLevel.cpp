@@ -80,11 +80,12 @@ void PopupLevel::Fill() {
   if (_textGold) _textGold->Text = std::to_string(_amountGoldAdd);
   if (_textGem) _textGem->Text = std::to_string(_amountGemAdd);
   _lastLevel = std::max(_lastLevel, level);
-  if (auto* rect = _claim ? _claim->GetGameObject().GetComponent<RectTransform>() : nullptr) {
-    TweenManager::StopTweens(rect);
+  TweenManager* tweens = TweensOf(*this);
+  if (auto* rect = _claim ? _claim->GetGameObject().GetComponent<RectTransform>() : nullptr; rect && tweens) {
+    tweens->StopTweens(rect);
     rect->LocalScale = Vector3::One();
-    TweenManager::Scale(*rect, {1.2f, 1.2f, 1.2f}, 0.2f);
-    TweenManager::Scale(*rect, Vector3::One(), 0.2f).SetDelay(0.2f);
+    tweens->Scale(*rect, {1.2f, 1.2f, 1.2f}, 0.2f);
+    tweens->Scale(*rect, Vector3::One(), 0.2f).SetDelay(0.2f);
   }
 }
 
