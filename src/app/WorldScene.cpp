@@ -1,4 +1,5 @@
 #include "app/Advertising.h"
+#include "app/CoinScreensBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -75,7 +76,7 @@ void ConnectAnalytics(DataManager& data) {
 }
 
 // The one owner of the player record, with the HUD it keeps current.
-void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
+DataManager& BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
   GameObject& object = scene.CreateObject("DataManager");
   object.SetActive(false);
   DataManager& data = object.AddComponent<DataManager>();
@@ -91,6 +92,7 @@ void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catal
   data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
   if (ads) data.AdsGateChanged.Add([ads](bool open) { ads->ShowAds = open; });
   object.SetActive(true);
+  return data;
 }
 
 // The pickaxe and the held block in the first-person right hand: small voxel models (a voxel of
@@ -211,6 +213,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   world.UI = &screens;
   screens.Environment = &world;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
+  const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
@@ -221,7 +224,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
-  BuildDataManager(scene, world, *catalogs, hud, ads);
+  coinScreens.Connect(hud, BuildDataManager(scene, world, *catalogs, hud, ads), ads);
   ConnectPlayer(player, keyboard, hud);
   BuildBuildingSites(scene, player, world);
   AddHandTools(player, world);
