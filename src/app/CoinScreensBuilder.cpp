@@ -87,7 +87,11 @@ ShopItem& BuildOffer(Transform& page, int index, const Offer& offer) {
   Transform& c = card.GetTransform();
   const bool gold = offer.GoldAdd != 0;
   Picture(c, "Icon", gold ? "coin" : "gem", Centre, {0, 70}, {130, 130});
-  Text(c, "Amount", "+" + std::to_string(gold ? offer.GoldAdd : offer.GemAdd), 44, Centre, {0, -40}, {240, 60});
+  // Dark on the light card: white text does not read there.
+  Label& amount = Text(c, "Amount", "+" + std::to_string(gold ? offer.GoldAdd : offer.GemAdd), 44, Centre, {0, -40},
+                       {240, 60});
+  amount.Tint = Color(0.3f, 0.2f, 0.1f, 1.0f);
+  amount.ShadowColor = Color::Clear();
   const int price = offer.GoldTake != 0 ? offer.GoldTake : offer.GemTake;
   Button& buy = TextButton(c, "Purchase", "button-green", std::to_string(price).c_str(), {0.5f, 0.0f}, {-22, 60},
                            {190, 76});
