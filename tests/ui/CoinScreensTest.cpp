@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "services/FakeAnalyticsSender.h"
+#include "services/TrackerController.h"
 #include "support/UITest.h"
 #include "ui/CoinShop.h"
 #include "ui/InventoryManager.h"
@@ -177,6 +179,42 @@ TEST_F(CoinScreensTest, OffersExchangeOrOpenTheShortageDialogForWhatWasShort) {
       EXPECT_EQ(Top(), coins.Shop);
     }
   }
+}
+
+// An exchange reports the screen under the shop as its origin; the shortage dialog's way to the
+// shop reports where the refused purchase came from.
+TEST_F(CoinScreensTest, ShopEventsNameWhatWasBoughtAndWhereThePlayerCameFrom) {
+  Testing::FakeAnalyticsSender sender;
+  GameObject& trackerObject = Create("Tracker");
+  trackerObject.SetActive(false);
+  trackerObject.AddComponent<Analytics::TrackerController>().Senders = {&sender};
+  trackerObject.SetActive(true);
+  Start(0, 5);
+  using Params = std::vector<std::pair<std::string, std::string>>;
+  const auto shopEvents = [&] {
+    std::vector<Params> found;
+    for (const Analytics::AnalyticsEvent& event : sender.Events)
+      if (event.Name == "shop") found.push_back(event.Parameters);
+    sender.Events.clear();
+    return found;
+  };
+  shopEvents();
+  Press(hud.GoldShopButton);
+  Press(coins.Shop->_shopItemGold[0]->_purchase);
+  EXPECT_EQ(shopEvents(), (std::vector<Params>{{{"type_shop", "_coin"},
+                                                 {"action_type", "_action"},
+                                                 {"action_name", "_purchase"},
+                                                 {"from", "_play_screen"},
+                                                 {"product_id", "500"}}}));
+  Press(coins.Shop->_goBack);
+  data->ShowNotEnoughCoin(TypeCoin::Gem, FROM::_building_shop);
+  Step();
+  Press(coins.Shortage->_goToShop);
+  EXPECT_EQ(shopEvents(), (std::vector<Params>{{{"type_shop", "_gem"},
+                                                 {"action_type", "_action"},
+                                                 {"action_name", "_show_more_offer"},
+                                                 {"from", "_building_shop"},
+                                                 {"product_id", ""}}}));
 }
 
 TEST_F(CoinScreensTest, BuyNowWithExactlyThePriceRefillsAndLeavesNoGold) {
