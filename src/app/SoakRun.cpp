@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "platform/engine/Engine.h"
@@ -16,11 +17,13 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/voxel/CharacterControllerBase.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelBlockPool.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "ui/UIManager.h"
+#include "ui/UIStack.h"
 
 namespace Stonemere {
 
@@ -85,6 +88,18 @@ void SoakRun::RandomInput() {
     _input.QueueMouseButton(button, percent(_random) < 50);
   }
   if (percent(_random) < 3) _input.QueueMouseScroll({0.0f, percent(_random) < 50 ? 1.0f : -1.0f});
+  if (percent(_random) < 2) TapScreenButton();
+}
+
+// Random pointer input seldom lands on a dialog's small buttons; this taps one of the open
+// screen's buttons now and then, so the shops and dialogs are played too.
+void SoakRun::TapScreenButton() {
+  const UIManager* screens = _engine.Scenes().ActiveScene().FindObjectOfType<UIManager>();
+  if (!screens || !screens->Top()) return;
+  std::vector<Button*> buttons = screens->Top()->GetGameObject().GetComponentsInChildren<Button>();
+  std::erase_if(buttons, [](const Button* button) { return !button->Interactable(); });
+  if (buttons.empty()) return;
+  buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(_random)]->Press();
 }
 
 void SoakRun::SampleResident() {
@@ -142,8 +157,9 @@ void SoakRun::Check() {
   }
   if (DataManager::HasInstance()) {
     const UserData& record = DataManager::Instance()->UserData;
-    if (record.Gold < 0.0f) Violation("the gold balance is negative: " + std::to_string(record.Gold));
-    if (record.Gem < 0.0f) Violation("the gem balance is negative: " + std::to_string(record.Gem));
+    // Written so that a NaN balance fails too.
+    if (!(record.Gold >= 0.0f)) Violation("the gold balance is negative or not a number: " + std::to_string(record.Gold));
+    if (!(record.Gem >= 0.0f)) Violation("the gem balance is negative or not a number: " + std::to_string(record.Gem));
     for (const auto& stock : record.ListItemDatas)
       if (stock.Amount < 0) Violation("the stock of " + stock.Name + " is negative: " + std::to_string(stock.Amount));
     for (std::size_t b = 0; b < record.ListAutoBuildingSavings.size(); ++b) {

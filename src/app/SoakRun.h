@@ -38,6 +38,7 @@ class SoakRun {
  private:
   void Frame();
   void RandomInput();
+  void TapScreenButton();
   void Check();
   void NoteMemory(Scene& scene);
   void SampleResident();

@@ -1,5 +1,6 @@
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
+#include "app/CoinScreensBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -75,7 +76,7 @@ void ConnectAnalytics(DataManager& data) {
 }
 
 // The one owner of the player record, with the HUD it keeps current.
-void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
+DataManager& BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
   GameObject& object = scene.CreateObject("DataManager");
   object.SetActive(false);
   DataManager& data = object.AddComponent<DataManager>();
@@ -91,6 +92,7 @@ void BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catal
   data.LoadTutorialScene.Add([&scenes = scene.GetEngine().Scenes()] { Loader::Load(scenes, Loader::Scene::TutorialScene); });
   if (ads) data.AdsGateChanged.Add([ads](bool open) { ads->ShowAds = open; });
   object.SetActive(true);
+  return data;
 }
 
 // The pickaxe and the held block in the first-person right hand: small voxel models (a voxel of
@@ -213,6 +215,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   screens.Environment = &world;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   const BuildingDialogs dialogs = BuildingDialogs::Build(hud, catalogs->Buildings);
+  const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
@@ -223,12 +226,13 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
-  BuildDataManager(scene, world, *catalogs, hud, ads);
-  if (DataManager::HasInstance()) BuildPopupLevel(hud, *DataManager::Instance(), *catalogs, ads, nullptr);
+  DataManager& data = BuildDataManager(scene, world, *catalogs, hud, ads);
+  coinScreens.Connect(hud, data, ads);
+  BuildPopupLevel(hud, data, *catalogs, ads, nullptr);
   BuildFreeGem(hud, ads);
   ConnectPlayer(player, keyboard, hud);
   BuildingSites& sites = BuildBuildingSites(scene, player, world);
-  if (DataManager::HasInstance()) dialogs.Connect(player, sites, keyboard, *DataManager::Instance(), ads);
+  dialogs.Connect(player, sites, keyboard, data, ads);
   AddHandTools(player, world);
 }
 

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/CoinScreensBuilder.h"
+#include "app/PlayHud.h"
+#include "app/WorldInterface.h"
+#include "data/DataManager.h"
+#include "data/SaveSystem.h"
+#include "data/TempFolder.h"
+#include "data/UserDataJson.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "services/FakeAnalyticsSender.h"
+#include "services/TrackerController.h"
+#include "support/UITest.h"
+#include "ui/CoinShop.h"
+#include "ui/InventoryManager.h"
+#include "ui/ItemUI.h"
+#include "ui/NotEnoughCoin.h"
+#include "ui/PlaceHolder.h"
+#include "ui/RunOutBlock.h"
+#include "ui/ShopItem.h"
+#include "ui/ToolBar.h"
+#include "ui/UIManager.h"
+
+namespace Stonemere {
+namespace {
+
+// The world's HUD with the coin shop, the shortage and the run-out dialogs, a player with the
+// given coins and gems and Stone and Glass (5 and 0 in stock), the home screen up. Rewarded
+// adverts are held until the test grants them.
+class CoinScreensTest : public Testing::UITest {
+ protected:
+  CoinScreensTest() : folder("coinscreens") {
+    SaveSystem::SetPersistentDataPath(folder.Path());
+    SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
+    for (const char* name : {"Stone", "Glass"}) {
+      Item item;
+      item.TypeItem = TypeItem::Block;
+      item.ID = int(items.ItemDatas.size());
+      item.Name = item.voxelDefinition = name;
+      item.Icon = "star";
+      items.ItemDatas.push_back(item);
+    }
+  }
+  ~CoinScreensTest() override { SaveSystem::ClearKey(); }
+
+  void Start(float gold, float gem) {
+    UserData record;
+    record.NameUser = "Tester";
+    record.Level = 1;
+    record.Gold = gold;
+    record.Gem = gem;
+    record.ItemDatas = {{0, "Stone", 5}, {1, "Glass", 0}};
+    ASSERT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
+    hud = PlayHud::Build(BuildWorldInterface(scene()), items);
+    coins = CoinScreens::Build(hud, items);
+    GameObject& dataObject = Create("DataManager");
+    dataObject.SetActive(false);
+    data = &dataObject.AddComponent<DataManager>();
+    data->_itemFactory = &items;
+    hud.ConnectTo(*data);
+    dataObject.SetActive(true);
+    coins.Connect(hud, *data, nullptr);
+    const auto holdReward = [this](const std::string& placement, std::function<void()> granted) {
+      rewards.push_back({placement, std::move(granted)});
+    };
+    coins.Shortage->ShowRewardVideo = holdReward;
+    coins.RunOut->ShowRewardVideo = holdReward;
+    hud.Manager->InitUI();
+    RunFor(2.1);
+  }
+
+  UIManager& Screens() { return *hud.Manager; }
+  UIStack* Top() { return Screens().Top(); }
+  void Grant() {
+    ASSERT_FALSE(rewards.empty());
+    auto granted = std::move(rewards.front().second);
+    rewards.erase(rewards.begin());
+    granted();
+    Step();
+  }
+  float Gold() const { return data->GetCoin(TypeCoin::Gold); }
+  float Gem() const { return data->GetCoin(TypeCoin::Gem); }
+  int Stock(int id) const {
+    for (const UserData::ItemData& record : data->UserData.ListItemDatas)
+      if (record.Id == id) return record.Amount;
+    return -1;
+  }
+  void Press(Button* button) {
+    ASSERT_NE(button, nullptr);
+    button->Press();
+    Step();
+  }
+  std::string Title() const { return coins.Shortage->_textTitle->Text; }
+
+  Testing::TempFolder folder;
+  ItemFactory items;
+  PlayHud hud;
+  CoinScreens coins;
+  DataManager* data = nullptr;
+  std::vector<std::pair<std::string, std::function<void()>>> rewards;
+};
+
+TEST_F(CoinScreensTest, HudPlusButtonsOpenTheirTabOnEveryPress) {
+  Start(0, 0);
+  struct Case {
+    Button* PlayHud::*button;
+    int tab;
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const Case c : {Case{&PlayHud::GoldShopButton, 1}, Case{&PlayHud::GemShopButton, 2}}) {
+      SCOPED_TRACE("round " + std::to_string(round) + " tab " + std::to_string(c.tab));
+      Press(hud.*c.button);
+      EXPECT_EQ(Top(), coins.Shop);
+      EXPECT_EQ(coins.Shop->CurrentTab(), c.tab);
+      EXPECT_EQ(coins.Shop->_shopGem->ActiveSelf(), c.tab == 2);
+      EXPECT_EQ(coins.Shop->_shopGold->ActiveSelf(), c.tab == 1);
+      EXPECT_FALSE(hud.GoldShopButton->Interactable());
+      EXPECT_FALSE(hud.GemShopButton->Interactable());
+      // Leaving by the back button or by the stack going home (from the shop, or from a
+      // shortage dialog opened over it) gives the buttons back.
+      if (round > 0) {
+        if (round == 2) coins.Shop->NeedMoreCoin(TypeCoin::Gem);
+        Screens().GoHome();
+        Step();
+      } else {
+        Press(coins.Shop->_goBack);
+      }
+      EXPECT_EQ(Top(), hud.Home);
+      EXPECT_TRUE(hud.GoldShopButton->Interactable());
+      EXPECT_TRUE(hud.GemShopButton->Interactable());
+    }
+}
+
+TEST_F(CoinScreensTest, OffersExchangeOrOpenTheShortageDialogForWhatWasShort) {
+  struct Case {
+    const char* name;
+    float gold, gem;
+    int goldAdd, gemAdd, goldTake, gemTake;
+    float goldAfter, gemAfter;
+    const char* shortageTitle;  // empty: the purchase went through
+  };
+  const Case cases[] = {
+      {"gold for gems", 0, 5, 500, 0, 0, 5, 500, 0, ""},
+      {"gems for gold", 1000, 0, 0, 5, 1000, 0, 0, 5, ""},
+      {"gems short", 100, 4, 500, 0, 0, 5, 100, 4, "NOT ENOUGH GEM"},
+      {"gold short", 999, 3, 0, 5, 1000, 0, 999, 3, "NOT ENOUGH COIN"},
+      // Both prices: the gold is not taken when the gems are short.
+      {"both prices, gems short", 300, 1, 500, 0, 300, 2, 300, 1, "NOT ENOUGH GEM"},
+      {"both prices paid", 300, 2, 500, 0, 300, 2, 500, 0, ""},
+      {"gives nothing", 10, 10, 0, 0, 5, 5, 10, 10, ""},
+  };
+  Start(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data->UserData.Gold = c.gold;
+    data->UserData.Gem = c.gem;
+    Screens().GoHome();
+    Press(hud.GoldShopButton);
+    ShopItem& offer = *coins.Shop->_shopItemGold[0];
+    offer._amountGoldAdd = c.goldAdd;
+    offer._amountGemAdd = c.gemAdd;
+    offer._amountGoldTake = c.goldTake;
+    offer._amountGemTake = c.gemTake;
+    Press(offer._purchase);
+    EXPECT_FLOAT_EQ(Gold(), c.goldAfter);
+    EXPECT_FLOAT_EQ(Gem(), c.gemAfter);
+    if (*c.shortageTitle) {
+      EXPECT_EQ(Top(), coins.Shortage);
+      EXPECT_EQ(Title(), c.shortageTitle);
+    } else {
+      EXPECT_EQ(Top(), coins.Shop);
+    }
+  }
+}
+
+// An exchange reports the screen under the shop as its origin; the shortage dialog's way to the
+// shop reports where the refused purchase came from.
+TEST_F(CoinScreensTest, ShopEventsNameWhatWasBoughtAndWhereThePlayerCameFrom) {
+  Testing::FakeAnalyticsSender sender;
+  GameObject& trackerObject = Create("Tracker");
+  trackerObject.SetActive(false);
+  trackerObject.AddComponent<Analytics::TrackerController>().Senders = {&sender};
+  trackerObject.SetActive(true);
+  Start(0, 5);
+  using Params = std::vector<std::pair<std::string, std::string>>;
+  const auto shopEvents = [&] {
+    std::vector<Params> found;
+    for (const Analytics::AnalyticsEvent& event : sender.Events)
+      if (event.Name == "shop") found.push_back(event.Parameters);
+    sender.Events.clear();
+    return found;
+  };
+  shopEvents();
+  Press(hud.GoldShopButton);
+  Press(coins.Shop->_shopItemGold[0]->_purchase);
+  EXPECT_EQ(shopEvents(), (std::vector<Params>{{{"type_shop", "_coin"},
+                                                 {"action_type", "_action"},
+                                                 {"action_name", "_purchase"},
+                                                 {"from", "_play_screen"},
+                                                 {"product_id", "500"}}}));
+  Press(coins.Shop->_goBack);
+  data->ShowNotEnoughCoin(TypeCoin::Gem, FROM::_building_shop);
+  Step();
+  Press(coins.Shortage->_goToShop);
+  EXPECT_EQ(shopEvents(), (std::vector<Params>{{{"type_shop", "_gem"},
+                                                 {"action_type", "_action"},
+                                                 {"action_name", "_show_more_offer"},
+                                                 {"from", "_building_shop"},
+                                                 {"product_id", ""}}}));
+}
+
+TEST_F(CoinScreensTest, BuyNowWithExactlyThePriceRefillsAndLeavesNoGold) {
+  Start(300, 0);
+  data->TakeBlock(1);
+  Step();
+  ASSERT_EQ(Top(), coins.RunOut);
+  EXPECT_EQ(coins.RunOut->CurrentBlock(), 1);
+  Press(coins.RunOut->_buyNow);
+  EXPECT_FLOAT_EQ(Gold(), 0);
+  EXPECT_EQ(Stock(1), 100);
+  EXPECT_EQ(Top(), hud.Home);
+}
+
+// The shortage dialog opens over the run-out dialog; its shop is the way out, and buying there
+// lets the refused purchase go through.
+TEST_F(CoinScreensTest, AShortageLeadsToTheShopAndBuyingThereUnblocksThePurchase) {
+  Start(299, 5);
+  data->TakeBlock(1);
+  Step();
+  Press(coins.RunOut->_buyNow);
+  ASSERT_EQ(Top(), coins.Shortage);
+  EXPECT_EQ(Title(), "NOT ENOUGH COIN");
+  EXPECT_EQ(coins.Shortage->OpenFrom(), FROM::_play_screen);
+  EXPECT_FLOAT_EQ(Gold(), 299);
+  Press(coins.Shortage->_exit);
+  EXPECT_EQ(Top(), coins.RunOut) << "closing the shortage dialog returns to the run-out dialog";
+
+  Press(coins.RunOut->_buyNow);
+  Press(coins.Shortage->_goToShop);
+  ASSERT_EQ(Top(), coins.Shop);
+  EXPECT_EQ(Screens().Stack().size(), 3u) << "the shop replaces the dialog";
+  Press(coins.Shop->_shopItemGold[0]->_purchase);  // 500 gold for 5 gems
+  EXPECT_FLOAT_EQ(Gold(), 799);
+  EXPECT_FLOAT_EQ(Gem(), 0);
+  Press(coins.Shop->_goBack);
+  ASSERT_EQ(Top(), coins.RunOut);
+  Press(coins.RunOut->_buyNow);
+  EXPECT_FLOAT_EQ(Gold(), 499);
+  EXPECT_EQ(Stock(1), 100);
+  EXPECT_EQ(Top(), hud.Home);
+}
+
+TEST_F(CoinScreensTest, RewardedAdvertsGrantOnlyWhenWatchedAndCloseOnlyTheirDialog) {
+  Start(0, 0);
+  struct Case {
+    TypeCoin type;
+    float gold, gem;
+  };
+  for (const Case c : {Case{TypeCoin::Gold, 500, 0}, Case{TypeCoin::Gem, 500, 5}}) {
+    data->ShowNotEnoughCoin(c.type, FROM::_building_shop);
+    Step();
+    Press(coins.Shortage->_buy);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].first, NotEnoughCoin::RewardPlacement);
+    EXPECT_EQ(Top(), coins.Shortage) << "nothing is granted before the advert is watched";
+    Grant();
+    EXPECT_FLOAT_EQ(Gold(), c.gold);
+    EXPECT_FLOAT_EQ(Gem(), c.gem);
+    EXPECT_EQ(Top(), hud.Home);
+  }
+
+  // A refill granted after the player left the dialog still fills, and closes no other screen.
+  data->TakeBlock(1);
+  Step();
+  Press(coins.RunOut->_refill);
+  Press(coins.RunOut->_exit);
+  Press(hud.GoldShopButton);
+  Grant();
+  EXPECT_EQ(Stock(1), 100);
+  EXPECT_EQ(Top(), coins.Shop);
+}
+
+TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
+  Start(0, 0);
+  Screens().PushUIToStack(hud.Inventory->ID());
+  Step();
+  ItemUI& glass = *hud.Inventory->Entries()[1];
+  ItemUI& slot = *hud.Bar->PlaceHolder[0]->ItemUIHand;
+  glass.GetButton()->Press();
+  slot.GetButton()->Press();
+  Step();
+  ASSERT_EQ(Top(), coins.RunOut);
+  EXPECT_FALSE(slot.HasItem());
+  Press(coins.RunOut->_refill);
+  Grant();
+  ASSERT_EQ(Top(), hud.Inventory);
+  glass.GetButton()->Press();
+  slot.GetButton()->Press();
+  Step();
+  EXPECT_TRUE(slot.HasItem());
+  EXPECT_EQ(slot.AmountLabel()->Text, "100");
+}
+
+// Random taps on every button of the HUD counters and the three screens, with shortages and
+// run-outs raised and adverts granted among them: the balances stay whole and never go negative.
+TEST_F(CoinScreensTest, RandomTapsNeverMakeABalanceNegativeOrNaN) {
+  Start(350, 7);
+  std::vector<Button*> buttons = {hud.GoldShopButton, hud.GemShopButton};
+  for (GameObject* screen : {&coins.Shop->GetGameObject(), &coins.Shortage->GetGameObject(), &coins.RunOut->GetGameObject()})
+    for (Button* button : screen->GetComponentsInChildren<Button>(true)) buttons.push_back(button);
+  std::mt19937 random(20261225);
+  int presses = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    const int pick = std::uniform_int_distribution<int>(0, int(buttons.size()) + 2)(random);
+    if (pick < int(buttons.size())) {
+      Button& button = *buttons[std::size_t(pick)];
+      if (button.IsActiveAndEnabled() && button.Interactable()) ++presses;
+      button.Press();
+    } else if (pick == int(buttons.size())) {
+      data->TakeBlock(int(random() % 2));
+    } else if (!rewards.empty()) {
+      Grant();
+    }
+    Step();
+    ASSERT_TRUE(std::isfinite(Gold()) && Gold() >= 0.0f) << "frame " << frame << ": gold " << Gold();
+    ASSERT_TRUE(std::isfinite(Gem()) && Gem() >= 0.0f) << "frame " << frame << ": gems " << Gem();
+    for (const UserData::ItemData& record : data->UserData.ListItemDatas) ASSERT_GE(record.Amount, 0) << "frame " << frame;
+    ASSERT_FALSE(Screens().Stack().empty()) << "frame " << frame;
+  }
+  EXPECT_GT(presses, 500) << "the taps must reach the screens' buttons";
+}
+
+}  // namespace
+}  // namespace Stonemere
