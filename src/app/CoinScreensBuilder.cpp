@@ -174,18 +174,6 @@ void PlaySound(int id) {
   if (SoundManager::HasInstance()) SoundManager::Instance()->PlayAudio(id);
 }
 
-// A rewarded advert for a screen: `granted` runs only while the screen's call is still there,
-// so a screen unloaded with its scene meanwhile is not called back.
-std::function<void(const std::string&, std::function<void()>)> ScreenRewardRequest(AdManager& ads) {
-  return [&ads, alive = std::make_shared<int>(0)](const std::string& placement, std::function<void()> granted) {
-    ads.ShowRewardVideo(
-        [screen = std::weak_ptr<int>(alive), granted = std::move(granted)] {
-          if (screen.lock() && granted) granted();
-        },
-        placement);
-  };
-}
-
 template <typename T>
 void ConnectAdverts(T& screen, AdManager& ads) {
   screen.ShowAdUnit = ScreenAdRequest(ads);

@@ -1,12 +1,11 @@
 #include "ui/CoinShop.h"
 
 #include <algorithm>
-#include <random>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/TweenManager.h"
+#include "ui/CoinFlyEffect.h"
 #include "ui/NotEnoughCoin.h"
 #include "ui/ShopItem.h"
 #include "ui/UIManager.h"
@@ -85,29 +84,10 @@ void CoinShop::EnableHudCountersIfClosed() {
 void CoinShop::PlayFlyEffect(TypeCoin type, const RectTransform& from) {
   GameObject* effect = type == TypeCoin::Gold ? EffectGold : EffectGem;
   const RectTransform* target = type == TypeCoin::Gold ? GoldPosition : GemPosition;
-  if (!effect || !target) return;
-  effect->SetActive(true);
-  RectTransform* parent = effect->GetComponent<RectTransform>();
-  if (!parent) return;
+  RectTransform* parent = effect ? effect->GetComponent<RectTransform>() : nullptr;
+  if (!parent || !target) return;
   parent->SetWorldPosition(from.WorldPosition());
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_real_distribution<float> spread(-FlySpread, FlySpread);
-  std::uniform_int_distribution<int> angle(0, 359);
-  const Vector2 to = target->WorldPosition();
-  Transform& icons = effect->GetTransform();
-  for (int i = 0; i < icons.ChildCount(); ++i) {
-    RectTransform* icon = icons.GetChild(i)->GetGameObject().GetComponent<RectTransform>();
-    if (!icon) continue;
-    const float d = FlyStepSeconds * float(i);
-    TweenManager::StopTweens(icon);
-    icon->AnchoredPosition = {spread(random), spread(random)};
-    icon->LocalRotation = float(angle(random));
-    icon->LocalScale = Vector3::Zero();
-    TweenManager::Scale(*icon, Vector3::One(), 0.3f).SetDelay(d).SetEase(Ease::OutBack);
-    TweenManager::Move(*icon, to, 0.8f).SetDelay(d + 0.5f).SetEase(Ease::InBack);
-    TweenManager::Rotate(*icon, 0.0f, 0.5f).SetDelay(d + 0.5f);
-    TweenManager::Scale(*icon, Vector3::Zero(), 0.3f).SetDelay(d + 1.3f).SetEase(Ease::OutBack);
-  }
+  CoinFlyEffect::Play(*effect, *target);
 }
 
 }  // namespace Stonemere

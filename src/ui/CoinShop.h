@@ -23,8 +23,6 @@ class CoinShop : public UIStack {
  public:
   static constexpr const char* AdPlacement = "Open Coin Shop";
   static constexpr int ClickSound = 0;
-  static constexpr float FlyStepSeconds = 0.1f;
-  static constexpr float FlySpread = 80.0f;
 
   // Scene-authored.
   GameObject* EffectGold = nullptr;
