@@ -35,27 +35,6 @@ namespace {
 const Vector2 TopLeft{0.0f, 1.0f}, TopRight{1.0f, 1.0f}, Centre{0.5f, 0.5f}, Bottom{0.5f, 0.0f};
 const Color Gold{1.0f, 0.86f, 0.3f, 1.0f};
 
-Label& ShadowedLabel(Transform& parent, const char* name, std::string text, float size, Vector2 anchor, Vector2 at,
-                     Vector2 box, TextAnchor alignment = TextAnchor::MiddleLeft) {
-  Label& label = UIFactory::CreateLabel(parent, name, std::move(text), size, anchor, at, box);
-  label.Alignment = alignment;
-  label.ShadowColor = Color(0, 0, 0, 0.6f);
-  label.Wrap = false;
-  return label;
-}
-
-// A button whose label never fits itself below the smallest text size.
-Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
-                       Vector2 at, Vector2 size) {
-  Button& button = UIFactory::CreateButton(parent, name, sprite, text, anchor, at, size);
-  if (Transform* child = button.GetTransform().Find("Text"))
-    if (Label* label = child->GetGameObject().GetComponent<Label>()) {
-      label->FontSize = std::max(label->FontSize, SmallestTextSize);
-      label->MinFontSize = SmallestTextSize;
-    }
-  return button;
-}
-
 // A bar whose fill grows from the left: a track picture with a "Fill" child. The track is
 // lighter than the dark panels it sits on, so an empty bar still shows where it is.
 Slider& CreateBar(Transform& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size) {

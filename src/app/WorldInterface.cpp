@@ -1,7 +1,11 @@
 #include "app/WorldInterface.h"
 
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -71,6 +75,26 @@ UIManager& BuildWorldInterface(Scene& scene) {
 
   BuildLoadingPanel(scene, root.GetTransform());
   return manager;
+}
+
+Label& ShadowedLabel(Transform& parent, const char* name, std::string text, float size, Vector2 anchor, Vector2 at,
+                     Vector2 box, TextAnchor alignment) {
+  Label& label = UIFactory::CreateLabel(parent, name, std::move(text), size, anchor, at, box);
+  label.Alignment = alignment;
+  label.ShadowColor = Color(0, 0, 0, 0.6f);
+  label.Wrap = false;
+  return label;
+}
+
+Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
+                       Vector2 at, Vector2 size) {
+  Button& button = UIFactory::CreateButton(parent, name, sprite, text, anchor, at, size);
+  if (Transform* child = button.GetTransform().Find("Text"))
+    if (Label* label = child->GetGameObject().GetComponent<Label>()) {
+      label->FontSize = std::max(label->FontSize, SmallestTextSize);
+      label->MinFontSize = SmallestTextSize;
+    }
+  return button;
 }
 
 }  // namespace Stonemere

@@ -1,4 +1,5 @@
 #include "app/Advertising.h"
+#include "app/BuildingShopBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -211,6 +212,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   world.UI = &screens;
   screens.Environment = &world;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
+  BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
@@ -223,6 +225,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   BuildDataManager(scene, world, *catalogs, hud, ads);
   ConnectPlayer(player, keyboard, hud);
+  ConnectBuildingShop(shop, screens, DataManager::HasInstance() ? DataManager::Instance() : nullptr, ads, keyboard);
   BuildBuildingSites(scene, player, world);
   AddHandTools(player, world);
 }

@@ -1,0 +1,219 @@
+#include "app/BuildingShopBuilder.h"
+
+#include <string>
+
+#include "app/Advertising.h"
+#include "app/WorldInterface.h"
+#include "data/BuildingFactory.h"
+#include "input/InputControllerBase.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UIFactory.h"
+#include "player/SoundManager.h"
+#include "services/AdManager.h"
+#include "services/AppEventTracker.h"
+#include "ui/BuildingShop.h"
+#include "ui/ShopBuildingItem.h"
+#include "ui/TabBuilding.h"
+#include "ui/UIManager.h"
+
+namespace Stonemere {
+
+namespace {
+
+const Vector2 TopLeft{0.0f, 1.0f}, TopRight{1.0f, 1.0f}, Centre{0.5f, 0.5f}, Top{0.5f, 1.0f}, Bottom{0.5f, 0.0f};
+const Vector2 CardSize{280.0f, 340.0f};
+const Color Gold{1.0f, 0.86f, 0.3f, 1.0f};
+
+Image& Picture(Transform& parent, const char* name, const char* sprite, Vector2 anchor, Vector2 at, Vector2 size) {
+  Image& image = UIFactory::CreateImage(parent, name, sprite, anchor, at, size);
+  image.RaycastTarget = false;
+  image.PreserveAspect = true;
+  return image;
+}
+
+// One card: name on top, the thumbnail, the level and the raised/owned counter, the rewards
+// along the bottom. A locked card is dimmed under a padlock and keeps its level readable.
+ShopBuildingItem& CreateCard(Transform& parent) {
+  Button& button = UIFactory::CreateButton(parent, "Card", "card", "", Centre, {}, CardSize);
+  Transform& t = button.GetTransform();
+  ShopBuildingItem& card = button.GetGameObject().AddComponent<ShopBuildingItem>();
+  card._select = &button;
+  Image& background = Picture(t, "HighlightBackground", "rounded", Centre, {}, CardSize - Vector2{16, 16});
+  background.Tint = Color(1.0f, 1.0f, 1.0f, 0.25f);
+  background.PreserveAspect = false;
+  background.GetGameObject().SetActive(false);
+  card._highlightBackground = &background.GetGameObject();
+  card._name = &ShadowedLabel(t, "Name", "", SmallestTextSize, Top, {0, -34}, {CardSize.x - 24, 44}, TextAnchor::MiddleCenter);
+  card._name->BestFit = true;
+  card._name->MinFontSize = SmallestTextSize * 0.8f;
+  card._icon = &Picture(t, "Icon", "", Centre, {0, 20}, {170, 170});
+  card._amountFree = &ShadowedLabel(t, "AmountFree", "", SmallestTextSize, {1.0f, 0.0f}, {-70, 100}, {110, 40},
+                                    TextAnchor::MiddleRight);
+  card._iconGold = &Picture(t, "Gold", "coin", {0.0f, 0.0f}, {36, 40}, {40, 40});
+  card._iconGem = &Picture(t, "Gem", "gem", {0.0f, 0.0f}, {36, 40}, {40, 40});
+  card._coinReward = &ShadowedLabel(t, "CoinReward", "", SmallestTextSize, {0.0f, 0.0f}, {106, 40}, {90, 40});
+  Picture(t, "Exp", "star", {1.0f, 0.0f}, {-112, 40}, {40, 40});
+  card._expReward = &ShadowedLabel(t, "ExpReward", "", SmallestTextSize, {1.0f, 0.0f}, {-48, 40}, {84, 40});
+  Image& lock = Picture(t, "Lock", "rounded", Centre, {}, CardSize - Vector2{8, 8});
+  lock.Tint = Color(0.05f, 0.05f, 0.1f, 0.62f);
+  lock.PreserveAspect = false;
+  Picture(lock.GetTransform(), "Padlock", "lock", Centre, {0, 20}, {96, 96});
+  card._lockItem = &lock.GetGameObject();
+  // Above the lock: the level is what a locked card is waiting for.
+  card._level = &ShadowedLabel(t, "Level", "", SmallestTextSize, {0.0f, 0.0f}, {70, 100}, {110, 40});
+  card._level->Wrap = false;
+  Image& tagNew = Picture(t, "New", "button-red", TopRight, {-44, -84}, {76, 40});
+  tagNew.PreserveAspect = false;
+  ShadowedLabel(tagNew.GetTransform(), "Text", "NEW", SmallestTextSize * 0.8f, Centre, {}, {76, 40}, TextAnchor::MiddleCenter)
+      .MinFontSize = SmallestTextSize * 0.8f;
+  card._tagNew = &tagNew.GetGameObject();
+  Image& highlight = Picture(t, "Highlight", "rounded", Centre, {}, CardSize);
+  highlight.Tint = Gold.WithAlpha(0.3f);
+  highlight.PreserveAspect = false;
+  highlight.GetGameObject().SetActive(false);
+  card._highlight = &highlight.GetGameObject();
+  return card;
+}
+
+// The tabs across the top of the panel: all buildings, then the four categories.
+void BuildTabs(Transform& panel, BuildingShop& shop) {
+  static constexpr const char* names[] = {"All", "Leisure", "Town", "Fame", "Other"};
+  for (int i = 0; i <= BuildingFactory::TabCount; ++i) {
+    Button& button = ReadableButton(panel, names[i], "button-blue", names[i], TopLeft, {130.0f + 200.0f * float(i), -56},
+                                    {188, 70});
+    Image& highlight = Picture(button.GetTransform(), "Selected", "white", Bottom, {0, 4}, {168, 8});
+    highlight.Tint = Gold;
+    highlight.PreserveAspect = false;
+    highlight.GetGameObject().SetActive(false);
+    TabBuilding& tab = button.GetGameObject().AddComponent<TabBuilding>();
+    tab._id = i;
+    tab._button = &button;
+    tab.Highlight = &highlight.GetGameObject();
+    shop._tabBuilding.push_back(&tab);
+  }
+}
+
+void BuildCardList(Transform& panel, BuildingShop& shop, float paneWidth) {
+  Image& viewport = UIFactory::CreateImage(panel, "Cards", "white");
+  viewport.Tint = Color::Clear();  // catches drags between the cards
+  RectTransform& view = viewport.Rect();
+  view.Stretch(24, 24, paneWidth + 48, 110);
+  view.GetGameObject().AddComponent<RectMask>();
+  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
+  content.SetAnchors({0, 1}, {1, 1});
+  content.Pivot = {0.5f, 1.0f};
+  content.SizeDelta = {0, 0};
+  GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
+  grid.CellSize = CardSize;
+  grid.Spacing = {20, 20};
+  grid.FitContent = true;
+  grid.CenterHorizontally = true;
+  ScrollRect& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+  scroll.Content = &content;
+  shop._scrollRectItemCollection = &scroll;
+  shop._content = &content.GetGameObject();
+  shop._uiItemBuilding = CreateCard;
+}
+
+// The picked building on the right: its thumbnail, its block count and the build button, which a
+// padlock covers while the building is locked.
+void BuildPreviewPane(Transform& panel, BuildingShop& shop, float width) {
+  Image& pane = UIFactory::CreateImage(panel, "Preview", "panel-dark", TopRight);
+  pane.RaycastTarget = false;
+  RectTransform& rect = pane.Rect();
+  rect.SetAnchors({1, 0}, {1, 1});
+  rect.Pivot = {1.0f, 0.5f};
+  rect.SizeDelta = {width, -134};
+  rect.AnchoredPosition = {-24, -43};
+  Transform& p = pane.GetTransform();
+  shop._previewBuildingIcon = &Picture(p, "Icon", "", Top, {0, -190}, {320, 320});
+  ShadowedLabel(p, "BlocksCaption", "Blocks", SmallestTextSize, Top, {-60, -390}, {160, 44});
+  shop._amountBlock = &ShadowedLabel(p, "AmountBlock", "", 36, Top, {90, -390}, {140, 44}, TextAnchor::MiddleRight);
+  Button& purchase = ReadableButton(p, "Build", "button-green", "", Bottom, {0, 100}, {width - 60, 140});
+  shop._purchase = &purchase;
+  Transform& b = purchase.GetTransform();
+  shop._textPurchase = &ShadowedLabel(b, "Text", "", 36, Centre, {20, 0}, {width - 160, 130}, TextAnchor::MiddleCenter);
+  shop._textPurchase->Wrap = true;
+  shop._iconPurchaseGold = &Picture(b, "Gold", "coin", {0.0f, 0.5f}, {56, 0}, {56, 56});
+  shop._iconPurchaseGem = &Picture(b, "Gem", "gem", {0.0f, 0.5f}, {56, 0}, {56, 56});
+  // Over the button, catching its taps: a locked building cannot be bought.
+  Image& lock = UIFactory::CreateImage(b, "Locked", "rounded", Centre, {}, {width - 60, 140});
+  lock.Tint = Color(0.05f, 0.05f, 0.1f, 0.55f);
+  Picture(lock.GetTransform(), "Padlock", "lock", {0.0f, 0.5f}, {56, 0}, {60, 60});
+  shop._lockBuyBuilding = &lock.GetGameObject();
+}
+
+// The play screen's button beside the counters; it reports the opening before pushing the shop.
+void BuildOpenButton(UIManager& manager, BuildingShop& shop) {
+  if (manager._prefabUIStack.empty()) return;
+  Button& open = ReadableButton(manager._prefabUIStack[0]->GetTransform(), "BuildingShopButton", "button-orange",
+                                "Build (B)", {1.0f, 0.5f}, {-110, 120}, {180, 100});
+  open.OnClick.Add([push = manager.PushLink(&shop), &shop] {
+    Analytics::AppEventTracker::PushActionPopup("Open building shop", "_buttonBuildingShop",
+                                                Analytics::Feature_FORCE_POPUP::ACTION_NAME::_open);
+    shop.PlayClick();
+    if (push) push();
+  });
+}
+
+}  // namespace
+
+BuildingShop& BuildBuildingShop(UIManager& manager, const BuildingFactory& buildings) {
+  Transform* screens = manager.GetTransform().Find("Screens");
+  RectTransform& screenRect = UIFactory::CreateStretched(screens ? *screens : manager.GetTransform(), "BuildingShop");
+  screenRect.GetGameObject().SetActive(false);
+  BuildingShop& shop = screenRect.GetGameObject().AddComponent<BuildingShop>();
+  shop._buildingFactory = &buildings;
+  Transform& root = screenRect.GetTransform();
+  Image& shade = UIFactory::CreateImage(root, "Shade", "white");
+  shade.Rect().Stretch();
+  shade.Tint = Color(0, 0, 0, 0.45f);
+
+  Image& panel = UIFactory::CreateImage(root, "Panel", "panel", Centre);
+  panel.Rect().Stretch(30, 30, 30, 30);
+  Transform& p = panel.GetTransform();
+  ShadowedLabel(p, "Title", "Buildings", 44, Top, {120, -56}, {300, 70}, TextAnchor::MiddleCenter).Rect().SetAnchors(
+      {1.0f, 1.0f}, {1.0f, 1.0f});
+  shop._goBack = &ReadableButton(p, "Close", "button-red", "X", TopRight, {-50, -50}, {80, 80});
+  BuildTabs(p, shop);
+  const float paneWidth = 440.0f;
+  BuildCardList(p, shop, paneWidth);
+  BuildPreviewPane(p, shop, paneWidth);
+
+  GameObject& hint = ShadowedLabel(screens ? *screens : manager.GetTransform(), "PlaceBuildingHint",
+                                   "Tap the ground where the building goes", 36, {0.5f, 0.0f}, {0, 260}, {900, 60},
+                                   TextAnchor::MiddleCenter).GetGameObject();
+  hint.SetActive(false);
+  shop._handTouchAnimation = &hint;
+  manager._prefabUIStack.push_back(&shop);
+  BuildOpenButton(manager, shop);
+  return shop;
+}
+
+void ConnectBuildingShop(BuildingShop& shop, UIManager& manager, DataManager* data, AdManager* ads,
+                         InputControllerBase& keys) {
+  shop._dataManager = data;
+  shop.PlayAudio.Add([](int id) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayAudio(id);
+  });
+  if (ads) {
+    shop.ShowAdUnit = ScreenAdRequest(*ads);
+    shop.ShowBanner = [ads] { ads->ShowBanner(); };
+    shop.HideBanner = [ads] { ads->HideBanner(); };
+  }
+  // The placement preview takes over from here once it exists.
+  shop.OpenPreview = [&shop] {
+    Log::Info("Building shop: picked building " + std::to_string(shop.GetCurrentBuilding()) + ", no placement preview yet");
+  };
+  keys._buildingShop = manager.PushLink(&shop);
+}
+
+}  // namespace Stonemere
