@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Advertising.h"
+#include "app/BuildingShopLayout.h"
 #include "app/WorldInterface.h"
 #include "data/BuildingFactory.h"
 #include "input/InputControllerBase.h"
@@ -31,6 +32,16 @@ namespace {
 const Vector2 TopLeft{0.0f, 1.0f}, TopRight{1.0f, 1.0f}, Centre{0.5f, 0.5f}, Top{0.5f, 1.0f}, Bottom{0.5f, 0.0f};
 const Vector2 CardSize{280.0f, 340.0f};
 const Color Gold{1.0f, 0.86f, 0.3f, 1.0f};
+const Color CardText{0.27f, 0.17f, 0.08f, 1.0f};  // dark brown on the light card
+
+// Card text: dark, without the shadow that the labels over the world need.
+Label& CardLabel(Transform& card, const char* name, Vector2 anchor, Vector2 at, Vector2 box,
+                 TextAnchor alignment = TextAnchor::MiddleLeft) {
+  Label& label = ShadowedLabel(card, name, "", SmallestTextSize, anchor, at, box, alignment);
+  label.Tint = CardText;
+  label.ShadowColor = Color::Clear();
+  return label;
+}
 
 Image& Picture(Transform& parent, const char* name, const char* sprite, Vector2 anchor, Vector2 at, Vector2 size) {
   Image& image = UIFactory::CreateImage(parent, name, sprite, anchor, at, size);
@@ -51,29 +62,30 @@ ShopBuildingItem& CreateCard(Transform& parent) {
   background.PreserveAspect = false;
   background.GetGameObject().SetActive(false);
   card._highlightBackground = &background.GetGameObject();
-  card._name = &ShadowedLabel(t, "Name", "", SmallestTextSize, Top, {0, -34}, {CardSize.x - 24, 44}, TextAnchor::MiddleCenter);
+  card._name = &CardLabel(t, "Name", Top, {0, -34}, {CardSize.x - 24, 44}, TextAnchor::MiddleCenter);
   card._name->BestFit = true;
-  card._name->MinFontSize = SmallestTextSize * 0.8f;
+  card._name->MinFontSize = SmallestTextSize;
   card._icon = &Picture(t, "Icon", "", Centre, {0, 20}, {170, 170});
-  card._amountFree = &ShadowedLabel(t, "AmountFree", "", SmallestTextSize, {1.0f, 0.0f}, {-70, 100}, {110, 40},
-                                    TextAnchor::MiddleRight);
+  card._amountFree = &CardLabel(t, "AmountFree", {1.0f, 0.0f}, {-70, 100}, {110, 40}, TextAnchor::MiddleRight);
   card._iconGold = &Picture(t, "Gold", "coin", {0.0f, 0.0f}, {36, 40}, {40, 40});
   card._iconGem = &Picture(t, "Gem", "gem", {0.0f, 0.0f}, {36, 40}, {40, 40});
-  card._coinReward = &ShadowedLabel(t, "CoinReward", "", SmallestTextSize, {0.0f, 0.0f}, {106, 40}, {90, 40});
+  card._coinReward = &CardLabel(t, "CoinReward", {0.0f, 0.0f}, {106, 40}, {90, 40});
   Picture(t, "Exp", "star", {1.0f, 0.0f}, {-112, 40}, {40, 40});
-  card._expReward = &ShadowedLabel(t, "ExpReward", "", SmallestTextSize, {1.0f, 0.0f}, {-48, 40}, {84, 40});
+  card._expReward = &CardLabel(t, "ExpReward", {1.0f, 0.0f}, {-48, 40}, {84, 40});
   Image& lock = Picture(t, "Lock", "rounded", Centre, {}, CardSize - Vector2{8, 8});
   lock.Tint = Color(0.05f, 0.05f, 0.1f, 0.62f);
   lock.PreserveAspect = false;
   Picture(lock.GetTransform(), "Padlock", "lock", Centre, {0, 20}, {96, 96});
   card._lockItem = &lock.GetGameObject();
-  // Above the lock: the level is what a locked card is waiting for.
-  card._level = &ShadowedLabel(t, "Level", "", SmallestTextSize, {0.0f, 0.0f}, {70, 100}, {110, 40});
-  card._level->Wrap = false;
-  Image& tagNew = Picture(t, "New", "button-red", TopRight, {-44, -84}, {76, 40});
+  // Above the lock, on a dark plate readable on either: the level is what a locked card waits for.
+  Image& levelPlate = Picture(t, "LevelPlate", "rounded-small", {0.0f, 0.0f}, {70, 100}, {104, 42});
+  levelPlate.Tint = Color(0.12f, 0.1f, 0.16f, 0.85f);
+  levelPlate.PreserveAspect = false;
+  card._level = &ShadowedLabel(levelPlate.GetTransform(), "Level", "", SmallestTextSize, Centre, {}, {100, 40},
+                               TextAnchor::MiddleCenter);
+  Image& tagNew = Picture(t, "New", "button-red", TopRight, {-52, -84}, {92, 44});
   tagNew.PreserveAspect = false;
-  ShadowedLabel(tagNew.GetTransform(), "Text", "NEW", SmallestTextSize * 0.8f, Centre, {}, {76, 40}, TextAnchor::MiddleCenter)
-      .MinFontSize = SmallestTextSize * 0.8f;
+  ShadowedLabel(tagNew.GetTransform(), "Text", "NEW", SmallestTextSize, Centre, {}, {92, 44}, TextAnchor::MiddleCenter);
   card._tagNew = &tagNew.GetGameObject();
   Image& highlight = Picture(t, "Highlight", "rounded", Centre, {}, CardSize);
   highlight.Tint = Gold.WithAlpha(0.3f);
@@ -87,9 +99,9 @@ ShopBuildingItem& CreateCard(Transform& parent) {
 void BuildTabs(Transform& panel, BuildingShop& shop) {
   static constexpr const char* names[] = {"All", "Leisure", "Town", "Fame", "Other"};
   for (int i = 0; i <= BuildingFactory::TabCount; ++i) {
-    Button& button = ReadableButton(panel, names[i], "button-blue", names[i], TopLeft, {130.0f + 200.0f * float(i), -56},
-                                    {188, 70});
-    Image& highlight = Picture(button.GetTransform(), "Selected", "white", Bottom, {0, 4}, {168, 8});
+    Button& button = ReadableButton(panel, names[i], "button-blue", names[i], TopLeft, {104.0f + 172.0f * float(i), -56},
+                                    {160, 70});
+    Image& highlight = Picture(button.GetTransform(), "Selected", "white", Bottom, {0, 4}, {140, 8});
     highlight.Tint = Gold;
     highlight.PreserveAspect = false;
     highlight.GetGameObject().SetActive(false);
@@ -101,11 +113,10 @@ void BuildTabs(Transform& panel, BuildingShop& shop) {
   }
 }
 
-void BuildCardList(Transform& panel, BuildingShop& shop, float paneWidth) {
+RectTransform& BuildCardList(Transform& panel, BuildingShop& shop) {
   Image& viewport = UIFactory::CreateImage(panel, "Cards", "white");
   viewport.Tint = Color::Clear();  // catches drags between the cards
   RectTransform& view = viewport.Rect();
-  view.Stretch(24, 24, paneWidth + 48, 110);
   view.GetGameObject().AddComponent<RectMask>();
   RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
   content.SetAnchors({0, 1}, {1, 1});
@@ -121,18 +132,14 @@ void BuildCardList(Transform& panel, BuildingShop& shop, float paneWidth) {
   shop._scrollRectItemCollection = &scroll;
   shop._content = &content.GetGameObject();
   shop._uiItemBuilding = CreateCard;
+  return view;
 }
 
 // The picked building on the right: its thumbnail, its block count and the build button, which a
 // padlock covers while the building is locked.
-void BuildPreviewPane(Transform& panel, BuildingShop& shop, float width) {
+RectTransform& BuildPreviewPane(Transform& panel, BuildingShop& shop, float width) {
   Image& pane = UIFactory::CreateImage(panel, "Preview", "panel-dark", TopRight);
   pane.RaycastTarget = false;
-  RectTransform& rect = pane.Rect();
-  rect.SetAnchors({1, 0}, {1, 1});
-  rect.Pivot = {1.0f, 0.5f};
-  rect.SizeDelta = {width, -134};
-  rect.AnchoredPosition = {-24, -43};
   Transform& p = pane.GetTransform();
   shop._previewBuildingIcon = &Picture(p, "Icon", "", Top, {0, -190}, {320, 320});
   ShadowedLabel(p, "BlocksCaption", "Blocks", SmallestTextSize, Top, {-60, -390}, {160, 44});
@@ -149,6 +156,7 @@ void BuildPreviewPane(Transform& panel, BuildingShop& shop, float width) {
   lock.Tint = Color(0.05f, 0.05f, 0.1f, 0.55f);
   Picture(lock.GetTransform(), "Padlock", "lock", {0.0f, 0.5f}, {56, 0}, {60, 60});
   shop._lockBuyBuilding = &lock.GetGameObject();
+  return pane.Rect();
 }
 
 // The play screen's button beside the counters; it reports the opening before pushing the shop.
@@ -178,15 +186,16 @@ BuildingShop& BuildBuildingShop(UIManager& manager, const BuildingFactory& build
   shade.Tint = Color(0, 0, 0, 0.45f);
 
   Image& panel = UIFactory::CreateImage(root, "Panel", "panel", Centre);
-  panel.Rect().Stretch(30, 30, 30, 30);
+  // Clear of the advert banner along the bottom, which the shop shows.
+  panel.Rect().Stretch(30, 150, 30, 30);
   Transform& p = panel.GetTransform();
-  ShadowedLabel(p, "Title", "Buildings", 44, Top, {120, -56}, {300, 70}, TextAnchor::MiddleCenter).Rect().SetAnchors(
-      {1.0f, 1.0f}, {1.0f, 1.0f});
   shop._goBack = &ReadableButton(p, "Close", "button-red", "X", TopRight, {-50, -50}, {80, 80});
   BuildTabs(p, shop);
-  const float paneWidth = 440.0f;
-  BuildCardList(p, shop, paneWidth);
-  BuildPreviewPane(p, shop, paneWidth);
+  BuildingShopLayout& layout = panel.GetGameObject().AddComponent<BuildingShopLayout>();
+  layout.Panel = &panel.Rect();
+  layout.Cards = &BuildCardList(p, shop);
+  layout.Preview = &BuildPreviewPane(p, shop, layout.PaneWidth);
+  layout.Apply(false);
 
   GameObject& hint = ShadowedLabel(screens ? *screens : manager.GetTransform(), "PlaceBuildingHint",
                                    "Tap the ground where the building goes", 36, {0.5f, 0.0f}, {0, 260}, {900, 60},
