@@ -218,10 +218,7 @@ void ConnectBuildingShop(BuildingShop& shop, UIManager& manager, DataManager* da
     shop.ShowBanner = [ads] { ads->ShowBanner(); };
     shop.HideBanner = [ads] { ads->HideBanner(); };
   }
-  // The placement preview takes over from here once it exists.
-  shop.OpenPreview = [&shop] {
-    Log::Info("Building shop: picked building " + std::to_string(shop.GetCurrentBuilding()) + ", no placement preview yet");
-  };
+  // OpenPreview is left unset until the placement preview exists: the shop then only logs the pick.
   keys._buildingShop = manager.PushLink(&shop);
 }
 

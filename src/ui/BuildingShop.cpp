@@ -186,8 +186,12 @@ void BuildingShop::BuildingModel() {
   Analytics::AppEventTracker::PushActionUserInShopBuilding(card.Name, BuildingEvent::TYPE_BUILDING(_currentTabBuilding),
                                                            BuildingEvent::ACTION_TYPE::_start,
                                                            BuildingEvent::ACTION_NAME::_apply_build);
-  if (OpenPreview) OpenPreview();
-  else Log::Info("Building shop: no placement preview to hand " + card.Name + " to");
+  if (!OpenPreview) {
+    // No hint either: nothing would take it down again.
+    Log::Info("Building shop: no placement preview to hand " + card.Name + " to");
+    return;
+  }
+  OpenPreview();
   Show(_handTouchAnimation, true);
 }
 

@@ -52,7 +52,7 @@ class BuildingShop : public UIStack, public BuildingShopLink {
   std::function<void(const std::string& placement, std::function<void()> done)> ShowAdUnit;
   std::function<void()> ShowBanner;
   std::function<void()> HideBanner;
-  // Leaves the shop for the placement preview of the picked building.
+  // Leaves the shop for the placement preview of the picked building (unset: the pick is logged).
   std::function<void()> OpenPreview;
   Event<int> PlayAudio;
 

@@ -11,6 +11,7 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -282,6 +283,39 @@ TEST_F(BuildingShopTest, ReopeningKeepsTheTabSelectsItsFirstCardAndUnlocksReache
   EXPECT_TRUE(Shown(Card(0)._highlight));
   EXPECT_FALSE(Shown(Card(1)._highlight));
   EXPECT_FALSE(Card(1).IsLocked()) << "level 5 was reached while the shop was closed";
+}
+
+TEST_F(BuildingShopTest, OpeningAndSwitchingTabsScrollTheCardsBackToTheTop) {
+  // Enough cards for four rows, more than the list shows at once.
+  for (int i = 0; i < 12; ++i) {
+    BuildingData extra = buildings.BuildingDatas[0];
+    extra.Id = int(buildings.BuildingDatas.size());
+    extra.TagIndex = 2;
+    buildings.BuildingDatas.push_back(extra);
+  }
+  Open();
+  ScrollRect& list = *shop->_scrollRectItemCollection;
+  ASSERT_GT(list.ScrollRange(), 0.0f);
+  list.SetVerticalNormalizedPosition(0.0f);
+  Close();
+  Open();
+  RunFor(0.5);  // about twenty frames of glide
+  EXPECT_FLOAT_EQ(list.VerticalNormalizedPosition(), 1.0f) << "reopened";
+  list.SetVerticalNormalizedPosition(0.0f);
+  Tab(2);
+  RunFor(0.5);
+  EXPECT_FLOAT_EQ(list.VerticalNormalizedPosition(), 1.0f) << "another tab";
+}
+
+TEST_F(BuildingShopTest, WithoutAPlacementPreviewABuildOnlyLogsThePick) {
+  shop->OpenPreview = nullptr;
+  Open();
+  Pick(0);
+  LogCapture log;
+  shop->_purchase->Press();
+  EXPECT_FALSE(Shown(shop->_handTouchAnimation)) << "nothing would hide the hint again";
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].Text.find("Hut"), std::string::npos) << log.Lines()[0].Text;
 }
 
 }  // namespace
