@@ -10,10 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIFactory.h"
@@ -114,25 +112,11 @@ void BuildTabs(Transform& panel, BuildingShop& shop) {
 }
 
 RectTransform& BuildCardList(Transform& panel, BuildingShop& shop) {
-  Image& viewport = UIFactory::CreateImage(panel, "Cards", "white");
-  viewport.Tint = Color::Clear();  // catches drags between the cards
-  RectTransform& view = viewport.Rect();
-  view.GetGameObject().AddComponent<RectMask>();
-  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
-  content.SetAnchors({0, 1}, {1, 1});
-  content.Pivot = {0.5f, 1.0f};
-  content.SizeDelta = {0, 0};
-  GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
-  grid.CellSize = CardSize;
-  grid.Spacing = {20, 20};
-  grid.FitContent = true;
-  grid.CenterHorizontally = true;
-  ScrollRect& scroll = view.GetGameObject().AddComponent<ScrollRect>();
-  scroll.Content = &content;
+  ScrollRect& scroll = CreateScrollGrid(panel, "Cards", CardSize, {20, 20});
   shop._scrollRectItemCollection = &scroll;
-  shop._content = &content.GetGameObject();
+  shop._content = &scroll.Content->GetGameObject();
   shop._uiItemBuilding = CreateCard;
-  return view;
+  return *scroll.GetGameObject().GetComponent<RectTransform>();
 }
 
 // The picked building on the right: its thumbnail, its block count and the build button, which a

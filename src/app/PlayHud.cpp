@@ -12,10 +12,8 @@
 #include "app/WorldInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowLayout.h"
-#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -196,22 +194,9 @@ void BuildInventory(Transform& canvas, const ItemFactory& items, PlayHud& hud) {
   inventory._tabs.push_back(&tab);
   inventory._highlightTab.push_back(&tabHighlight);
 
-  Image& viewport = UIFactory::CreateImage(p, "Entries", "white");
-  viewport.Tint = Color::Clear();  // catches drags between the entries
-  RectTransform& view = viewport.Rect();
-  view.Stretch(24, 84, 24, 104);
-  view.GetGameObject().AddComponent<RectMask>();
-  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
-  content.SetAnchors({0, 1}, {1, 1});
-  content.Pivot = {0.5f, 1.0f};
-  content.SizeDelta = {0, 0};
-  GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
-  grid.CellSize = {116, 116};
-  grid.Spacing = {12, 12};
-  grid.FitContent = true;
-  grid.CenterHorizontally = true;
-  view.GetGameObject().AddComponent<ScrollRect>().Content = &content;
-  inventory._content = &content.GetGameObject();
+  ScrollRect& entries = CreateScrollGrid(p, "Entries", {116, 116}, {12, 12});
+  entries.GetGameObject().GetComponent<RectTransform>()->Stretch(24, 84, 24, 104);
+  inventory._content = &entries.Content->GetGameObject();
   inventory._itemFactory = &items;
   inventory._itemUIPrefab = [](Transform& parent) -> ItemUI& {
     Button& button = UIFactory::CreateButton(parent, "Entry", "card", "", Centre, {}, {116, 116});

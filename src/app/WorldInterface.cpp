@@ -5,10 +5,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/UIManager.h"
@@ -84,6 +87,25 @@ Label& ShadowedLabel(Transform& parent, const char* name, std::string text, floa
   label.ShadowColor = Color(0, 0, 0, 0.6f);
   label.Wrap = false;
   return label;
+}
+
+ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSize, Vector2 spacing) {
+  Image& viewport = UIFactory::CreateImage(parent, name, "white");
+  viewport.Tint = Color::Clear();
+  RectTransform& view = viewport.Rect();
+  view.GetGameObject().AddComponent<RectMask>();
+  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
+  content.SetAnchors({0, 1}, {1, 1});
+  content.Pivot = {0.5f, 1.0f};
+  content.SizeDelta = {0, 0};
+  GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
+  grid.CellSize = cellSize;
+  grid.Spacing = spacing;
+  grid.FitContent = true;
+  grid.CenterHorizontally = true;
+  ScrollRect& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+  scroll.Content = &content;
+  return scroll;
 }
 
 Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,

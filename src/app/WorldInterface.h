@@ -8,6 +8,7 @@ namespace Stonemere {
 
 class Button;
 class Canvas;
+class ScrollRect;
 class Transform;
 class Scene;
 class UIManager;
@@ -28,6 +29,9 @@ UIManager& BuildWorldInterface(Scene& scene);
 // A label with a soft shadow that keeps to one line.
 Label& ShadowedLabel(Transform& parent, const char* name, std::string text, float size, Vector2 anchor, Vector2 at,
                      Vector2 box, TextAnchor alignment = TextAnchor::MiddleLeft);
+// A scrolling grid under `parent`: a see-through viewport (it catches drags between the cells)
+// carrying the ScrollRect, masking a fitted, centred grid content anchored to its top.
+ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSize, Vector2 spacing);
 // A button whose label never fits itself below the smallest text size.
 Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
                        Vector2 at, Vector2 size);

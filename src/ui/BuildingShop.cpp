@@ -103,13 +103,7 @@ void BuildingShop::UnlockReached() {
 
 void BuildingShop::ClearCards() {
   _shopBuildingItems.clear();
-  if (!_content) return;
-  Transform& content = _content->GetTransform();
-  for (int i = content.ChildCount() - 1; i >= 0; --i) {
-    Transform* child = content.GetChild(i);
-    GameObject::Destroy(child->GetGameObject());
-    child->SetParent(nullptr);
-  }
+  DestroyChildren(_content);
 }
 
 void BuildingShop::ShowTabHighlight(int tab, bool visible) {

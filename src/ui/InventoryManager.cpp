@@ -49,13 +49,7 @@ void InventoryManager::BuildEntries() {
 void InventoryManager::ClearEntries() {
   _currentListItem.clear();
   if (CurrentHoldingItemUI && !CurrentHoldingItemUI->IsInToolbar) CurrentHoldingItemUI = nullptr;
-  if (!_content) return;
-  Transform& content = _content->GetTransform();
-  for (int i = content.ChildCount() - 1; i >= 0; --i) {
-    Transform* child = content.GetChild(i);
-    GameObject::Destroy(child->GetGameObject());
-    child->SetParent(nullptr);
-  }
+  DestroyChildren(_content);
 }
 
 void InventoryManager::ShowTabHighlight(int tab, bool visible) {

@@ -6,6 +6,7 @@
 
 namespace Stonemere {
 
+class GameObject;
 class UIManager;
 
 // A screen: one scene object the screen stack shows while it is on top. Screens learn that they
@@ -26,6 +27,10 @@ class UIStack : public Component {
   UIManager* Manager() const { return _uiManager; }
 
  protected:
+  // Destroys the children of a list's content, last first, detached at once so that a list
+  // rebuilt in the same frame starts empty.
+  static void DestroyChildren(GameObject* content);
+
   UIManager* _uiManager = nullptr;
   int _id = -1;
 };
