@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ class BuildingShopTest : public Testing::UITest {
     data->UserData.ListBuildingUnlocks = {{0, 1, 1, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 2, 0, 1}};
     shop->_dataManager = data;
     shop->OpenPreview = [this] { previews.push_back(shop->GetCurrentBuilding()); };
+    shop->PlayAudio.Add([this](int id) { sounds.push_back(id); });
+    shop->ShowBanner = [this] { banner = true; };
+    shop->HideBanner = [this] { banner = false; };
     manager->InitUI();
     RunFor(2.1);
   }
@@ -135,7 +139,8 @@ class BuildingShopTest : public Testing::UITest {
   UIStack* shortage = nullptr;
   DataManager* data = nullptr;
   std::vector<std::pair<TypeCoin, FROM>> shortages;
-  std::vector<int> previews;
+  std::vector<int> previews, sounds;
+  bool banner = false;
 };
 
 TEST_F(BuildingShopTest, EachTabListsItsCategoryWithTheLevelLockAndMovesTheHighlight) {
@@ -169,6 +174,7 @@ TEST_F(BuildingShopTest, TabChangesReportTheirCategoryAndSelectionsTheTabNumber)
   sender.Events.clear();
   Tab(2);
   Card(1)._select->Press();
+  EXPECT_EQ(sounds, (std::vector<int>{0, 0})) << "the tab and the card click";
   const std::vector<Parameters> events = BuildingEvents();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(Field(events.front(), "action_name"), "_select_type_building");
@@ -283,6 +289,26 @@ TEST_F(BuildingShopTest, ReopeningKeepsTheTabSelectsItsFirstCardAndUnlocksReache
   EXPECT_TRUE(Shown(Card(0)._highlight));
   EXPECT_FALSE(Shown(Card(1)._highlight));
   EXPECT_FALSE(Card(1).IsLocked()) << "level 5 was reached while the shop was closed";
+}
+
+TEST_F(BuildingShopTest, TheShopRefreshesOnceItsAdvertIsOverAndShowsTheBannerWhileOnTop) {
+  std::vector<std::string> placements;
+  std::function<void()> advertDone;
+  shop->ShowAdUnit = [&](const std::string& placement, std::function<void()> done) {
+    placements.push_back(placement);
+    advertDone = std::move(done);
+  };
+  Open();
+  advertDone();
+  EXPECT_TRUE(banner);
+  Close();
+  EXPECT_FALSE(banner);
+  data->UserData.Level = 5;
+  Open();
+  EXPECT_EQ(placements, (std::vector<std::string>{"Open Building Shop", "Open Building Shop"}));
+  EXPECT_TRUE(Card(2).IsLocked()) << "the advert is still up";
+  advertDone();
+  EXPECT_FALSE(Card(2).IsLocked());
 }
 
 TEST_F(BuildingShopTest, OpeningAndSwitchingTabsScrollTheCardsBackToTheTop) {
