@@ -12,10 +12,8 @@
 #include "app/WorldInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlowLayout.h"
-#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -34,29 +32,6 @@ namespace {
 
 const Vector2 TopLeft{0.0f, 1.0f}, TopRight{1.0f, 1.0f}, Centre{0.5f, 0.5f}, Bottom{0.5f, 0.0f};
 const Color Gold{1.0f, 0.86f, 0.3f, 1.0f};
-
-Label& ShadowedLabel(Transform& parent, const char* name, std::string text, float size, Vector2 anchor, Vector2 at,
-                     Vector2 box, TextAnchor alignment = TextAnchor::MiddleLeft) {
-  Label& label = UIFactory::CreateLabel(parent, name, std::move(text), size, anchor, at, box);
-  label.Alignment = alignment;
-  label.ShadowColor = Color(0, 0, 0, 0.6f);
-  label.Wrap = false;
-  return label;
-}
-
-}  // namespace
-
-// A button whose label never fits itself below the smallest text size.
-Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
-                       Vector2 at, Vector2 size) {
-  Button& button = UIFactory::CreateButton(parent, name, sprite, text, anchor, at, size);
-  if (Transform* child = button.GetTransform().Find("Text"))
-    if (Label* label = child->GetGameObject().GetComponent<Label>()) {
-      label->FontSize = std::max(label->FontSize, SmallestTextSize);
-      label->MinFontSize = SmallestTextSize;
-    }
-  return button;
-}
 
 // A bar whose fill grows from the left: a track picture with a "Fill" child. The track is
 // lighter than the dark panels it sits on, so an empty bar still shows where it is.
@@ -221,22 +196,9 @@ void BuildInventory(Transform& canvas, const ItemFactory& items, PlayHud& hud) {
   inventory._tabs.push_back(&tab);
   inventory._highlightTab.push_back(&tabHighlight);
 
-  Image& viewport = UIFactory::CreateImage(p, "Entries", "white");
-  viewport.Tint = Color::Clear();  // catches drags between the entries
-  RectTransform& view = viewport.Rect();
-  view.Stretch(24, 84, 24, 104);
-  view.GetGameObject().AddComponent<RectMask>();
-  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
-  content.SetAnchors({0, 1}, {1, 1});
-  content.Pivot = {0.5f, 1.0f};
-  content.SizeDelta = {0, 0};
-  GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
-  grid.CellSize = {116, 116};
-  grid.Spacing = {12, 12};
-  grid.FitContent = true;
-  grid.CenterHorizontally = true;
-  view.GetGameObject().AddComponent<ScrollRect>().Content = &content;
-  inventory._content = &content.GetGameObject();
+  ScrollRect& entries = CreateScrollGrid(p, "Entries", {116, 116}, {12, 12});
+  entries.GetGameObject().GetComponent<RectTransform>()->Stretch(24, 84, 24, 104);
+  inventory._content = &entries.Content->GetGameObject();
   inventory._itemFactory = &items;
   inventory._itemUIPrefab = [](Transform& parent) -> ItemUI& {
     Button& button = UIFactory::CreateButton(parent, "Entry", "card", "", Centre, {}, {116, 116});

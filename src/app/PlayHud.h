@@ -16,10 +16,8 @@ struct ItemFactory;
 struct Vector2;
 class Transform;
 
-// HUD pieces the screens built beside the HUD share: a button whose label never shrinks below
-// the smallest text size, and a bar whose fill grows from the left.
-Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
-                       Vector2 at, Vector2 size);
+// A bar whose fill grows from the left, shared by the screens built beside the HUD (their
+// readable buttons are in WorldInterface.h).
 Slider& CreateBar(Transform& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size);
 
 // What the player sees while playing, built into the world interface's screen stack: the play

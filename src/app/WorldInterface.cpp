@@ -1,10 +1,17 @@
 #include "app/WorldInterface.h"
 
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/UIManager.h"
@@ -71,6 +78,45 @@ UIManager& BuildWorldInterface(Scene& scene) {
 
   BuildLoadingPanel(scene, root.GetTransform());
   return manager;
+}
+
+Label& ShadowedLabel(Transform& parent, const char* name, std::string text, float size, Vector2 anchor, Vector2 at,
+                     Vector2 box, TextAnchor alignment) {
+  Label& label = UIFactory::CreateLabel(parent, name, std::move(text), size, anchor, at, box);
+  label.Alignment = alignment;
+  label.ShadowColor = Color(0, 0, 0, 0.6f);
+  label.Wrap = false;
+  return label;
+}
+
+ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSize, Vector2 spacing) {
+  Image& viewport = UIFactory::CreateImage(parent, name, "white");
+  viewport.Tint = Color::Clear();
+  RectTransform& view = viewport.Rect();
+  view.GetGameObject().AddComponent<RectMask>();
+  RectTransform& content = UIFactory::CreateRect(view.GetTransform(), "Content");
+  content.SetAnchors({0, 1}, {1, 1});
+  content.Pivot = {0.5f, 1.0f};
+  content.SizeDelta = {0, 0};
+  GridLayout& grid = content.GetGameObject().AddComponent<GridLayout>();
+  grid.CellSize = cellSize;
+  grid.Spacing = spacing;
+  grid.FitContent = true;
+  grid.CenterHorizontally = true;
+  ScrollRect& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+  scroll.Content = &content;
+  return scroll;
+}
+
+Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
+                       Vector2 at, Vector2 size) {
+  Button& button = UIFactory::CreateButton(parent, name, sprite, text, anchor, at, size);
+  if (Transform* child = button.GetTransform().Find("Text"))
+    if (Label* label = child->GetGameObject().GetComponent<Label>()) {
+      label->FontSize = std::max(label->FontSize, SmallestTextSize);
+      label->MinFontSize = SmallestTextSize;
+    }
+  return button;
 }
 
 }  // namespace Stonemere

@@ -1,8 +1,15 @@
 #pragma once
+#include <string>
+
+#include "platform/math/Vector2.h"
+#include "platform/ui/Label.h"
 
 namespace Stonemere {
 
+class Button;
 class Canvas;
+class ScrollRect;
+class Transform;
 class Scene;
 class UIManager;
 
@@ -18,5 +25,15 @@ void ScaleForReadableText(Canvas& canvas);
 // The world scene's interface layer: the screen stack with the play screen as screen 0, the
 // loading panel the world reports its start-up through, and the frames-per-second counter.
 UIManager& BuildWorldInterface(Scene& scene);
+
+// A label with a soft shadow that keeps to one line.
+Label& ShadowedLabel(Transform& parent, const char* name, std::string text, float size, Vector2 anchor, Vector2 at,
+                     Vector2 box, TextAnchor alignment = TextAnchor::MiddleLeft);
+// A scrolling grid under `parent`: a see-through viewport (it catches drags between the cells)
+// carrying the ScrollRect, masking a fitted, centred grid content anchored to its top.
+ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSize, Vector2 spacing);
+// A button whose label never fits itself below the smallest text size.
+Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
+                       Vector2 at, Vector2 size);
 
 }  // namespace Stonemere

@@ -1,6 +1,7 @@
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
 #include "app/CoinScreensBuilder.h"
+#include "app/BuildingShopBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
@@ -216,6 +217,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   const BuildingDialogs dialogs = BuildingDialogs::Build(hud, catalogs->Buildings);
   const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);
+  BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
@@ -233,6 +235,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   ConnectPlayer(player, keyboard, hud);
   BuildingSites& sites = BuildBuildingSites(scene, player, world);
   dialogs.Connect(player, sites, keyboard, data, ads);
+  ConnectBuildingShop(shop, screens, &data, ads, keyboard);
   AddHandTools(player, world);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/UIStack.h"
 
+#include "platform/engine/GameObject.h"
+
 namespace Stonemere {
 
 void UIStack::Init(UIManager* uiManager, int id) {

@@ -36,9 +36,11 @@
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
 #include "support/UITest.h"
+#include "ui/BuildingShop.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
+#include "ui/ShopBuildingItem.h"
 #include "ui/ToolBar.h"
 #include "ui/MiniMap.h"
 #include "ui/UIManager.h"
@@ -463,6 +465,40 @@ TEST_F(WorldSceneTest, TheGoldCounterAndALevelGainedSendTheirAnalyticsEvents) {
   EXPECT_EQ(sender.Events[0].Parameters, shop);
   EXPECT_EQ(sender.Events[1].Name, "level_status");
   EXPECT_EQ(sender.Events[1].Parameters, (Params{{"action_name", "_level_up"}, {"level", "1"}}));
+}
+
+TEST_F(WorldSceneTest, BAndThePlayScreensButtonOpenTheBuildingShopOnEveryCatalogBuilding) {
+  Testing::FakeAnalyticsSender sender;
+  GameObject& trackerObject = Create("TrackerController");
+  trackerObject.SetActive(false);
+  trackerObject.AddComponent<Analytics::TrackerController>().Senders = {&sender};
+  trackerObject.SetActive(true);
+  StartWorld();
+  auto* shop = scene().FindObjectOfType<BuildingShop>(true);
+  ASSERT_NE(shop, nullptr);
+  Key("b");
+  ASSERT_EQ(manager->Top(), shop);
+  const std::vector<BuildingData>& catalog = GameCatalogs::Shared()->Buildings.BuildingDatas;
+  ASSERT_EQ(shop->Items().size(), catalog.size());
+  const int level = DataManager::Instance()->UserData.Level;
+  for (const ShopBuildingItem* card : shop->Items())
+    EXPECT_EQ(card->IsLocked(), level < catalog[std::size_t(card->ID)].LevelUnlock) << card->Name;
+  EXPECT_EQ(shop->GetCurrentBuilding(), 0);
+  EXPECT_EQ(shop->GetModelDefinition(), catalog[0].ModelDefinition.get());
+  shop->_goBack->Press();
+  Step();
+  ASSERT_EQ(manager->Top(), manager->_prefabUIStack[0]);
+  sender.Events.clear();
+  GameObject* open = scene().Find("BuildingShopButton");
+  ASSERT_NE(open, nullptr);
+  open->GetComponent<Button>()->Press();
+  Step();
+  EXPECT_EQ(manager->Top(), shop);
+  ASSERT_FALSE(sender.Events.empty());
+  EXPECT_EQ(sender.Events[0].Name, "force_popup");
+  using Params = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(sender.Events[0].Parameters,
+            (Params{{"pop_up_name", "Open building shop"}, {"action_name", "_open"}, {"button_name", "_buttonBuildingShop"}}));
 }
 
 // The road of one building in the real scene: started at 90 degrees where the preview would
