@@ -33,6 +33,8 @@ namespace {
 const Vector2 TopLeft{0.0f, 1.0f}, TopRight{1.0f, 1.0f}, Centre{0.5f, 0.5f}, Bottom{0.5f, 0.0f};
 const Color Gold{1.0f, 0.86f, 0.3f, 1.0f};
 
+}  // namespace
+
 // A bar whose fill grows from the left: a track picture with a "Fill" child. The track is
 // lighter than the dark panels it sits on, so an empty bar still shows where it is.
 Slider& CreateBar(Transform& parent, const char* name, Vector2 anchor, Vector2 at, Vector2 size) {
