@@ -2,6 +2,7 @@
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
+#include "app/PreviewBuilder.h"
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
@@ -181,7 +182,7 @@ GameObject& BuildNextCellMarker(Scene& scene, VoxelWorld& world) {
 }
 
 // Laying, filling, finishing and removing buildings, beside the player that owns them.
-void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
+BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
   GameObject& object = scene.CreateObject("Buildings");
   BuildingSites& sites = BuildingSites::AddTo(object, player, DataManager::HasInstance() ? DataManager::Instance() : nullptr);
   sites._highlightAutoBuilding = &BuildNextCellMarker(scene, world);
@@ -190,6 +191,7 @@ void BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) 
   player.BuildTap = [&sites](Vector2 tap) { sites.Tap(tap); };
   // Timed completions the last run left unfinished start again a little after start-up.
   if (DataManager::HasInstance()) DataManager::Instance()->BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });
+  return sites;
 }
 
 }  // namespace
@@ -223,7 +225,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   BuildDataManager(scene, world, *catalogs, hud, ads);
   ConnectPlayer(player, keyboard, hud);
-  BuildBuildingSites(scene, player, world);
+  BuildBuildingPreview(scene, player, BuildBuildingSites(scene, player, world), screens, world);
   AddHandTools(player, world);
 }
 
