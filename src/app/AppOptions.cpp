@@ -31,6 +31,9 @@ const char* AppOptions::HelpText() {
          "                     faster than real time)\n"
          "  --show-ad KIND     show an advert (interstitial, rewarded or banner) as soon as one\n"
          "                     has loaded, to look at it\n"
+         "  --preview-building ID\n"
+         "                     open the placement preview on catalog building ID whenever the\n"
+         "                     play screen shows (to look at the preview without the shop)\n"
          "  --help             show this text\n";
 }
 
@@ -102,6 +105,10 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
           z > most)
         return "--spawn needs two whole numbers, the column's X and Z";
       out.SpawnColumn = Vector2Int{int(x), int(z)};
+    } else if (arg == "--preview-building") {
+      if (!value(v) || !ParseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max())
+        return "--preview-building needs a catalog id (a whole number from 0)";
+      out.PreviewBuilding = int(n);
     } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak") {
       const long most = arg == "--frames" || arg == "--soak" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
       if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";

@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<Vector2Int> SpawnColumn;  // the world's player starts over this column (x, z)
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   std::string ShowAd;  // "interstitial", "rewarded" or "banner": shown as soon as one has loaded
+  std::optional<int> PreviewBuilding;  // catalog id the placement preview keeps opening on
   bool ShowHelp = false;
 
   // Parses argv; returns an error message for bad input.

@@ -13,6 +13,7 @@
 
 #include "app/AdvertPreview.h"
 #include "app/Advertising.h"
+#include "app/BuildingPreviewOpener.h"
 #include "app/AnalyticsSenders.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
@@ -130,6 +131,10 @@ bool Application::Start() {
     AdvertPreview& preview = _engine->Scenes().PersistentScene().CreateObject("AdvertPreview").AddComponent<AdvertPreview>();
     preview.Ads = &ads;
     preview.Kind = _options.ShowAd;
+  }
+  if (_options.PreviewBuilding) {
+    GameObject& opener = _engine->Scenes().PersistentScene().CreateObject("BuildingPreviewOpener");
+    opener.AddComponent<BuildingPreviewOpener>().CatalogId = *_options.PreviewBuilding;
   }
 
   // An unknown first scene is refused before a window opens, with the names that exist.
