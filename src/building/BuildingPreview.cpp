@@ -21,7 +21,9 @@ namespace Stonemere {
 namespace {
 const Color PreviewColor{0.55f, 0.85f, 1.0f, 0.5f};
 constexpr float PlateThickness = 0.05f;
-constexpr float PlateLift = 0.1f;
+// The model's lowest layer takes the place of the tapped ground block: the plate lies on top of
+// that layer, where the ground shows, not inside the block.
+constexpr float PlateLift = 1.1f;
 
 // The highlight turns its model about the origin's corner, the placed building about the middle
 // of its origin cell: this is where the highlight goes so that both cover the same cells.
