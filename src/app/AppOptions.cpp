@@ -37,6 +37,9 @@ const char* AppOptions::HelpText() {
          "                     the building progress bar (progress) once the world is up\n"
          "  --level-up N       gain N levels once the play screen is up, to look at the level-up\n"
          "                     popup\n"
+         "  --preview-building ID\n"
+         "                     open the placement preview on catalog building ID whenever the\n"
+         "                     play screen shows (to look at the preview without the shop)\n"
          "  --help             show this text\n";
 }
 
@@ -116,6 +119,11 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       out.SpawnColumn = Vector2Int{int(x), int(z)};
     } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak" ||
                arg == "--level-up") {
+    } else if (arg == "--preview-building") {
+      if (!value(v) || !ParseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max())
+        return "--preview-building needs a catalog id (a whole number from 0)";
+      out.PreviewBuilding = int(n);
+    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak") {
       const long most = arg == "--frames" || arg == "--soak" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
       if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";
       if (arg == "--width") out.Width = int(n);

@@ -28,6 +28,7 @@ struct AppOptions {
   std::string ShowAd;  // "interstitial", "rewarded" or "banner": shown as soon as one has loaded
   std::string ShowDialog;  // "complete", "finish", "remove", "map" or "progress": shown once the world is up
   int LevelUp = 0;  // levels the player gains once the play screen is up, to look at the level-up popup
+  std::optional<int> PreviewBuilding;  // catalog id the placement preview keeps opening on
   bool ShowHelp = false;
 
   // Parses argv; returns an error message for bad input.

@@ -16,6 +16,7 @@
 #include "app/LevelUpPreview.h"
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
+#include "app/BuildingPreviewOpener.h"
 #include "app/AnalyticsSenders.h"
 #include "app/HeavyAutoSave.h"
 #include "app/SceneBuilders.h"
@@ -139,6 +140,10 @@ bool Application::Start() {
   }
   if (_options.LevelUp > 0)
     _engine->Scenes().PersistentScene().CreateObject("LevelUpPreview").AddComponent<LevelUpPreview>().Levels = _options.LevelUp;
+  if (_options.PreviewBuilding) {
+    GameObject& opener = _engine->Scenes().PersistentScene().CreateObject("BuildingPreviewOpener");
+    opener.AddComponent<BuildingPreviewOpener>().CatalogId = *_options.PreviewBuilding;
+  }
 
   BuildingDialogs::PreviewOnStart = _options.ShowDialog;
   // An unknown first scene is refused before a window opens, with the names that exist.

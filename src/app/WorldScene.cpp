@@ -6,6 +6,7 @@
 #include "app/PlayerRig.h"
 #include "app/PlayHud.h"
 #include "app/PopupLevelBuilder.h"
+#include "app/PreviewBuilder.h"
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/WorldInterface.h"
@@ -236,6 +237,9 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   BuildingSites& sites = BuildBuildingSites(scene, player, world);
   dialogs.Connect(player, sites, keyboard, data, ads);
   ConnectBuildingShop(shop, screens, &data, ads, keyboard);
+  // The shop's build button hands its pick to the placement preview.
+  BuildBuildingPreview(scene, player, sites, screens, world)._buildingShop = &shop;
+  shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
   AddHandTools(player, world);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
 #include "building/TimedBuilding.h"
 #include "building/ToolBarLink.h"
@@ -62,6 +63,14 @@ void PlayerActions::BeginBuilding(int idBuilding) {
 
 void PlayerActions::BeginRemoveBuilding(int idBuilding) {
   if (_timedBuilding) _timedBuilding->BeginRemoveBuilding(idBuilding);
+}
+
+void PlayerActions::ChangeModeCameraPreviewBuilding() {
+  if (_buildingPreview) _buildingPreview->ChangeModeCameraPreviewBuilding();
+}
+
+void PlayerActions::ModelPreviewCancel() {
+  if (_buildingPreview) _buildingPreview->ModelPreviewCancel();
 }
 
 void PlayerActions::ShowTools() {

@@ -7,6 +7,7 @@
 
 namespace Stonemere {
 
+class BuildingPreview;
 class BuildingSites;
 class GameObject;
 class TimedBuilding;
@@ -30,6 +31,7 @@ class PlayerActions : public PlayerManager {
   ToolBarLink* _toolBar = nullptr;  // the bar blocks are placed from
   BuildingSites* _buildingSites = nullptr;  // laying, filling and finishing buildings
   TimedBuilding* _timedBuilding = nullptr;  // paid completion and removal
+  BuildingPreview* _buildingPreview = nullptr;  // where a building picked in the shop will stand
   float MaxDistance = 100.0f;        // reach of the building, mining and tool rays
   float PlaceReach = 5.0f;           // reach of single-block placement
   float PushOutDistanceSqr = 0.25f;  // a block placed this close to the camera pushes the player out
@@ -53,6 +55,9 @@ class PlayerActions : public PlayerManager {
   void FinishBuilding() override { ModelBuildInProgress = false; }
   void BeginBuilding(int idBuilding);
   void BeginRemoveBuilding(int idBuilding);
+  // The shop's build button: enters the placement preview of the picked building (or leaves it).
+  void ChangeModeCameraPreviewBuilding();
+  void ModelPreviewCancel() override;
 
   // Swaps the tool in hand and switches the tool-bar slots on or off, then stores the action.
   void SetCurrentAction(Stonemere::CurrentAction value) override;

@@ -93,6 +93,32 @@ void PlayerManager::ToggleMiniMap(bool isOpen) {
   if (_goBackScreen) _goBackScreen();
 }
 
+void PlayerManager::UseBuildingCamera(bool on) {
+  if (on) {
+    for (GameObject* body : {_modelFirstPerson, _modelThirdPerson})
+      if (body) body->SetActive(false);
+    if (_virtualCameraForBuilding) {
+      const Transform& body = GetTransform();
+      Vector3 ahead = body.Forward();
+      ahead.y = 0.0f;
+      ahead = ahead.SqrMagnitude() > 1e-6f ? ahead.Normalized() : Vector3{0.0f, 0.0f, 1.0f};
+      Transform& rig = _virtualCameraForBuilding->GetTransform();
+      rig.SetPosition(body.Position() + Vector3::Up() * _buildingCameraHeight - ahead * _buildingCameraBack);
+      rig.LookAt(body.Position() + ahead * _buildingCameraBack * 0.5f);
+      _virtualCameraForBuilding->SetActive(true);
+    }
+    if (_virtualCamera) _virtualCamera->SetActive(false);
+    ParentCameraUnder(_virtualCameraForBuilding);
+    if (Environment) Environment->SetFogDistance(800.0f);
+    return;
+  }
+  ShowModels();
+  if (_virtualCamera) _virtualCamera->SetActive(true);
+  if (_virtualCameraForBuilding) _virtualCameraForBuilding->SetActive(false);
+  ParentCameraUnder(_virtualCamera);
+  if (Environment) Environment->SetFogDistance(Environment->AutomaticFogDistance());
+}
+
 void PlayerManager::RotateCameraView() {
   InputControllerBase* input = Input();
   if (!input || !input->enabled() || !input->Focused || !_virtualCamera) return;

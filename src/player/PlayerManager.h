@@ -79,6 +79,8 @@ class PlayerManager : public CharacterControllerBase {
   // Camera tunables.
   float _rotationSmoothTime = 0.1f;
   float _rotationSpeed = 10.0f;
+  float _buildingCameraHeight = 14.0f;  // the building rig over the player
+  float _buildingCameraBack = 10.0f;    // and behind it
 
   // ---- State ----
   Stonemere::ModeCamera ModeCamera = Stonemere::ModeCamera::FirstPerson;
@@ -181,6 +183,9 @@ class PlayerManager : public CharacterControllerBase {
   // ---- Camera ----
   void ChangeModeCamera();
   void ToggleMiniMap(bool isOpen);
+  // The building preview's view: the building rig high behind the player, looking down ahead,
+  // with the body hidden and the fog pushed out; off gives the view back to the mode's rig.
+  void UseBuildingCamera(bool on);
   void RotateCameraView();
   void HandleRotationFirstPerson();
   void HandleRotationThirdPerson(float delta);

@@ -17,7 +17,7 @@ TEST(AppOptions, ReadsEveryFlag) {
   AppOptions o;
   ASSERT_FALSE(Parse({"--data-dir", "/tmp/d", "--width", "800", "--height", "600", "--frames", "5", "--screenshot",
                       "x.png", "--headless", "--touch", "--fullscreen", "--scene", "UiDemo", "--soak", "60", "--wall-clock",
-                      "--spawn", "-7", "5", "--heavy-auto-save", "--show-dialog", "finish"},
+                      "--spawn", "-7", "5", "--heavy-auto-save", "--show-dialog", "finish", "--preview-building", "2"},
                      o));
   EXPECT_TRUE(o.HeavyAutoSave);
   EXPECT_EQ(o.ShowDialog, "finish");
@@ -31,6 +31,7 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_TRUE(o.Headless && o.Touch && o.Fullscreen);
   EXPECT_EQ(o.StartScene, "UiDemo");
   EXPECT_EQ(o.SpawnColumn, (Vector2Int{-7, 5}));
+  EXPECT_EQ(o.PreviewBuilding, 2);
 }
 
 TEST(AppOptions, RejectsBadInputWithAMessage) {
@@ -38,7 +39,8 @@ TEST(AppOptions, RejectsBadInputWithAMessage) {
                                        {"--bogus"}, {"--data-dir"}, {"--width", "4294967295"},
                                        {"--frames", "99999999999999999999999"}, {"--soak", "0"},
                                        {"--spawn", "3"}, {"--spawn", "3", "north"}, {"--spawn", "3", "4294967296"},
-                                       {"--show-dialog", "shop"}}) {
+                                       {"--show-dialog", "shop"},
+                                       {"--preview-building"}, {"--preview-building", "-1"}, {"--preview-building", "well"}}) {
     AppOptions o;
     auto error = Parse(bad, o);
     ASSERT_TRUE(error.has_value()) << bad[0];

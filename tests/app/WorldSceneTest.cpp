@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/CatalogBuildingPick.h"
 #include "app/SceneBuilders.h"
 #include "building/AutoBuilding.h"
+#include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
+#include "building/TimedBuilding.h"
 #include "data/BuildingFrame.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
@@ -31,6 +34,7 @@
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Label.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "services/FakeAnalyticsSender.h"
@@ -40,6 +44,7 @@
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
+#include "ui/PreviewModelUI.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/ToolBar.h"
 #include "ui/MiniMap.h"
@@ -666,6 +671,178 @@ TEST_F(WorldSceneBuildingTest, ABuildingIsFilledByTapsPaysOnceRaisesTheLevelAndR
   RunFor(3.0);
   EXPECT_EQ(Data().UserData.Gold, float(well.GoldReward)) << "nothing is paid again";
   EXPECT_TRUE(dialogs.empty()) << "a building finished by hand has no timed completion to resume";
+}
+
+
+// The placement preview in the real scene, on the Well picked by its catalog id as the shop
+// would pick it.
+class WorldScenePreviewTest : public WorldSceneBuildingTest {
+ protected:
+  void StartPreview() {
+    StartBuildingWorld();
+    preview = scene().FindObjectOfType<BuildingPreview>();
+    previewBar = scene().FindObjectOfType<PreviewModelUI>(true);
+    ASSERT_TRUE(preview && previewBar);
+    pick.emplace(GameCatalogs::Shared()->Buildings, Well);
+    preview->_buildingShop = &*pick;
+    player()->ChangeModeCameraPreviewBuilding();
+    ASSERT_TRUE(preview->Active());
+    Step();
+  }
+  // Aims the preview at a voxel centre (world coordinates) the way a tap's target does.
+  void AnchorAt(Vector3d centre) {
+    VoxelHit& target = player()->Input()->TargetVoxelHitInfo;
+    target.VoxelIndex = 0;
+    target.VoxelCenter = centre;
+    target.Type = nullptr;
+    preview->ModelBuildPreviewUpdate(true);
+  }
+  // The anchor that puts the origin of an unturned Well at `origin` (scene coordinates).
+  Vector3d AnchorFor(Vector3 origin) {
+    return FloatingOrigin::SceneToWorld(origin) +
+           Vector3d{Model().sizeX / 2 + 0.5, 0.5 - Model().offsetY, Model().sizeZ / 2 + 0.5};
+  }
+  Vector3 PreviewOrigin() {
+    return FloatingOrigin::WorldToScene(BuildingPreview::PlacementOrigin(preview->Anchor(), Model(), preview->RotationDegrees()));
+  }
+  // The highlighted copy covers exactly the cells a start would lay.
+  void ExpectCopyCoversThePlacedCells() {
+    GameObject* copy = preview->PreviewObject();
+    ASSERT_TRUE(copy && copy->ActiveSelf());
+    const Transform& t = copy->GetTransform();
+    const BuildingFrame frame(Model(), PreviewOrigin(), preview->RotationDegrees());
+    const Vector3 half{0.5f, 0.5f, 0.5f};
+    for (int cell = 0; cell < int(Model().Cells.size()); ++cell) {
+      const Vector3Int local = Model().CellPosition(Model().Cells[std::size_t(cell)].voxelIndex);
+      const Vector3 drawn = t.Position() + t.Rotation() * (Vector3{float(local.x), float(local.y), float(local.z)} + half);
+      const Vector3 laid = frame.CellPosition(cell) + half;
+      ASSERT_LT((drawn - laid).Magnitude(), 1e-3f) << "cell " << cell << " at " << preview->RotationDegrees();
+    }
+  }
+  void ExpectPreviewLeft() {
+    EXPECT_FALSE(preview->Active());
+    EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::Build);
+    EXPECT_TRUE(player()->_virtualCamera->ActiveSelf());
+    EXPECT_FALSE(player()->_virtualCameraForBuilding->ActiveSelf());
+    EXPECT_EQ(player()->_camera->GetTransform().Parent(), &player()->_virtualCamera->GetTransform());
+    EXPECT_FALSE(preview->PreviewObject()->ActiveSelf());
+    EXPECT_FALSE(preview->WarningShown());
+    ASSERT_NE(manager->Top(), nullptr);
+    EXPECT_EQ(manager->Top()->ID(), 0);
+  }
+  int FinishPrice() { return int(Model().Cells.size()) * BuildingPreview::FinishGoldPerCell; }
+
+  std::optional<CatalogBuildingPick> pick;  // the catalogs load in SetUp
+  BuildingPreview* preview = nullptr;
+  PreviewModelUI* previewBar = nullptr;
+};
+
+TEST_F(WorldScenePreviewTest, TheBarFollowsTapsTurnsInQuarterTurnsAndCancelGivesTheViewBack) {
+  StartPreview();
+  EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::PreviewBuilding);
+  EXPECT_TRUE(player()->_virtualCameraForBuilding->ActiveSelf());
+  EXPECT_FALSE(player()->_virtualCamera->ActiveSelf());
+  EXPECT_EQ(manager->Top(), previewBar);
+  EXPECT_EQ(previewBar->_finishBuildingTextAmount->Text, "Finish Building\n" + std::to_string(FinishPrice()));
+  ExpectCopyCoversThePlacedCells();
+
+  // A tap on the ground re-anchors the copy in the frame of the tap.
+  const Vector3d before = preview->Anchor();
+  input.QueueMouseMotion({1100.0f, 640.0f}, {0, 0});
+  Step();
+  input.QueueMouseButton("leftButton", true);
+  Step();
+  const VoxelHit target = player()->Input()->TargetVoxelHitInfo;
+  ASSERT_TRUE(target.IsHit());
+  const bool plant = target.Type && target.Type->IsVegetation;
+  EXPECT_EQ(preview->Anchor(), (target.VoxelCenter - Vector3d{0.0, plant ? 1.0 : 0.0, 0.0}));
+  EXPECT_NE(preview->Anchor(), before);
+  ExpectCopyCoversThePlacedCells();
+  input.QueueMouseButton("leftButton", false);
+  Step();
+
+  const Vector3d anchor = preview->Anchor();
+  for (const int expected : {90, 180, 270, 0}) {
+    previewBar->_rotateBuildingPreview->Press();
+    EXPECT_EQ(preview->RotationDegrees(), expected);
+    ExpectCopyCoversThePlacedCells();
+  }
+  EXPECT_EQ(preview->Anchor(), anchor);
+
+  previewBar->_cancelBuildingPreview->Press();
+  ExpectPreviewLeft();
+  EXPECT_TRUE(Data().UserData.ListAutoBuildingSavings.empty());
+}
+
+// Touching a placed building's box counts as overlapping: the plate shows, start and pay to
+// finish refuse (the finishing gold comes back), and a spot one block off is free again.
+TEST_F(WorldScenePreviewTest, ThePlateShowsWhileTheBoxTouchesAPlacedBuildingAndStartRefuses) {
+  StartPreview();
+  const Vector3 at = player()->GetTransform().Position();
+  const Vector3 placed{std::floor(at.x) + 3.0f, std::floor(at.y - 0.85f), std::floor(at.z) + 3.0f};
+  preview->ModelPreviewCancel();
+  ASSERT_TRUE(sites->StartBuildingModel(placed, 0, Well));
+  player()->ChangeModeCameraPreviewBuilding();
+  ASSERT_TRUE(preview->Active());
+  const float sx = float(Model().sizeX);
+  struct Spot {
+    Vector3 origin;
+    bool overlaps;
+  } spots[] = {
+      {placed + Vector3{sx, 0, 0}, true},         {placed + Vector3{sx + 1.0f, 0, 0}, false},
+      {placed + Vector3{1, 0, 1}, true},          {placed - Vector3{sx, 0, 0}, true},
+      {placed + Vector3{0, 0, -sx - 1.0f}, false},
+  };
+  for (const Spot& spot : spots) {
+    AnchorAt(AnchorFor(spot.origin));
+    ASSERT_EQ(PreviewOrigin(), spot.origin);
+    EXPECT_EQ(preview->WarningShown(), spot.overlaps) << spot.origin.x - placed.x << ", " << spot.origin.z - placed.z;
+  }
+  AnchorAt(AnchorFor(placed + Vector3{sx, 0, 0}));
+  Data().UserData.Gold = float(FinishPrice() + 1000);
+  preview->Start();
+  previewBar->_finishBuildingButton->Press();
+  EXPECT_TRUE(preview->Active());
+  EXPECT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(Data().UserData.Gold, float(FinishPrice() + 1000));
+}
+
+TEST_F(WorldScenePreviewTest, StartPlacesTheBuildingWhereThePreviewStandsWithItsFirstGhosts) {
+  StartPreview();
+  previewBar->_rotateBuildingPreview->Press();
+  const Vector3 origin = PreviewOrigin();
+  previewBar->_startBuildingPreview->Press();
+  ExpectPreviewLeft();
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(Vector3(Building().x, Building().y, Building().z), origin);
+  EXPECT_EQ(Building().Rotation, 90);
+  EXPECT_EQ(Building().Id, Well);
+  ASSERT_EQ(Building().BitWaiting.size(), 2u);
+  for (const int cell : Building().BitWaiting) EXPECT_TRUE(world->GetBlockType(CellOf(cell)).ForAutoBuilding) << cell;
+  EXPECT_TRUE(sites->MarkerShown());
+}
+
+TEST_F(WorldScenePreviewTest, PayToFinishTakesTheGoldFirstOrOpensTheShortageFromThePlayScreen) {
+  StartPreview();
+  std::vector<std::pair<TypeCoin, FROM>> shortages;
+  Data().NotEnoughCoinSetCoinNeed.Add([&](TypeCoin type, FROM from) { shortages.emplace_back(type, from); });
+  Data().UserData.Gold = float(FinishPrice() - 1);
+  previewBar->_finishBuildingButton->Press();
+  ASSERT_EQ(shortages.size(), 1u);
+  EXPECT_EQ(shortages[0], std::make_pair(TypeCoin::Gold, FROM::_play_screen));
+  EXPECT_EQ(Data().UserData.Gold, float(FinishPrice() - 1));
+  EXPECT_TRUE(Data().UserData.ListAutoBuildingSavings.empty());
+  EXPECT_TRUE(preview->Active());
+
+  // With the gold the building is placed and its timed completion begins. The copy's own price
+  // comes after the finishing gold: with only that much left, it is not charged.
+  Data().UserData.Gold = float(FinishPrice());
+  previewBar->_finishBuildingButton->Press();
+  ExpectPreviewLeft();
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(Data().UserData.Gold, 0.0f);
+  EXPECT_TRUE(player()->_timedBuilding->CompletionRuns(0));
+  EXPECT_EQ(shortages.size(), 1u);
 }
 
 }  // namespace
