@@ -117,13 +117,12 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
           z > most)
         return "--spawn needs two whole numbers, the column's X and Z";
       out.SpawnColumn = Vector2Int{int(x), int(z)};
-    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak" ||
-               arg == "--level-up") {
     } else if (arg == "--preview-building") {
       if (!value(v) || !ParseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max())
         return "--preview-building needs a catalog id (a whole number from 0)";
       out.PreviewBuilding = int(n);
-    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak") {
+    } else if (arg == "--width" || arg == "--height" || arg == "--frames" || arg == "--soak" ||
+               arg == "--level-up") {
       const long most = arg == "--frames" || arg == "--soak" ? std::numeric_limits<long>::max() : std::numeric_limits<int>::max();
       if (!value(v) || !ParseInt(v, n) || n <= 0 || n > most) return std::string(arg) + " needs a positive whole number";
       if (arg == "--width") out.Width = int(n);

@@ -48,6 +48,7 @@
 #include "ui/ShopBuildingItem.h"
 #include "ui/ToolBar.h"
 #include "ui/MiniMap.h"
+#include "ui/NotEnoughCoin.h"
 #include "ui/UIManager.h"
 #include "world/SpawnSearch.h"
 
@@ -833,6 +834,10 @@ TEST_F(WorldScenePreviewTest, PayToFinishTakesTheGoldFirstOrOpensTheShortageFrom
   EXPECT_EQ(Data().UserData.Gold, float(FinishPrice() - 1));
   EXPECT_TRUE(Data().UserData.ListAutoBuildingSavings.empty());
   EXPECT_TRUE(preview->Active());
+  // The shortage dialog opened over the preview's bar; the player closes it.
+  ASSERT_NE(manager->Top(), nullptr);
+  EXPECT_NE(manager->Top()->GetGameObject().GetComponent<NotEnoughCoin>(), nullptr);
+  manager->GoBack();
 
   // With the gold the building is placed and its timed completion begins. The copy's own price
   // comes after the finishing gold: with only that much left, it is not charged.
