@@ -128,7 +128,7 @@ void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
   const float size = 1.0f + 2.0f * grow;
   const Vector3 offset = corner - view.CameraPosition;
   gpu.Run([program = _program->Linked(), vertexArray = _vertexArray, viewProjection = view.RelativeViewProjection,
-                    offset, size, c = highlight.HighlightColor, width = OutlinePixels(highlight.EdgeWidth)] {
+           offset, size, c = highlight.HighlightColor, width = OutlinePixels(highlight.EdgeWidth)] {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glUniform3f(program->Uniform("uOffset"), offset.x, offset.y, offset.z);

@@ -90,7 +90,7 @@ void UnderwaterPanel::Draw(const FrameView& view, ScenePass pass) {
   }
   if (!_built) return;
   gpu.Run([program = _program->Linked(), vertexArray = _vertexArray, inverse = view.ViewProjection.Inverse(),
-                    m = UnderWaterMat, time = view.Time] {
+           m = UnderWaterMat, time = view.Time] {
     glDisable(GL_DEPTH_TEST);
     program->Use();
     glUniformMatrix4fv(program->Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);

@@ -143,7 +143,7 @@ void WorldParticles::Draw(const FrameView& view, ScenePass pass) {
     }
   }
   gpu.Run([program = _program->Linked(), vertexArray = _vertexArray, buffer = _buffer,
-                    viewProjection = view.RelativeViewProjection, vertices = _vertices] {
+           viewProjection = view.RelativeViewProjection, vertices = _vertices] {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glDisable(GL_CULL_FACE);
