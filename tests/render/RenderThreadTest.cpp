@@ -126,6 +126,19 @@ TEST(RenderThreadTest, ARenderThreadThatTakesNothingIsStalledUntilItTakesAgain) 
   EXPECT_FALSE(gpu.Stalled());
 }
 
+TEST(RenderThreadTest, EachContextsQueueRecordsOnlyForItsOwnRenderThread) {
+  GpuCommands gpu, unwindowed;
+  Ran ran;
+  RenderThread thread(gpu, nullptr, nullptr);
+  thread.Start();
+  EXPECT_TRUE(gpu.Deferred());
+  EXPECT_FALSE(unwindowed.Deferred());
+  unwindowed.Keep(ran.Note("made"));
+  unwindowed.Release(ran.Note("deleted"));
+  EXPECT_EQ(ran.Names, (std::vector<std::string>{"made", "deleted"}));
+  thread.Stop();
+}
+
 TEST(RenderThreadTest, ANewerFrameReplacesTheWaitingOneWhichIsHandedBackToBeDestroyed) {
   GpuBatch waiting;
   Ran ran;
