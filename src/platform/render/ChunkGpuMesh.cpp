@@ -8,7 +8,7 @@
 namespace Stonemere {
 
 ChunkGpuMesh::~ChunkGpuMesh() {
-  GpuCommands::Release([gl = _gl] {
+  _gpu.Release([gl = _gl] {
     if (gl->VertexArray) glDeleteVertexArrays(1, &gl->VertexArray);
     if (gl->Texture) glDeleteTextures(1, &gl->Texture);
   });
@@ -70,7 +70,7 @@ void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName q
     _quads[std::size_t(p)] = mesh->QuadCount(MeshPass(p));
     total += _quads[std::size_t(p)];
   }
-  GpuCommands::Keep([gl = _gl, mesh = std::move(mesh), quadIndices = std::move(quadIndices), total, starts = _passStart] {
+  _gpu.Keep([gl = _gl, mesh = std::move(mesh), quadIndices = std::move(quadIndices), total, starts = _passStart] {
     if (!gl->VertexArray) {
       // No attributes: the vertex array only holds the corners' numbers.
       glGenVertexArrays(1, &gl->VertexArray);
@@ -103,7 +103,7 @@ void ChunkGpuMesh::Upload(std::shared_ptr<const ChunkMesh> mesh, SharedGpuName q
 
 int ChunkGpuMesh::DrawRange(MeshPass pass, int firstQuad, int quads) const {
   if (quads <= 0) return 0;
-  GpuCommands::Run([gl = _gl, first = _passStart[std::size_t(pass)] + firstQuad, quads] {
+  _gpu.Run([gl = _gl, first = _passStart[std::size_t(pass)] + firstQuad, quads] {
     BindQuads(gl->VertexArray, gl->Texture);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(std::uintptr_t(first) * 6 * sizeof(std::uint32_t)));
   });
@@ -140,7 +140,7 @@ int ChunkGpuMesh::DrawOpaque(unsigned faces) const {
     f = last + 1;
   }
   if (ranges.Count == 0) return 0;
-  GpuCommands::Run([gl = _gl, ranges] {
+  _gpu.Run([gl = _gl, ranges] {
     // OpenGL ES 3.0 has no multi-draw without an extension: there the ranges go one by one.
     static const bool multiDraw = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
     BindQuads(gl->VertexArray, gl->Texture);

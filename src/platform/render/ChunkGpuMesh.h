@@ -17,7 +17,7 @@ class ChunkGpuMesh {
  public:
   static constexpr int QuadsPerRow = 256;
 
-  ChunkGpuMesh() = default;
+  explicit ChunkGpuMesh(GpuCommands& gpu) : _gpu(gpu) {}
   ChunkGpuMesh(const ChunkGpuMesh&) = delete;
   ChunkGpuMesh& operator=(const ChunkGpuMesh&) = delete;
   ~ChunkGpuMesh();
@@ -48,6 +48,7 @@ class ChunkGpuMesh {
   };
   int DrawRange(MeshPass pass, int firstQuad, int quads) const;
 
+  GpuCommands& _gpu;
   std::shared_ptr<Objects> _gl = std::make_shared<Objects>();
   std::array<int, MeshPassCount> _quads{};
   std::array<int, MeshPassCount> _passStart{};  // first quad of each pass in the texture

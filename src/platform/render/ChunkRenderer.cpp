@@ -14,7 +14,6 @@
 #include "platform/render/ChunkMesher.h"
 #include "platform/render/ChunkShader.h"
 #include "platform/render/GlTextureArray.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/HighlightRenderer.h"
 #include "platform/render/WorldParticles.h"
 #include "platform/render/Renderer.h"
@@ -328,7 +327,7 @@ void ChunkRenderer::UploadFinished() {
   _inbox->clear();
   const bool gpu = EnsureGpu();
   // Finished meshes wait (and, with them, new meshing) while the render thread takes nothing.
-  if (gpu && GpuCommands::Stalled()) return;
+  if (gpu && _gpu->Stalled()) return;
   int uploads = 0;
   std::size_t used = 0;
   for (; used < _finished.size() && uploads < UploadsPerFrame; ++used) {
@@ -342,7 +341,7 @@ void ChunkRenderer::UploadFinished() {
     entry.OpaqueSides = f.Mesh->OpaqueSides;
     entry.Passages = f.Passages;
     if (gpu) {
-      if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>();
+      if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>(*_gpu);
       entry.Gpu->Upload(f.Mesh, _shader->QuadIndices());
     } else {
       entry.Kept = f.Mesh;
@@ -361,17 +360,18 @@ void ChunkRenderer::UploadFinished() {
 
 bool ChunkRenderer::EnsureGpu() {
   if (_shader) return true;
-  const Renderer* renderer = RendererOf(*this);
+  Renderer* renderer = RendererOf(*this);
   if (_gpuTried || !renderer || renderer->IsHeadless() || !_atlas) return false;
   _gpuTried = true;
-  auto shader = std::make_unique<ChunkShader>();
+  auto shader = std::make_unique<ChunkShader>(renderer->Gpu());
   std::string error;
   if (!shader->Init(error)) {
     Log::Error("Cannot build the chunk shader: " + error);
     return false;
   }
+  _gpu = &renderer->Gpu();
   _shader = std::move(shader);
-  _texture = std::make_unique<GlTextureArray>();
+  _texture = std::make_unique<GlTextureArray>(*_gpu);
   _texture->Upload(_atlas);
   return true;
 }
@@ -512,7 +512,7 @@ void ChunkRenderer::Draw(const FrameView& view, ScenePass pass) {
         // far ones are still being submitted.
         _quadsSinceFlush += entry->Quads[std::size_t(meshPass)];
         if (FlushQuads > 0 && _quadsSinceFlush >= FlushQuads) {
-          GpuCommands::Run([] { glFlush(); });
+          _gpu->Run([] { glFlush(); });
           _quadsSinceFlush = 0;
         }
       }

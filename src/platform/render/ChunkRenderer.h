@@ -23,6 +23,7 @@ class ChunkGpuMesh;
 class WorkerPool;
 class VoxelWorld;
 class ChunkShader;
+class GpuCommands;
 class GlTextureArray;
 
 // Draws the voxel world's chunks. Every frame it finds chunks around the camera that are new
@@ -198,6 +199,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   int _inFlight = 0;
   FrameStats _stats;
   bool _gpuTried = false;
+  GpuCommands* _gpu = nullptr;  // the renderer's queue, once the GPU objects are made
   std::unique_ptr<ChunkShader> _shader;
   std::unique_ptr<GlTextureArray> _texture;
   std::vector<std::pair<Vector3Int, const Entry*>> _visible;

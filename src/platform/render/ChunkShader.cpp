@@ -107,7 +107,7 @@ void main() {
 }  // namespace
 
 ChunkShader::~ChunkShader() {
-  GpuCommands::Release([indices = _quadIndices] {
+  _gpu.Release([indices = _quadIndices] {
     if (indices->Id) glDeleteBuffers(1, &indices->Id);
   });
 }
@@ -119,7 +119,7 @@ bool ChunkShader::Init(std::string& error) {
   for (int v = 0; v < VariantCount; ++v)
     if (!_variants[std::size_t(v)].Build(std::string("#version 330 core\n") + defines[v] + kVertex, fragment, error, "chunk shader"))
       return false;
-  GpuCommands::Keep([indices = _quadIndices] {
+  _gpu.Keep([indices = _quadIndices] {
     std::vector<std::uint32_t> quads;
     quads.reserve(std::size_t(MaxQuadsPerChunk) * 6);
     for (std::uint32_t q = 0; q < std::uint32_t(MaxQuadsPerChunk); ++q)
@@ -135,7 +135,7 @@ bool ChunkShader::Init(std::string& error) {
 void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArray& atlas, float waveAmplitude, bool models) {
   _waves = waveAmplitude != 0.0f;
   _current = models ? ModelVariant : _waves ? WavingChunks : Chunks;
-  GpuCommands::Run([program = _variants[std::size_t(_current)].Linked(), view, pass, waveAmplitude] {
+  _gpu.Run([program = _variants[std::size_t(_current)].Linked(), view, pass, waveAmplitude] {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, view.RelativeViewProjection.m);
     glUniform1f(program->Uniform("uTime"), view.Time);
@@ -163,7 +163,7 @@ void ChunkShader::Begin(const FrameView& view, MeshPass pass, const GlTextureArr
 }
 
 void ChunkShader::SetModel(const Matrix4x4& rotationAndScale, Color tint) {
-  GpuCommands::Run([program = _variants[std::size_t(_current)].Linked(), rotationAndScale, tint] {
+  _gpu.Run([program = _variants[std::size_t(_current)].Linked(), rotationAndScale, tint] {
     // Only the model variant has the matrix; GL ignores location -1 elsewhere.
     glUniformMatrix4fv(program->Uniform("uModel"), 1, GL_FALSE, rotationAndScale.m);
     glUniform4f(program->Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
@@ -172,7 +172,7 @@ void ChunkShader::SetModel(const Matrix4x4& rotationAndScale, Color tint) {
 
 void ChunkShader::SetChunk(Vector3 relativeCorner, Vector3 worldCorner) {
   // Only the wave reads the world position: without waves it need not change per chunk.
-  GpuCommands::Run([program = _variants[std::size_t(_current)].Linked(), relativeCorner, worldCorner, waves = _waves] {
+  _gpu.Run([program = _variants[std::size_t(_current)].Linked(), relativeCorner, worldCorner, waves = _waves] {
     glUniform3f(program->Uniform("uOffset"), relativeCorner.x, relativeCorner.y, relativeCorner.z);
     if (waves) glUniform3f(program->Uniform("uWorldCorner"), worldCorner.x, worldCorner.y, worldCorner.z);
   });

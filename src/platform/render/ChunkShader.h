@@ -21,7 +21,7 @@ class ChunkShader {
   // Every face of every voxel: a chunk can never need more.
   static constexpr int MaxQuadsPerChunk = 16 * 16 * 16 * 6;
 
-  ChunkShader() = default;
+  explicit ChunkShader(GpuCommands& gpu) : _gpu(gpu), _variants{{GlProgram(gpu), GlProgram(gpu), GlProgram(gpu)}} {}
   ChunkShader(const ChunkShader&) = delete;
   ChunkShader& operator=(const ChunkShader&) = delete;
   ~ChunkShader();
@@ -40,6 +40,7 @@ class ChunkShader {
 
  private:
   enum { Chunks, WavingChunks, ModelVariant, VariantCount };
+  GpuCommands& _gpu;
   std::array<GlProgram, VariantCount> _variants;
   int _current = Chunks;
   SharedGpuName _quadIndices = std::make_shared<GpuName>();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -57,18 +56,18 @@ GLuint Link(const std::string& vertexSource, const std::string& fragmentSource, 
 }  // namespace
 
 GlProgram::~GlProgram() {
-  GpuCommands::Release([handle = _handle] {
+  _gpu.Release([handle = _handle] {
     if (handle->Id) glDeleteProgram(handle->Id);
   });
 }
 
 bool GlProgram::Build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error,
                       const std::string& what) {
-  if (!GpuCommands::Deferred()) {
+  if (!_gpu.Deferred()) {
     _handle->Id = Link(vertexSource, fragmentSource, error);
     return _handle->Id != 0;
   }
-  GpuCommands::Keep([handle = _handle, vertexSource, fragmentSource, what] {
+  _gpu.Keep([handle = _handle, vertexSource, fragmentSource, what] {
     std::string failure;
     handle->Id = Link(vertexSource, fragmentSource, failure);
     if (!handle->Id) Log::Error("Cannot build the " + what + ": " + failure);

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/GpuCommands.h"
+
 namespace Stonemere {
 
 // A linked GL shader program. Sources are GLSL 330 core written within the GLES 3.0 subset.
-// The program itself lives where the GL context is (see GpuCommands): commands that draw
+// The program itself lives where the GL context is (its GpuCommands): commands that draw
 // with it take Linked() and use that when they run.
 class GlProgram {
  public:
@@ -23,7 +25,7 @@ class GlProgram {
     mutable std::vector<std::pair<const char*, int>> _uniforms;
   };
 
-  GlProgram() = default;
+  explicit GlProgram(GpuCommands& gpu) : _gpu(gpu) {}
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
   ~GlProgram();
@@ -36,6 +38,7 @@ class GlProgram {
   std::shared_ptr<const Handle> Linked() const { return _handle; }
 
  private:
+  GpuCommands& _gpu;
   std::shared_ptr<Handle> _handle = std::make_shared<Handle>();
 };
 

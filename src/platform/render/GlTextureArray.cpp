@@ -7,13 +7,13 @@
 namespace Stonemere {
 
 GlTextureArray::~GlTextureArray() {
-  GpuCommands::Release([texture = _texture] {
+  _gpu.Release([texture = _texture] {
     if (texture->Id) glDeleteTextures(1, &texture->Id);
   });
 }
 
 void GlTextureArray::Upload(std::shared_ptr<const BlockTextureAtlas> atlas) {
-  GpuCommands::Keep([texture = _texture, atlas = std::move(atlas)] {
+  _gpu.Keep([texture = _texture, atlas = std::move(atlas)] {
     if (!texture->Id) glGenTextures(1, &texture->Id);
     constexpr int size = BlockTextureAtlas::TileSize;
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture->Id);
@@ -31,7 +31,7 @@ void GlTextureArray::Upload(std::shared_ptr<const BlockTextureAtlas> atlas) {
 }
 
 void GlTextureArray::Bind(int unit) const {
-  GpuCommands::Run([texture = _texture, unit] {
+  _gpu.Run([texture = _texture, unit] {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture->Id);
   });

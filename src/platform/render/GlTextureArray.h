@@ -11,7 +11,7 @@ class BlockTextureAtlas;
 // (nearest) up close and smoothly filtered in the distance.
 class GlTextureArray {
  public:
-  GlTextureArray() = default;
+  explicit GlTextureArray(GpuCommands& gpu) : _gpu(gpu) {}
   GlTextureArray(const GlTextureArray&) = delete;
   GlTextureArray& operator=(const GlTextureArray&) = delete;
   ~GlTextureArray();
@@ -21,6 +21,7 @@ class GlTextureArray {
   void Bind(int unit) const;
 
  private:
+  GpuCommands& _gpu;
   SharedGpuName _texture = std::make_shared<GpuName>();
 };
 

@@ -7,16 +7,6 @@
 namespace Stonemere {
 
 namespace {
-struct Recorder {
-  RenderThread* Thread = nullptr;
-  GpuBatch Batch;
-  bool InFrame = false;
-};
-Recorder& TheRecorder() {
-  static Recorder recorder;
-  return recorder;
-}
-
 void MoveAll(std::vector<GpuBatch::Command>& to, std::vector<GpuBatch::Command>& from) {
   if (to.empty()) to = std::move(from);
   else for (GpuBatch::Command& c : from) to.push_back(std::move(c));
@@ -66,86 +56,68 @@ void GpuBatch::Clear() {
   HasFrame = false;
 }
 
-namespace {
-// Outside a frame commands go with what is kept. A frame whose hand-over missed comes first:
-// it was recorded before them.
-void AddKept(Recorder& r, GpuBatch::Command command) {
-  if (r.Batch.HasFrame) r.Batch.KeepFrame();
-  r.Batch.Kept.push_back(std::move(command));
+// A frame whose hand-over missed comes first: it was recorded before these commands.
+void GpuCommands::AddKept(Command command) {
+  if (_batch.HasFrame) _batch.KeepFrame();
+  _batch.Kept.push_back(std::move(command));
 }
-}  // namespace
 
 void GpuCommands::Run(Command command) {
-  Recorder& r = TheRecorder();
-  if (!r.Thread) command();
-  else if (r.InFrame) r.Batch.Frame.push_back(std::move(command));
-  else AddKept(r, std::move(command));
+  if (!_thread) command();
+  else if (_inFrame) _batch.Frame.push_back(std::move(command));
+  else AddKept(std::move(command));
 }
 
 void GpuCommands::Keep(Command command) {
-  Recorder& r = TheRecorder();
-  if (!r.Thread) command();
-  else if (r.InFrame) r.Batch.Kept.push_back(std::move(command));
-  else AddKept(r, std::move(command));
+  if (!_thread) command();
+  else if (_inFrame) _batch.Kept.push_back(std::move(command));
+  else AddKept(std::move(command));
 }
 
 void GpuCommands::Release(Command command) {
-  Recorder& r = TheRecorder();
-  if (!r.Thread) command();
-  else r.Batch.Released.push_back(std::move(command));
+  if (!_thread) command();
+  else _batch.Released.push_back(std::move(command));
 }
 
 void GpuCommands::Capture(Command command) {
-  Recorder& r = TheRecorder();
-  if (!r.Thread) command();
-  else r.Batch.Captures.push_back(std::move(command));
+  if (!_thread) command();
+  else _batch.Captures.push_back(std::move(command));
 }
 
 void GpuCommands::Show(Command command) {
-  Recorder& r = TheRecorder();
-  if (!r.Thread) command();
-  else r.Batch.Show = std::move(command);
+  if (!_thread) command();
+  else _batch.Show = std::move(command);
 }
 
-bool GpuCommands::Deferred() { return TheRecorder().Thread != nullptr; }
-
-bool GpuCommands::Stalled() {
-  const RenderThread* thread = TheRecorder().Thread;
-  return thread && thread->HandsWaiting() >= RenderThread::StalledAfterHands;
-}
+bool GpuCommands::Stalled() const { return _thread && _thread->HandsWaiting() >= RenderThread::StalledAfterHands; }
 
 void GpuCommands::BeginFrame() {
-  Recorder& r = TheRecorder();
   // A frame that could not be handed over is stale now; what it made, read or deleted still goes.
-  r.Batch.Frame.clear();
-  r.Batch.Show = nullptr;
-  r.Batch.HasFrame = false;
-  r.InFrame = true;
+  _batch.Frame.clear();
+  _batch.Show = nullptr;
+  _batch.HasFrame = false;
+  _inFrame = true;
 }
 
 void GpuCommands::EndFrame() {
-  Recorder& r = TheRecorder();
-  r.InFrame = false;
-  r.Batch.HasFrame = true;
+  _inFrame = false;
+  _batch.HasFrame = true;
   Hand();
 }
 
 void GpuCommands::Hand() {
-  Recorder& r = TheRecorder();
-  if (r.Thread && !r.Batch.Empty()) r.Thread->TryHand(r.Batch);
+  if (_thread && !_batch.Empty()) _thread->TryHand(_batch);
 }
 
 void GpuCommands::Attach(RenderThread* thread) {
-  Recorder& r = TheRecorder();
-  r.Batch.Clear();
-  r.InFrame = false;
-  r.Thread = thread;
+  _batch.Clear();
+  _inFrame = false;
+  _thread = thread;
 }
 
 void GpuCommands::Detach() {
-  Recorder& r = TheRecorder();
-  if (r.Thread && !r.Batch.Empty()) r.Thread->Hand(r.Batch);
-  r.Thread = nullptr;
+  if (_thread && !_batch.Empty()) _thread->Hand(_batch);
+  _thread = nullptr;
 }
 
 }  // namespace Stonemere

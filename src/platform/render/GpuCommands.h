@@ -38,46 +38,56 @@ struct GpuBatch {
   void Clear();
 };
 
-// Every GL call of the game goes through here. Without a render thread a command runs at once
-// on the calling thread, which holds the GL context. While a render thread runs, the main
-// thread records commands and hands them over once per frame (EndFrame) without waiting; the
-// render thread owns the context and runs them. Commands capture what they need by value: the
-// scene may change before they run. GPU objects keep their GL names in cells shared with the
-// commands, so a command still finds the name when its owner is gone.
+// Every GL call of one GL context goes through its queue. Without a render thread a command
+// runs at once on the calling thread, which holds the GL context. While a render thread runs,
+// the main thread records commands and hands them over once per frame (EndFrame) without
+// waiting; the render thread owns the context and runs them. Commands capture what they need
+// by value: the scene may change before they run. GPU objects keep their GL names in cells
+// shared with the commands, so a command still finds the name when its owner is gone.
 class GpuCommands {
  public:
   using Command = GpuBatch::Command;
 
+  GpuCommands() = default;
+  GpuCommands(const GpuCommands&) = delete;
+  GpuCommands& operator=(const GpuCommands&) = delete;
+
   // Drawing state and draws: part of the frame being recorded, or, outside BeginFrame and
   // EndFrame (drawing into textures), kept in order with the commands that make objects.
-  static void Run(Command command);
+  void Run(Command command);
   // Makes, fills or changes GPU objects that outlive the frame.
-  static void Keep(Command command);
+  void Keep(Command command);
   // Deletes GPU objects.
-  static void Release(Command command);
+  void Release(Command command);
   // Reads the frame's finished picture (a screenshot): runs after the frame drawn, even when
   // a newer frame replaces the one it was recorded with.
-  static void Capture(Command command);
+  void Capture(Command command);
   // Shows the frame (swaps buffers): the last command of the frame.
-  static void Show(Command command);
+  void Show(Command command);
 
   // True while a render thread runs the commands: they run later, elsewhere.
-  static bool Deferred();
+  bool Deferred() const { return _thread != nullptr; }
   // True while the render thread has not taken what was handed to it for a while: what is made
   // now would only pile up in memory, so uploads that can wait should.
-  static bool Stalled();
+  bool Stalled() const;
 
   // Main thread: Run commands between these two make the frame. A frame whose hand-over had to
   // wait (the render thread held the lock) is dropped when the next one begins.
-  static void BeginFrame();
-  static void EndFrame();
+  void BeginFrame();
+  void EndFrame();
 
   // Used by the render thread as it starts and stops.
-  static void Attach(RenderThread* thread);
-  static void Detach();
+  void Attach(RenderThread* thread);
+  void Detach();
 
  private:
-  static void Hand();
+  void Hand();
+  // Outside a frame commands go with what is kept.
+  void AddKept(Command command);
+
+  RenderThread* _thread = nullptr;
+  GpuBatch _batch;
+  bool _inFrame = false;
 };
 
 }  // namespace Stonemere

@@ -53,7 +53,7 @@ void main() {
 HighlightRenderer::~HighlightRenderer() {
   if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
-    GpuCommands::Release([vertexArray = _vertexArray, buffer = _buffer] {
+    renderer->Gpu().Release([vertexArray = _vertexArray, buffer = _buffer] {
       if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
       if (buffer->Id) glDeleteBuffers(1, &buffer->Id);
     });
@@ -87,11 +87,14 @@ void HighlightRenderer::LateUpdate() {
 void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
   if (pass != ScenePass::Overlay) return;
   VoxelWorld* world = World;
-  if (!world || !world->CurrentVoxelHighlight().Visible) return;
+  Renderer* renderer = RendererOf(*this);
+  if (!world || !world->CurrentVoxelHighlight().Visible || !renderer) return;
+  GpuCommands& gpu = renderer->Gpu();
   if (!_tried) {
     _tried = true;
     std::string error;
-    if (!_program.Build(kVertex, kFragment, error, "highlight shader")) {
+    _program = std::make_unique<GlProgram>(gpu);
+    if (!_program->Build(kVertex, kFragment, error, "highlight shader")) {
       Log::Error("Cannot build the highlight shader: " + error);
       return;
     }
@@ -104,7 +107,7 @@ void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
     std::vector<float> corners;
     for (const auto& face : faces)
       for (int i : {0, 1, 2, 0, 2, 3}) corners.insert(corners.end(), face[i], face[i] + 3);
-    GpuCommands::Keep([vertexArray = _vertexArray, buffer = _buffer, corners = std::move(corners)] {
+    gpu.Keep([vertexArray = _vertexArray, buffer = _buffer, corners = std::move(corners)] {
       glGenVertexArrays(1, &vertexArray->Id);
       glGenBuffers(1, &buffer->Id);
       glBindVertexArray(vertexArray->Id);
@@ -124,8 +127,8 @@ void HighlightRenderer::Draw(const FrameView& view, ScenePass pass) {
       Vector3d{highlight.Cell.x - grow, highlight.Cell.y - grow, highlight.Cell.z - grow});
   const float size = 1.0f + 2.0f * grow;
   const Vector3 offset = corner - view.CameraPosition;
-  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, viewProjection = view.RelativeViewProjection,
-                    offset, size, c = highlight.HighlightColor, width = OutlinePixels(highlight.EdgeWidth)] {
+  gpu.Run([program = _program->Linked(), vertexArray = _vertexArray, viewProjection = view.RelativeViewProjection,
+           offset, size, c = highlight.HighlightColor, width = OutlinePixels(highlight.EdgeWidth)] {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glUniform3f(program->Uniform("uOffset"), offset.x, offset.y, offset.z);

@@ -1,11 +1,11 @@
 #pragma once
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -39,7 +39,7 @@ class HighlightRenderer : public Component, public SceneDrawer {
     const void* Cells = nullptr;
     std::size_t Count = 0;
   };
-  GlProgram _program;
+  std::unique_ptr<GlProgram> _program;  // made with the renderer's queue on the first draw
   SharedGpuName _vertexArray = std::make_shared<GpuName>(), _buffer = std::make_shared<GpuName>();
   bool _tried = false;
   bool _built = false;  // the outline's program and cube are made (or on their way)

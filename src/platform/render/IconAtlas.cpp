@@ -8,7 +8,6 @@
 #include "platform/engine/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/ChunkGpuMesh.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/ChunkRenderer.h"
 #include "platform/render/ChunkShader.h"
 #include "platform/render/VoxelModelRenderer.h"
@@ -19,7 +18,7 @@ namespace Stonemere {
 
 IconAtlas::~IconAtlas() {
   if (!_framebuffer) return;
-  GpuCommands::Release([framebuffer = _framebuffer, texture = _texture, depth = _depth] {
+  _gpu.Release([framebuffer = _framebuffer, texture = _texture, depth = _depth] {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
     glDeleteRenderbuffers(1, &depth);
@@ -86,11 +85,11 @@ bool IconAtlas::Init() {
 int IconAtlas::DrawPending(ChunkRenderer* world) {
   if (_pending.empty() || !world || !world->Shader() || !world->Texture() || !world->Visuals()) return 0;
   // With a render thread the target was made in Init or not at all.
-  if (!_framebuffer && (GpuCommands::Deferred() || !Init())) {
+  if (!_framebuffer && (_gpu.Deferred() || !Init())) {
     _pending.clear();
     return 0;
   }
-  GpuCommands::Run([framebuffer = _framebuffer] {
+  _gpu.Run([framebuffer = _framebuffer] {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_SCISSOR_TEST);
@@ -112,7 +111,7 @@ int IconAtlas::DrawPending(ChunkRenderer* world) {
     ++drawn;
   }
   _pending.clear();
-  GpuCommands::Run([] {
+  _gpu.Run([] {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -124,7 +123,7 @@ int IconAtlas::DrawPending(ChunkRenderer* world) {
 void IconAtlas::DrawIcon(ChunkRenderer& world, const Request& request, int slot) {
   ChunkShader* shader = world.Shader();
   const int col = slot % Columns, row = slot / Columns;
-  GpuCommands::Run([col, row] {
+  _gpu.Run([col, row] {
     glViewport(col * IconSize, row * IconSize, IconSize, IconSize);
     glScissor(col * IconSize, row * IconSize, IconSize, IconSize);
     glClearColor(0, 0, 0, 0);
@@ -143,12 +142,12 @@ void IconAtlas::DrawIcon(ChunkRenderer& world, const Request& request, int slot)
   // Each block's mesh goes up once and is drawn in every pass it has faces in.
   std::vector<std::pair<Vector3, std::unique_ptr<ChunkGpuMesh>>> blocks;
   for (auto& [coord, mesh] : VoxelModelRenderer::MeshVoxels(request.Size, request.Voxels, *world.Visuals())) {
-    auto gpu = std::make_unique<ChunkGpuMesh>();
+    auto gpu = std::make_unique<ChunkGpuMesh>(_gpu);
     gpu->Upload(std::make_shared<ChunkMesh>(std::move(mesh)), shader->QuadIndices());
     blocks.emplace_back(Vector3{float(coord.x * 16), float(coord.y * 16), float(coord.z * 16)}, std::move(gpu));
   }
   for (MeshPass pass : {MeshPass::Opaque, MeshPass::Cutout, MeshPass::Transparent}) {
-    GpuCommands::Run([pass] { glDepthMask(pass == MeshPass::Transparent ? GL_FALSE : GL_TRUE); });
+    _gpu.Run([pass] { glDepthMask(pass == MeshPass::Transparent ? GL_FALSE : GL_TRUE); });
     shader->Begin(view, pass, *world.Texture(), 0.0f);
     for (const auto& [corner, gpu] : blocks) {
       if (gpu->QuadCount(pass) == 0) continue;
@@ -156,7 +155,7 @@ void IconAtlas::DrawIcon(ChunkRenderer& world, const Request& request, int slot)
       gpu->Draw(pass);
     }
   }
-  GpuCommands::Run([] {
+  _gpu.Run([] {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
   });

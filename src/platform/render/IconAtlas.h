@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/render/GpuCommands.h"
 #include "platform/ui/Sprite.h"
 #include "platform/voxel/Voxel.h"
 
@@ -25,7 +26,7 @@ class IconAtlas {
   static constexpr int Columns = 16;
   static constexpr int Capacity = Columns * Columns;
 
-  IconAtlas() = default;
+  explicit IconAtlas(GpuCommands& gpu) : _gpu(gpu) {}
   IconAtlas(const IconAtlas&) = delete;
   IconAtlas& operator=(const IconAtlas&) = delete;
   ~IconAtlas();
@@ -56,6 +57,7 @@ class IconAtlas {
   };
   void DrawIcon(ChunkRenderer& world, const Request& request, int slot);
 
+  GpuCommands& _gpu;
   std::vector<Request> _pending;
   std::unordered_map<std::string, std::unique_ptr<Sprite>> _sprites;
   std::unordered_map<std::string, int> _slots;

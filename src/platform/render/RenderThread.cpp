@@ -7,8 +7,8 @@
 
 namespace Stonemere {
 
-RenderThread::RenderThread(std::function<void()> attach, std::function<void()> detach)
-    : _attach(std::move(attach)), _detach(std::move(detach)) {}
+RenderThread::RenderThread(GpuCommands& commands, std::function<void()> attach, std::function<void()> detach)
+    : _commands(commands), _attach(std::move(attach)), _detach(std::move(detach)) {}
 
 RenderThread::~RenderThread() { Stop(); }
 
@@ -16,12 +16,12 @@ void RenderThread::Start() {
   if (Running()) return;
   _stopping = false;
   _thread = std::thread([this] { Loop(); });
-  GpuCommands::Attach(this);
+  _commands.Attach(this);
 }
 
 void RenderThread::Stop() {
   if (!Running()) return;
-  GpuCommands::Detach();
+  _commands.Detach();
   {
     std::lock_guard lock(_mutex);
     _stopping = true;

@@ -9,7 +9,8 @@
 
 namespace Stonemere {
 
-// The thread that owns the GL context and runs what the main thread records (GpuCommands).
+// The thread that owns the GL context and runs what the main thread records in the context's
+// queue (GpuCommands).
 // The main thread hands a batch over at the end of each frame and goes on at once: a frame
 // that is still waiting when the next arrives is replaced by it, so the picture drawn is
 // always the newest, while everything the frames made or deleted runs in order.
@@ -17,12 +18,13 @@ class RenderThread {
  public:
   // `attach` runs first on the new thread (it makes the GL context current there), `detach`
   // last (it lets go of the context, so another thread can take it).
-  RenderThread(std::function<void()> attach, std::function<void()> detach);
+  // `commands` is the queue of the context; it must outlive the thread.
+  RenderThread(GpuCommands& commands, std::function<void()> attach, std::function<void()> detach);
   ~RenderThread();
   RenderThread(const RenderThread&) = delete;
   RenderThread& operator=(const RenderThread&) = delete;
 
-  // From now on GpuCommands records instead of running.
+  // From now on the queue records instead of running.
   void Start();
   // Runs everything handed over or recorded, then ends the thread; commands run at once on
   // the calling thread again afterwards.
@@ -52,6 +54,7 @@ class RenderThread {
   void Loop();
   void HandLocked(GpuBatch& batch);
 
+  GpuCommands& _commands;
   std::function<void()> _attach, _detach;
   std::thread _thread;
   std::mutex _mutex;

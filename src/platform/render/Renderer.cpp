@@ -10,13 +10,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ThreadClock.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/RenderThread.h"
 #include "platform/render/Window.h"
 
 namespace Stonemere {
 
-Renderer::Renderer(Window* window, Engine& engine) : _window(window), _engine(engine) {}
+Renderer::Renderer(Window* window, Engine& engine)
+    : _window(window), _engine(engine), _gpu(window ? window->Commands() : _unwindowed), _sky(_gpu), _icons(_gpu) {}
 
 Renderer::~Renderer() {
   Finish();
@@ -41,7 +41,8 @@ bool Renderer::Init(std::string& error) {
   if (UseRenderThread) {
     Window* window = _window;
     window->ReleaseContext();
-    _thread = std::make_unique<RenderThread>([window] { window->TakeContext(); }, [window] { window->ReleaseContext(); });
+    _thread = std::make_unique<RenderThread>(
+        _gpu, [window] { window->TakeContext(); }, [window] { window->ReleaseContext(); });
     _thread->Start();
   }
   return true;
@@ -83,14 +84,14 @@ void Renderer::DrawFrame() {
   const auto start = std::chrono::steady_clock::now();
   const double startCpu = ThreadClock::CpuMs();
   _icons.DrawPending(_engine.GetChunkRenderer());
-  GpuCommands::BeginFrame();
+  _gpu.BeginFrame();
   _window->BeginFrame();
-  GpuCommands::Run([] {
+  _gpu.Run([] {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   });
   if (MakeView(_view)) {
-    GpuCommands::Run([] {
+    _gpu.Run([] {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
     });
@@ -105,18 +106,18 @@ void Renderer::DrawFrame() {
       }
       const bool blended = pass == ScenePass::Transparent || pass == ScenePass::Overlay;
       if (blended)
-        GpuCommands::Run([] {
+        _gpu.Run([] {
           glEnable(GL_BLEND);
           glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
           glDepthMask(GL_FALSE);
         });
       for (SceneDrawer* drawer : _drawers) drawer->Draw(_view, pass);
-      GpuCommands::Run([] {
+      _gpu.Run([] {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
       });
     }
-    GpuCommands::Run([] {
+    _gpu.Run([] {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
     });
@@ -135,7 +136,7 @@ void Renderer::SaveScreenshot(const std::filesystem::path& file, Window::Screens
 void Renderer::Present() {
   if (IsHeadless()) return;
   _window->Present();
-  GpuCommands::EndFrame();
+  _gpu.EndFrame();
 }
 
 }  // namespace Stonemere

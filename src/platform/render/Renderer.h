@@ -47,6 +47,9 @@ class Renderer {
   const RenderThread* Thread() const { return _thread.get(); }
   bool IsHeadless() const { return _window == nullptr; }
   Window* GetWindow() const { return _window; }
+  // The queue GPU objects and drawers record their GL commands in: the window's, or without a
+  // window one with no context, whose commands run at once and find no GL names to touch.
+  GpuCommands& Gpu() { return _gpu; }
 
   void AddDrawer(SceneDrawer* drawer);
   void RemoveDrawer(SceneDrawer* drawer);
@@ -82,6 +85,8 @@ class Renderer {
 
   Window* _window;
   Engine& _engine;
+  GpuCommands _unwindowed;
+  GpuCommands& _gpu;
   std::unique_ptr<RenderThread> _thread;
   SkyRenderer _sky;
   IconAtlas _icons;

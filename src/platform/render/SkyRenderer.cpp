@@ -41,18 +41,18 @@ const char* SkyRenderer::GradientFunction() { return kGradient; }
 bool SkyRenderer::Init(std::string& error) {
   const std::string fragment = std::string("#version 330 core\nprecision mediump float;\n") + kGradient + kFragment;
   if (!_program.Build(kVertex, fragment, error, "sky shader")) return false;
-  GpuCommands::Keep([vertexArray = _vertexArray] { glGenVertexArrays(1, &vertexArray->Id); });
+  _gpu.Keep([vertexArray = _vertexArray] { glGenVertexArrays(1, &vertexArray->Id); });
   return true;
 }
 
 SkyRenderer::~SkyRenderer() {
-  GpuCommands::Release([vertexArray = _vertexArray] {
+  _gpu.Release([vertexArray = _vertexArray] {
     if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
   });
 }
 
 void SkyRenderer::Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon) {
-  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, inverseViewProjection, top, horizon] {
+  _gpu.Run([program = _program.Linked(), vertexArray = _vertexArray, inverseViewProjection, top, horizon] {
     // At the far plane: with the depth test on it fills only what the scene left empty.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

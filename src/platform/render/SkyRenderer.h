@@ -17,11 +17,16 @@ class SkyRenderer {
   // their fog into exactly the sky behind them.
   static const char* GradientFunction();
 
+  explicit SkyRenderer(GpuCommands& gpu) : _gpu(gpu), _program(gpu) {}
+  SkyRenderer(const SkyRenderer&) = delete;
+  SkyRenderer& operator=(const SkyRenderer&) = delete;
+
   bool Init(std::string& error);
   ~SkyRenderer();
   void Draw(const Matrix4x4& inverseViewProjection, Color top, Color horizon);
 
  private:
+  GpuCommands& _gpu;
   GlProgram _program;
   SharedGpuName _vertexArray = std::make_shared<GpuName>();
 };

@@ -51,7 +51,7 @@ void main() {
 UnderwaterPanel::~UnderwaterPanel() {
   if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
-    GpuCommands::Release([vertexArray = _vertexArray] {
+    renderer->Gpu().Release([vertexArray = _vertexArray] {
       if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
     });
   }
@@ -76,19 +76,21 @@ void UnderwaterPanel::Draw(const FrameView& view, ScenePass pass) {
   renderer->Underwater.Colour = UnderWaterMat.UnderwaterFogColor;
   renderer->Underwater.Fog = {0.0f, UnderWaterMat.FogDistance * UnderWaterMat.FogDistance};
   if (pass != ScenePass::Overlay || renderer->IsHeadless()) return;
+  GpuCommands& gpu = renderer->Gpu();
   if (!_tried) {
     _tried = true;
     std::string error;
-    if (!_program.Build(kVertex, kFragment, error, "underwater overlay")) {
+    _program = std::make_unique<GlProgram>(gpu);
+    if (!_program->Build(kVertex, kFragment, error, "underwater overlay")) {
       Log::Error("Cannot build the underwater overlay: " + error);
     } else {
-      GpuCommands::Keep([vertexArray = _vertexArray] { glGenVertexArrays(1, &vertexArray->Id); });
+      gpu.Keep([vertexArray = _vertexArray] { glGenVertexArrays(1, &vertexArray->Id); });
       _built = true;
     }
   }
   if (!_built) return;
-  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, inverse = view.ViewProjection.Inverse(),
-                    m = UnderWaterMat, time = view.Time] {
+  gpu.Run([program = _program->Linked(), vertexArray = _vertexArray, inverse = view.ViewProjection.Inverse(),
+           m = UnderWaterMat, time = view.Time] {
     glDisable(GL_DEPTH_TEST);
     program->Use();
     glUniformMatrix4fv(program->Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);

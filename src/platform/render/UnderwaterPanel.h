@@ -1,10 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -37,7 +38,7 @@ class UnderwaterPanel : public Component, public SceneDrawer {
   void Draw(const FrameView& view, ScenePass pass) override;
 
  private:
-  GlProgram _program;
+  std::unique_ptr<GlProgram> _program;  // made with the renderer's queue on the first draw
   SharedGpuName _vertexArray = std::make_shared<GpuName>();
   bool _tried = false;
   bool _built = false;  // the overlay's program and vertex array are made (or on their way)

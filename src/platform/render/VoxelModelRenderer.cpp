@@ -101,9 +101,11 @@ void VoxelModelRenderer::Rebuild() {
     _meshes.push_back(std::move(mesh));
   }
   _gpu.clear();
-  if (ChunkShader* shader = world->Shader())
+  ChunkShader* shader = world->Shader();
+  Renderer* renderer = RendererOf(*this);
+  if (shader && renderer)
     for (std::size_t i = 0; i < _meshes.size(); ++i) {
-      Block block{_blockCoords[i], std::make_shared<ChunkGpuMesh>()};
+      Block block{_blockCoords[i], std::make_shared<ChunkGpuMesh>(renderer->Gpu())};
       block.Gpu->Upload(std::make_shared<ChunkMesh>(_meshes[i]), shader->QuadIndices());
       _gpu.push_back(std::move(block));
     }

@@ -10,7 +10,6 @@
 #include "backends/imgui_impl_sdl.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ImageFile.h"
-#include "platform/render/GpuCommands.h"
 #include "platform/render/InterfaceFont.h"
 #include "platform/render/InterfaceLists.h"
 
@@ -86,7 +85,7 @@ void Window::PumpEvents() {
 }
 
 void Window::SetVSync(bool on) {
-  GpuCommands::Keep([on] {
+  _commands.Keep([on] {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
   });
 }
@@ -101,7 +100,7 @@ void Window::UpdateDrawableSize() { SDL_GL_GetDrawableSize(_window, &_drawableWi
 
 void Window::BeginFrame() {
   UpdateDrawableSize();
-  GpuCommands::Run([w = _drawableWidth, h = _drawableHeight] { glViewport(0, 0, w, h); });
+  _commands.Run([w = _drawableWidth, h = _drawableHeight] { glViewport(0, 0, w, h); });
   ImGui_ImplOpenGL3_NewFrame();  // its GL objects were made at start-up, so this draws nothing
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -109,19 +108,19 @@ void Window::BeginFrame() {
 
 void Window::RenderInterface() {
   ImGui::Render();
-  GpuCommands::Run([lists = InterfaceLists(*ImGui::GetDrawData())]() mutable { lists.Draw(); });
+  _commands.Run([lists = InterfaceLists(*ImGui::GetDrawData())]() mutable { lists.Draw(); });
 }
 
 void Window::Present() {
-  GpuCommands::Show([window = _window] { SDL_GL_SwapWindow(window); });
+  _commands.Show([window = _window] { SDL_GL_SwapWindow(window); });
 }
 
 void Window::ReleaseContext() { SDL_GL_MakeCurrent(_window, nullptr); }
 
 void Window::TakeContext() { SDL_GL_MakeCurrent(_window, _glContext); }
 
-void Window::SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done) const {
-  GpuCommands::Capture([file, done = std::move(done), w = _drawableWidth, h = _drawableHeight] {
+void Window::SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done) {
+  _commands.Capture([file, done = std::move(done), w = _drawableWidth, h = _drawableHeight] {
     std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

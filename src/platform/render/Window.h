@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Event.h"
+#include "platform/render/GpuCommands.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -53,8 +54,10 @@ class Window {
   // Saves what has been drawn in the back buffer so far as a PNG, atomically, and then calls
   // `done` with the outcome (on the render thread, when one runs).
   using ScreenshotDone = std::function<void(bool saved, const std::string& error)>;
-  void SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done) const;
+  void SaveScreenshot(const std::filesystem::path& file, ScreenshotDone done);
   SDL_Window* Native() const { return _window; }
+  // The queue every GL command of this window's context goes through.
+  GpuCommands& Commands() { return _commands; }
 
   Event<const SDL_Event&> OnEvent;
 
@@ -62,6 +65,7 @@ class Window {
   Window() = default;
   void UpdateDrawableSize();
 
+  GpuCommands _commands;
   SDL_Window* _window = nullptr;
   void* _glContext = nullptr;
   bool _closeRequested = false;

@@ -48,7 +48,7 @@ WorldParticles::WorldParticles(const WorldParticles& other)
 WorldParticles::~WorldParticles() {
   if (Renderer* renderer = RendererOf(*this)) {
     renderer->RemoveDrawer(this);
-    GpuCommands::Release([vertexArray = _vertexArray, buffer = _buffer] {
+    renderer->Gpu().Release([vertexArray = _vertexArray, buffer = _buffer] {
       if (vertexArray->Id) glDeleteVertexArrays(1, &vertexArray->Id);
       if (buffer->Id) glDeleteBuffers(1, &buffer->Id);
     });
@@ -100,15 +100,18 @@ void WorldParticles::Advance(float dt) {
 void WorldParticles::Update() { Advance(Time::DeltaTime()); }
 
 void WorldParticles::Draw(const FrameView& view, ScenePass pass) {
-  if (pass != ScenePass::Transparent || _particles.empty()) return;
+  Renderer* renderer = RendererOf(*this);
+  if (pass != ScenePass::Transparent || _particles.empty() || !renderer) return;
+  GpuCommands& gpu = renderer->Gpu();
   if (!_tried) {
     _tried = true;
     std::string error;
-    if (!_program.Build(kVertex, kFragment, error, "particle shader")) {
+    _program = std::make_unique<GlProgram>(gpu);
+    if (!_program->Build(kVertex, kFragment, error, "particle shader")) {
       Log::Error("Cannot build the particle shader: " + error);
       return;
     }
-    GpuCommands::Keep([vertexArray = _vertexArray, buffer = _buffer] {
+    gpu.Keep([vertexArray = _vertexArray, buffer = _buffer] {
       glGenVertexArrays(1, &vertexArray->Id);
       glGenBuffers(1, &buffer->Id);
       glBindVertexArray(vertexArray->Id);
@@ -139,8 +142,8 @@ void WorldParticles::Draw(const FrameView& view, ScenePass pass) {
       _vertices.insert(_vertices.end(), {v.x, v.y, v.z, p.Tint.r, p.Tint.g, p.Tint.b, p.Tint.a * std::min(1.0f, fade * 2.0f)});
     }
   }
-  GpuCommands::Run([program = _program.Linked(), vertexArray = _vertexArray, buffer = _buffer,
-                    viewProjection = view.RelativeViewProjection, vertices = _vertices] {
+  gpu.Run([program = _program->Linked(), vertexArray = _vertexArray, buffer = _buffer,
+           viewProjection = view.RelativeViewProjection, vertices = _vertices] {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glDisable(GL_CULL_FACE);

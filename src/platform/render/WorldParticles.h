@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -7,7 +8,6 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/FrameView.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/GpuCommands.h"
 
 namespace Stonemere {
 
@@ -51,7 +51,7 @@ class WorldParticles : public Component, public SceneDrawer {
 
   std::vector<Particle> _particles;
   std::uint32_t _seed = 0x2545F491u;
-  GlProgram _program;
+  std::unique_ptr<GlProgram> _program;  // made with the renderer's queue on the first draw
   SharedGpuName _vertexArray = std::make_shared<GpuName>(), _buffer = std::make_shared<GpuName>();
   bool _tried = false;
   bool _built = false;  // the program and vertex array are made (or on their way)
