@@ -242,6 +242,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   // The shop's build button hands its pick to the placement preview.
   BuildBuildingPreview(scene, player, sites, screens, world)._buildingShop = &shop;
   shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
+  player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
 }
 

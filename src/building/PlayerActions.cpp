@@ -122,6 +122,7 @@ bool PlayerActions::DispatchActions() {
         break;
       case Stonemere::CurrentAction::PreviewBuilding:
         if (PreviewTap) PreviewTap();
+        if (_handTouchAnimation) _handTouchAnimation->SetActive(false);
         break;
     }
   }

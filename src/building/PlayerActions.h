@@ -28,6 +28,7 @@ class PlayerActions : public PlayerManager {
   GameObject* _pickaxeThirdPerson = nullptr;
   GameObject* _blockFirstPerson = nullptr;
   GameObject* _blockThirdPerson = nullptr;
+  GameObject* _handTouchAnimation = nullptr;  // the shop's hint to tap where a building goes
   ToolBarLink* _toolBar = nullptr;  // the bar blocks are placed from
   BuildingSites* _buildingSites = nullptr;  // laying, filling and finishing buildings
   TimedBuilding* _timedBuilding = nullptr;  // paid completion and removal

@@ -473,6 +473,27 @@ TEST_F(WorldSceneTest, TheGoldCounterAndALevelGainedSendTheirAnalyticsEvents) {
   EXPECT_EQ(sender.Events[1].Parameters, (Params{{"action_name", "_level_up"}, {"level", "1"}}));
 }
 
+// The shop's build button opens the placement preview on the building picked there, with the
+// hint to tap the ground; the first tap on the world hides the hint.
+TEST_F(WorldSceneTest, TheShopsBuildButtonOpensThePreviewAndTheFirstTapHidesTheHint) {
+  StartWorld();
+  auto* shop = scene().FindObjectOfType<BuildingShop>(true);
+  auto* preview = scene().FindObjectOfType<BuildingPreview>(true);
+  ASSERT_TRUE(shop && preview && shop->_handTouchAnimation);
+  Key("b");
+  ASSERT_EQ(manager->Top(), shop);
+  shop->_purchase->Press();
+  Step();
+  ASSERT_TRUE(preview->Active());
+  EXPECT_EQ(preview->_buildingShop, shop);
+  EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::PreviewBuilding);
+  EXPECT_TRUE(shop->_handTouchAnimation->ActiveSelf());
+  MouseButton("leftButton");
+  Step();
+  EXPECT_FALSE(shop->_handTouchAnimation->ActiveSelf());
+  EXPECT_TRUE(preview->Active());
+}
+
 TEST_F(WorldSceneTest, BAndThePlayScreensButtonOpenTheBuildingShopOnEveryCatalogBuilding) {
   Testing::FakeAnalyticsSender sender;
   GameObject& trackerObject = Create("TrackerController");
