@@ -41,6 +41,7 @@
 #include "services/TrackerController.h"
 #include "support/UITest.h"
 #include "ui/BuildingShop.h"
+#include "ui/CompleteBuilding.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
@@ -695,6 +696,56 @@ TEST_F(WorldSceneBuildingTest, ABuildingIsFilledByTapsPaysOnceRaisesTheLevelAndR
   EXPECT_TRUE(dialogs.empty()) << "a building finished by hand has no timed completion to resume";
 }
 
+
+// The road of one building through the real screens: B opens the shop on the Well, its build
+// button the preview; a click re-anchors the copy, a quarter turn, Start; every cell filled by
+// clicks; the real completion dialog opens over the play screen with the rewards paid once.
+TEST_F(WorldSceneBuildingTest, TheRoadOfOneBuildingThroughTheRealScreens) {
+  StartWorld();
+  sites = scene().FindObjectOfType<BuildingSites>();
+  builder = scene().FindObjectOfType<AutoBuilding>();
+  auto* shop = scene().FindObjectOfType<BuildingShop>(true);
+  auto* preview = scene().FindObjectOfType<BuildingPreview>(true);
+  auto* bar = scene().FindObjectOfType<PreviewModelUI>(true);
+  auto* complete = scene().FindObjectOfType<CompleteBuilding>(true);
+  ASSERT_TRUE(sites && builder && shop && preview && bar && complete);
+
+  Key("b");
+  ASSERT_EQ(manager->Top(), shop);
+  ASSERT_EQ(shop->GetCurrentBuilding(), Well);
+  shop->_purchase->Press();
+  Step();
+  ASSERT_TRUE(preview->Active());
+  MouseButton("leftButton");
+  Step();
+  bar->_rotateBuildingPreview->Press();
+  Step();
+  EXPECT_EQ(preview->RotationDegrees(), 90);
+  bar->_startBuildingPreview->Press();
+  Step();
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_FALSE(preview->Active());
+  EXPECT_EQ(Building().Rotation, 90);
+  EXPECT_EQ(Building().Id, Well);
+  EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::Build);
+  RunFor(0.5);  // the player is put beside the site, facing it
+
+  FillToTheEnd();
+  EXPECT_TRUE(Building().BitWaiting.empty());
+  EXPECT_TRUE(Building().BitIndexRemaining.empty());
+  EXPECT_EQ(manager->Top(), complete);
+  const BuildingData& well = GameCatalogs::Shared()->Buildings.BuildingDatas[Well];
+  EXPECT_EQ(Data().UserData.Gold, float(well.GoldReward));
+  EXPECT_EQ(Data().UserData.Gem, float(well.GemReward));
+  EXPECT_EQ(Data().UserData.Level, 2);
+  const std::vector<int> finished = CellTypes();
+
+  SaveAndRestart();
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(Building().Rotation, 90);
+  EXPECT_EQ(CellTypes(), finished);
+  EXPECT_EQ(Data().UserData.Gold, float(well.GoldReward));
+}
 
 // The placement preview in the real scene, on the Well picked by its catalog id as the shop
 // would pick it.
