@@ -152,7 +152,15 @@ void SoakRun::Check() {
     KeepNearHome(*world);
   }
   if (const UIManager* screens = scene.FindObjectOfType<UIManager>()) {
-    if (!screens->Stack().empty()) _screensStarted = true;
+    // The home screen comes 2 s after a scene starts; a screen opened before it may be closed
+    // again and leave the stack empty for a moment, as the screen stack allows. From the home
+    // screen on, the stack of that scene is never empty.
+    if (_engine.Scenes().SwitchCount() != _screensScene) {
+      _screensScene = _engine.Scenes().SwitchCount();
+      _screensStarted = false;
+    }
+    for (const UIStack* screen : screens->Stack())
+      if (screen && screen->ID() == 0) _screensStarted = true;
     if (_screensStarted && screens->Stack().empty()) Violation("the screen stack is empty");
   }
   if (DataManager::HasInstance()) {

@@ -61,6 +61,7 @@ class SoakRun {
   int _checks = 0;
   int _violations = 0;
   bool _screensStarted = false;
+  std::uint64_t _screensScene = 0;  // the scene (by switch count) _screensStarted is about
   double _filledAt = -1.0;
   double _firstFillMegabytes = 0.0;
   std::size_t _firstFillChunks = 0;

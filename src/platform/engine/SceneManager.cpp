@@ -67,6 +67,7 @@ void SceneManager::ApplyPendingSwitch() {
 void SceneManager::SwitchTo(const std::string& name) {
   _active->DestroyAll();
   _active = std::make_unique<Scene>(_engine, name);
+  ++_switches;
   Log::Info("Scene loaded: " + name);
   _builders.at(name)(*_active);
 }

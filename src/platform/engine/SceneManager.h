@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
   Scene& ActiveScene() { return *_active; }
+  // How many scenes have been made active so far: a new value is a new active scene.
+  std::uint64_t SwitchCount() const { return _switches; }
   Scene& PersistentScene() { return *_persistent; }
   // The engine calls this last in every frame.
   void ApplyPendingSwitch();
@@ -46,6 +49,7 @@ class SceneManager {
   void SwitchTo(const std::string& name);
 
   Engine& _engine;
+  std::uint64_t _switches = 0;
   std::map<std::string, Builder> _builders;
   std::unique_ptr<Scene> _persistent;
   std::unique_ptr<Scene> _active;
