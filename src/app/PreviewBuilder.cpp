@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/SeeThroughCube.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingPreview.h"
 #include "building/PlayerActions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -23,16 +23,7 @@ namespace {
 
 // A red, see-through slab; the preview scales it under the footprint.
 GameObject& BuildWarningPlate(Scene& scene, VoxelWorld& world) {
-  GameObject& plate = scene.CreateObject("Warning Overlap Building");
-  VoxelModelRenderer& slab = plate.AddComponent<VoxelModelRenderer>();
-  Voxel voxel;
-  voxel.Type = std::uint16_t(std::max(1, world.BlockTypes().Find("Red Wool")));
-  voxel.Opacity = 15;
-  slab.SetVoxels({1, 1, 1}, {voxel});
-  slab.Pivot = {-0.5f, -0.5f, -0.5f};
-  slab.Tint = Color{1.0f, 0.2f, 0.15f, 0.55f};
-  plate.SetActive(false);
-  return plate;
+  return BuildSeeThroughCube(scene, world, "Warning Overlap Building", "Red Wool", Color{1.0f, 0.2f, 0.15f, 0.55f});
 }
 
 Button& BarButton(Transform& bar, const char* name, const char* sprite, const char* text, float x) {

@@ -9,6 +9,7 @@
 #include "app/PreviewBuilder.h"
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
+#include "app/SeeThroughCube.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
@@ -173,29 +174,22 @@ void BuildRemoteSettings(Scene& scene) {
 
 // The marker on the next cell to fill: a glowing, see-through cube a little larger than a block.
 GameObject& BuildNextCellMarker(Scene& scene, VoxelWorld& world) {
-  GameObject& marker = scene.CreateObject("Highlight Auto Building");
+  GameObject& marker =
+      BuildSeeThroughCube(scene, world, "Highlight Auto Building", "Gold Block", Color{1.0f, 0.95f, 0.4f, 0.45f});
   marker.GetTransform().SetLocalScale({1.08f, 1.08f, 1.08f});
-  VoxelModelRenderer& cube = marker.AddComponent<VoxelModelRenderer>();
-  Voxel voxel;
-  voxel.Type = std::uint16_t(std::max(1, world.BlockTypes().Find("Gold Block")));
-  voxel.Opacity = 15;
-  cube.SetVoxels({1, 1, 1}, {voxel});
-  cube.Pivot = {-0.5f, -0.5f, -0.5f};
-  cube.Tint = Color{1.0f, 0.95f, 0.4f, 0.45f};
-  marker.SetActive(false);
   return marker;
 }
 
 // Laying, filling, finishing and removing buildings, beside the player that owns them.
-BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world) {
+BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world, DataManager& data) {
   GameObject& object = scene.CreateObject("Buildings");
-  BuildingSites& sites = BuildingSites::AddTo(object, player, DataManager::HasInstance() ? DataManager::Instance() : nullptr);
+  BuildingSites& sites = BuildingSites::AddTo(object, player, &data);
   sites._highlightAutoBuilding = &BuildNextCellMarker(scene, world);
   sites._fireworkEffect = &scene.CreateObject("Firework").AddComponent<WorldParticles>();
   sites.PlayAudio = [](int id) { SoundManager::Instance()->PlayAudio(id); };
   player.BuildTap = [&sites](Vector2 tap) { sites.Tap(tap); };
   // Timed completions the last run left unfinished start again a little after start-up.
-  if (DataManager::HasInstance()) DataManager::Instance()->BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });
+  data.BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });
   return sites;
 }
 
@@ -236,7 +230,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   BuildPopupLevel(hud, data, *catalogs, ads, nullptr);
   BuildFreeGem(hud, ads);
   ConnectPlayer(player, keyboard, hud);
-  BuildingSites& sites = BuildBuildingSites(scene, player, world);
+  BuildingSites& sites = BuildBuildingSites(scene, player, world, data);
   dialogs.Connect(player, sites, keyboard, data, ads);
   ConnectBuildingShop(shop, screens, &data, ads, keyboard);
   // The shop's build button hands its pick to the placement preview.
