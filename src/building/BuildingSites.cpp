@@ -84,22 +84,33 @@ bool BuildingSites::StartBuildingModel(Vector3 origin, int rotation, int catalog
   if (PlayAudio) PlayAudio(StartSound);
   SettleSkipped(skipped, building);
   ShowMarker();
-  MovePlayerNextTo(origin, *model);
+  MovePlayerNextTo(origin, rotation, *model);
   if (!freeCopy) ChargeForCopy(catalogId);
   return true;
 }
 
-void BuildingSites::MovePlayerNextTo(Vector3 origin, const ModelTemplate& model) {
+void BuildingSites::MovePlayerNextTo(Vector3 origin, int rotation, const ModelTemplate& model) {
   VoxelWorld* world = _player->Environment;
   if (!world) return;
-  Vector3 spot = origin + Vector3{float(model.sizeX / 2 + PlayerSpotMargin), 0.0f, float(model.sizeZ / 2 + PlayerSpotMargin)};
+  // Past the far corner of the footprint, in the building's own turn: half the size and a margin
+  // out from the origin, yet never less than the size, or a large building would take the spot.
+  const int along = std::max(model.sizeX / 2 + PlayerSpotMargin, model.sizeX);
+  const int across = std::max(model.sizeZ / 2 + PlayerSpotMargin, model.sizeZ);
+  const Vector2Int offset = BuildingFrame::Turn(along, across, rotation);
+  Vector3 spot = origin + Vector3{float(offset.x), 0.0f, float(offset.y)};
   for (int step = 0; step <= PlayerSpotTries; ++step, spot.y += 1.0f) {
     if (world->GetVoxel(FloatingOrigin::SceneToWorld(spot), true).Type != 0) continue;
     // The body's origin is its middle: it stands on the floor of the free cell.
     const Vector3 standing = spot + Vector3{0.5f, _player->GetCharacterHeight() * 0.5f, 0.5f};
     _player->MoveTo(standing);
-    // The body reaches the spot with the next physics step: the look is turned from there.
+    // The body reaches the spot with the next physics step: the look is turned from there, onto
+    // the first ghost to fill when the marker shows it, so the first click fills it.
     Transform& body = _player->GetTransform();
+    const Transform* eye = _player->MouseLook.CameraTransform();
+    if (MarkerShown() && eye) {
+      _player->MouseLook.AimAt(MarkerPosition(), standing + (eye->Position() - body.Position()));
+      return;
+    }
     _player->MouseLook.LookTarget(origin - standing + body.Position(), body);
     return;
   }

@@ -96,7 +96,7 @@ class BuildingSites : public Component {
   // After a cell left the waiting list: finish the building (true; only when mayComplete), or
   // move the marker and ask the builder for more.
   bool AfterCellDone(int idBuilding, Vector3 askAt, bool mayComplete);
-  void MovePlayerNextTo(Vector3 origin, const ModelTemplate& model);
+  void MovePlayerNextTo(Vector3 origin, int rotation, const ModelTemplate& model);
   // Counts the copy placed; true when it was one of the free ones.
   bool CountCopy(int catalogId);
   void ChargeForCopy(int catalogId);

@@ -84,6 +84,7 @@ void KeyboardMouseController::DeactiveProgressBuilding() {
 }
 
 void KeyboardMouseController::NotePress(ButtonPress& press) const {
+  press.Down = true;
   press.OverInterface = Input().IsPointerOverInterface();
   press.Released = false;
 }
@@ -104,12 +105,24 @@ void KeyboardMouseController::SwapBuildAndHit() {
   else if (action == CurrentAction::Build) Player.SetCurrentAction(CurrentAction::Hit);
 }
 
+bool KeyboardMouseController::PlacingBuilding() const {
+  return Player.GetCurrentAction && Player.GetCurrentAction() == CurrentAction::PreviewBuilding;
+}
+
+void KeyboardMouseController::FollowPlacing(bool placing) {
+  if (placing != _placing) SetInteracting(placing);
+  _placing = placing;
+  // The cursor is free, yet clicks on the ground are the preview's.
+  if (placing) Focused = true;
+}
+
 void KeyboardMouseController::UpdateInputState() {
   // A screen over the play HUD needs the pointer: it frees the cursor as Alt does, once, when it
   // opens; the next click on the world takes the cursor back.
   const bool screenOverHud = ScreenOverHud && ScreenOverHud();
   if (screenOverHud && !_screenOverHud) SetInteracting(true);
   _screenOverHud = screenOverHud;
+  FollowPlacing(PlacingBuilding());
   // The pointer itself, not the position action's last report: a locked cursor rests at the
   // centre, which the action never reports when the pointer was already there as it started.
   ScreenPosition = Input().GetMouse().Position().Value();
@@ -117,14 +130,15 @@ void KeyboardMouseController::UpdateInputState() {
     Log::Info(std::string("Left click over the interface: ") + (_leftPress.OverInterface ? "yes" : "no"));
     if (!_leftPress.OverInterface) {
       DoTap(true);
-      SetInteracting(false);
+      if (!_placing) SetInteracting(false);
       Log::Info("Tap");
     }
   }
-  if (RightMouse && !_rightPress.OverInterface) DoHold(true);
+  if (RightMouse && !_rightPress.OverInterface && !_placing) DoHold(true);
   anyAxisButtonPressed = MoveInputAxis.x != 0.0f || MoveInputAxis.y != 0.0f;
   // The pointer's way to a button and along it while pressed is the interface's, not a look.
-  if (_leftPress.OverInterface || _rightPress.OverInterface)
+  const bool orbiting = _rightPress.Down && !_rightPress.OverInterface;
+  if (_leftPress.OverInterface || _rightPress.OverInterface || (_placing && !orbiting))
     CurrentRotateDeltaInput = {};
   else
     CurrentRotateDeltaInput = {MouseInputDelta.x * MouseSensitivity, MouseInputDelta.y * MouseSensitivity * (InvertY ? -1.0f : 1.0f)};

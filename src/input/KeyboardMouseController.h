@@ -51,14 +51,22 @@ class KeyboardMouseController : public InputControllerBase {
   // True releases the cursor and keeps taps and holds off the world; false locks and focuses.
   void SetInteracting(bool interacting);
   void SwapBuildAndHit();
+  // Placing a building is pointing and clicking: while the preview is up the cursor stays free,
+  // a click on the ground re-anchors the copy without taking the cursor, holding the right
+  // button orbits the view (a free pointer on its way to the preview bar is not a look), and
+  // nothing is mined. Leaving the preview locks the cursor for the look again.
+  bool PlacingBuilding() const;
+  void FollowPlacing(bool placing);
   // A mouse button's press, from going down to the end of the frame it is released in.
   struct ButtonPress {
+    bool Down = false;           // between going down and the end of its release frame
     bool OverInterface = false;  // it went down over an interface element
     bool Released = false;
   };
   void NotePress(ButtonPress& press) const;
 
   bool _screenOverHud = false;
+  bool _placing = false;
   ButtonPress _leftPress, _rightPress;
 };
 

@@ -61,6 +61,14 @@ void MouseLook::LookTarget(Vector3 target, Transform& player) {
   _xRotation = Positive(euler.x);
 }
 
+void MouseLook::AimAt(Vector3 target, Vector3 eye) {
+  const Vector3 direction = target - eye;
+  if (direction.SqrMagnitude() < 1e-10f) return;
+  const Vector3 euler = Quaternion::LookRotation(direction.Normalized(), Vector3::Up()).EulerAngles();
+  _yRotation = Positive(euler.y);
+  _xRotation = Mathf::Clamp(Mathf::DeltaAngle(0.0f, euler.x), -80.0f, 80.0f);
+}
+
 void MouseLook::SetCursorLock(bool value) {
   LockCursor = value;
   if (!value) {

@@ -29,6 +29,8 @@ class MouseLook {
   void LookRotationFirstPerson(Transform& character, Transform& camera);
   void LookRotationThirdPerson(Transform& character, Transform& camera);
   void LookTarget(Vector3 target, Transform& player);
+  // Turns the look, up and down as well as around, so the view from `eye` meets `target`.
+  void AimAt(Vector3 target, Vector3 eye);
   static Vector3 ProjectDirectionOnPlane(Vector3 direction, Vector3 normal);
   void SetCursorLock(bool value);
   void UpdateCursorLock();

@@ -168,6 +168,30 @@ TEST_F(BuildingSitesTest, FillingEveryCellByTheMarkerFinishesTheBuildingAndPaysO
   EXPECT_EQ(data->UserData.Gold, 20.0f);
 }
 
+// The player is put down beside the site, never on its footprint, whatever its size and turn.
+TEST_F(BuildingSitesTest, StartingPutsThePlayerOutsideTheFootprintAtEveryTurn) {
+  struct Case {
+    int id;
+    int rotation;
+  };
+  const Case cases[] = {{0, 0}, {0, 90}, {0, 180}, {0, 270}, {1, 0}, {1, 90}, {1, 270}};
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    x += 100.0f;
+    ASSERT_TRUE(sites->StartBuildingModel({x, 10, 0}, c.rotation, c.id)) << c.id << " at " << c.rotation;
+    const UserData::AutoBuildingSaving& placed = data->UserData.ListAutoBuildingSavings.back();
+    const BuildingFrame frame(*data->GetModelDefinition(c.id), placed);
+    const Vector3 at = player->GetTransform().Position();
+    bool onFootprint = false;
+    for (int cell = 0; cell < int(frame.Model().Cells.size()); ++cell) {
+      const Vector3 corner = frame.CellPosition(cell);
+      onFootprint |= std::floor(at.x) == corner.x && std::floor(at.z) == corner.z;
+    }
+    EXPECT_FALSE(onFootprint) << c.id << " at " << c.rotation << ": the player stands at " << at.x << ", " << at.z;
+    EXPECT_LT((Vector2{at.x, at.z} - Vector2{x, 0.0f}).Magnitude(), 20.0f) << "yet beside it";
+  }
+}
+
 TEST_F(BuildingSitesTest, AFreeCopyCostsNothingAndIsSavedAsUsedWithTheBuildingThenThePriceIsTakenOnce) {
   buildings.BuildingDatas[Small].Price = 15;
   data->UserData.Gold = 100.0f;

@@ -139,6 +139,42 @@ TEST_F(KeyboardMouseControllerTest, AltFreesTheCursorUntilTheNextLeftClickOnTheW
   EXPECT_EQ(reader->Holds, 1) << "taps and holds last one frame";
 }
 
+// Placing a building is pointing and clicking: the cursor stays free and the world takes the
+// clicks; the view orbits only while the right button is held; leaving locks the look again.
+TEST_F(KeyboardMouseControllerTest, WhilePlacingABuildingClicksAimAtTheFreePointerAndOnlyARightDragOrbits) {
+  InitAndSkipFirstFrame();
+  input.SetCursorLocked(true);
+  action = CurrentAction::PreviewBuilding;
+  Step();
+  EXPECT_FALSE(input.CursorLocked());
+  EXPECT_TRUE(controller->Focused);
+
+  input.QueueMouseMotion({300, 200}, {40, 10});
+  Step();
+  EXPECT_EQ(controller->CurrentRotateDeltaInput, Vector2(0, 0)) << "the way to a spot is no look";
+  Click("leftButton");
+  EXPECT_EQ(reader->Taps, 1);
+  EXPECT_FALSE(input.CursorLocked()) << "a click on the ground keeps the cursor free";
+  EXPECT_TRUE(controller->Focused);
+
+  input.QueueMouseButton("rightButton", true);
+  Step();
+  input.QueueMouseMotion({320, 205}, {20, 5});
+  Step();
+  EXPECT_EQ(controller->CurrentRotateDeltaInput, Vector2(20, 5)) << "a right drag orbits";
+  input.QueueMouseButton("rightButton", false);
+  Step();
+  EXPECT_EQ(reader->Holds, 0) << "nothing is mined while placing";
+  input.QueueMouseMotion({330, 205}, {10, 0});
+  Step();
+  EXPECT_EQ(controller->CurrentRotateDeltaInput, Vector2(0, 0));
+
+  action = CurrentAction::Build;
+  Step();
+  EXPECT_TRUE(input.CursorLocked()) << "the start or cancel gives the look back";
+  EXPECT_TRUE(controller->Focused);
+}
+
 TEST_F(KeyboardMouseControllerTest, SpaceWhileFlyingHoldsClimbUntilReleasedAndJumpsOncePerPress) {
   InitAndSkipFirstFrame();
   Key("space", true);
