@@ -273,10 +273,7 @@ int Application::Run() {
       if (last && !_options.Screenshot.empty()) SaveScreenshot(_options.Screenshot);
       if (_screenshotRequested) {
         _screenshotRequested = false;
-        const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::ostringstream name;
-        name << "stonemere-" << std::put_time(std::localtime(&stamp), "%Y%m%d-%H%M%S") << ".png";
-        SaveScreenshot(_options.DataDir / "screenshots" / name.str());
+        SaveScreenshot(_options.DataDir / "screenshots" / NextScreenshotName());
       }
       _renderer->Present();
     }
@@ -344,6 +341,17 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
 void Application::HandleWindowKeys(int key) {
   if (key == SDLK_F11) _window->ToggleFullscreen();
   if (key == SDLK_F2) _screenshotRequested = true;
+}
+
+std::string Application::NextScreenshotName() {
+  const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::ostringstream name;
+  name << "stonemere-" << std::put_time(std::localtime(&stamp), "%Y%m%d-%H%M%S");
+  // A second picture within the same second gets a number rather than replacing the first.
+  _screenshotsThisSecond = stamp == _lastScreenshotStamp ? _screenshotsThisSecond + 1 : 1;
+  _lastScreenshotStamp = stamp;
+  if (_screenshotsThisSecond > 1) name << "-" << _screenshotsThisSecond;
+  return name.str() + ".png";
 }
 
 void Application::SaveScreenshot(const std::filesystem::path& file) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 
@@ -39,6 +41,8 @@ class Application {
   void HandleWindowKeys(int key);
   // Saved with the frame being drawn; a failure is logged and makes the run end with 1.
   void SaveScreenshot(const std::filesystem::path& file);
+  // The file name of the next F2 picture: the time to the second, numbered within a second.
+  std::string NextScreenshotName();
   void KeepPaceWithRenderThread(std::chrono::steady_clock::time_point frameStart) const;
   void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart, double workMs, double workCpuMs);
   // Whether a save is with the save worker at the end of this frame or was at the end of the last.
@@ -67,6 +71,8 @@ class Application {
   std::unique_ptr<HeavyAutoSave> _heavySave;
   bool _savedLastFrame = false;
   bool _screenshotRequested = false;
+  std::time_t _lastScreenshotStamp = 0;
+  int _screenshotsThisSecond = 0;
   std::atomic<bool> _screenshotFailed{false};  // set on the render thread
 };
 

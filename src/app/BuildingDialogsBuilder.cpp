@@ -192,6 +192,7 @@ void BuildingDialogs::Connect(PlayerActions& player, BuildingSites& sites, Keybo
   player._openMiniMapScreen = manager.PushLink(Map);
   player._goBackScreen = [&manager] { manager.GoBack(); };
   Map->Close = [&player] { player.ToggleMiniMap(false); };
+  Map->LeaveMapView = [&player] { player.LeaveMiniMapView(); };
   // The map's input switch is for the touch controls: the keyboard's stays on, or closing the
   // map would leave the player unable to move.
   keys.Player.ToggleMiniMap = [&player, &manager, map = Map](bool) { player.ToggleMiniMap(manager.Top() != map); };

@@ -79,6 +79,15 @@ void PlayerManager::ToggleMiniMap(bool isOpen) {
     if (_openMiniMapScreen) _openMiniMapScreen();
     return;
   }
+  SwitchBackFromMiniMap();
+  if (_goBackScreen) _goBackScreen();
+}
+
+void PlayerManager::LeaveMiniMapView() {
+  if (_virtualCameraMiniMap && _virtualCameraMiniMap->ActiveSelf()) SwitchBackFromMiniMap();
+}
+
+void PlayerManager::SwitchBackFromMiniMap() {
   if (Environment) {
     const float d = Environment->AutomaticFogDistance();
     Environment->fogDistance = d;
@@ -90,7 +99,6 @@ void PlayerManager::ToggleMiniMap(bool isOpen) {
   if (_virtualCamera) _virtualCamera->SetActive(true);
   ParentCameraUnder(_virtualCamera);
   if (_virtualCameraMiniMap) _virtualCameraMiniMap->SetActive(false);
-  if (_goBackScreen) _goBackScreen();
 }
 
 void PlayerManager::UseBuildingCamera(bool on) {

@@ -183,6 +183,8 @@ class PlayerManager : public CharacterControllerBase {
   // ---- Camera ----
   void ChangeModeCamera();
   void ToggleMiniMap(bool isOpen);
+  // The play camera back from the mini-map's, when that is on, leaving the screens alone.
+  void LeaveMiniMapView();
   // The building preview's view: the building rig high behind the player, looking down ahead,
   // with the body hidden and the fog pushed out; off gives the view back to the mode's rig.
   void UseBuildingCamera(bool on);
@@ -241,6 +243,7 @@ class PlayerManager : public CharacterControllerBase {
   void HandleJumping();
   void SwimUp(float dt);
   void ParentCameraUnder(GameObject* virtualCamera);
+  void SwitchBackFromMiniMap();
   void SetCrosshairColor(Color color);
   void ShowModels();
   static float Yaw360(const Quaternion& rotation);

@@ -21,4 +21,8 @@ void MiniMap::OnChangeDisable() {
   if (EnableJoystick) EnableJoystick(true);
 }
 
+void MiniMap::OnRemovedFromStack() {
+  if (LeaveMapView) LeaveMapView();
+}
+
 }  // namespace Stonemere

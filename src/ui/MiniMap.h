@@ -17,12 +17,16 @@ class MiniMap : public UIStack {
   Button* _exit = nullptr;
   // The player's mini-map toggle: closing goes through it, so the camera switches back too.
   std::function<void()> Close;
+  // Switches the player's camera back from the map without touching the stack: the map left
+  // it some other way (the back key, or GoHome under a dialog).
+  std::function<void()> LeaveMapView;
   // The touch controls' joystick switch; unset on desktop, which has none.
   std::function<void(bool enabled)> EnableJoystick;
 
   void Awake() override;
   void OnChangeEnable() override;
   void OnChangeDisable() override;
+  void OnRemovedFromStack() override;
 };
 
 }  // namespace Stonemere

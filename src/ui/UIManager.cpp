@@ -40,6 +40,7 @@ void UIManager::Hide(UIStack& screen) {
 }
 
 void UIManager::Show(UIStack& screen) {
+  Log::Info("Screen shown: " + screen.GetGameObject().Name());
   screen.GetGameObject().SetActive(true);
   screen.OnChangeEnable();
   for (UIStack* companion : screen.RelatedUI)
@@ -71,6 +72,7 @@ UIStack* UIManager::PopUIToStack() {
   _uiStack.pop_back();
   Hide(*removed);
   removed->OnChangeDisable();
+  removed->OnRemovedFromStack();
   // Read the top only now: the removed screen's notification may itself have pushed a screen.
   if (UIStack* top = Top()) Show(*top);
   return removed;
@@ -90,12 +92,16 @@ void UIManager::GoHome() {
     _uiStack.pop_back();
     Hide(*removed);
     removed->OnChangeDisable();
+    removed->OnRemovedFromStack();
   }
   // The rest were covered, so they are hidden already and are dropped without notice; one a
   // notice chain left shown past the limit is hidden here.
   for (UIStack* rest : _uiStack)
     if (rest->GetGameObject().ActiveSelf()) Hide(*rest);
+  // Taken out before they hear of it: a notice may push or pop screens of its own.
+  const std::vector<UIStack*> dropped = std::move(_uiStack);
   _uiStack.clear();
+  for (UIStack* rest : dropped) rest->OnRemovedFromStack();
   PushUIToStack(0);
 }
 

@@ -21,6 +21,9 @@ class UIStack : public Component {
   virtual void Init(UIManager* uiManager, int id);
   virtual void OnChangeEnable() {}
   virtual void OnChangeDisable() {}
+  // The screen left the stack for good (popped, or dropped by GoHome), after OnChangeDisable,
+  // which it also gets when merely covered.
+  virtual void OnRemovedFromStack() {}
 
   int ID() const { return _id; }
   UIManager* Manager() const { return _uiManager; }

@@ -40,12 +40,15 @@
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
 #include "support/UITest.h"
+#include "ui/BuildingProgressBar.h"
 #include "ui/BuildingShop.h"
 #include "ui/CompleteBuilding.h"
+#include "ui/FinishBuilding.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
 #include "ui/PreviewModelUI.h"
+#include "ui/RemoveBuilding.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/ToolBar.h"
 #include "ui/MiniMap.h"
@@ -281,6 +284,29 @@ TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
     EXPECT_FALSE(c.Reached()) << c.Key << " before its press";
     Key(c.Key);
     EXPECT_TRUE(c.Reached()) << c.Key;
+  }
+}
+
+// The map's camera goes with the map screen, however the screen leaves the stack: the back key,
+// or going home from a screen opened over it (the shop, then the preview's start).
+TEST_F(WorldSceneTest, TheMapCameraIsOffOnceTheMapScreenLeavesTheStack) {
+  StartWorld();
+  PlayerActions& body = *player();
+  for (const bool overTheMap : {false, true}) {
+    Key("m");
+    ASSERT_TRUE(dynamic_cast<MiniMap*>(manager->Top()));
+    if (overTheMap) {
+      Key("b");
+      ASSERT_FALSE(dynamic_cast<MiniMap*>(manager->Top()));
+      manager->GoHome();
+    } else {
+      manager->GoBack();
+    }
+    Step();
+    EXPECT_FALSE(body._virtualCameraMiniMap->ActiveSelf()) << (overTheMap ? "home from over the map" : "back");
+    EXPECT_TRUE(body._virtualCamera->ActiveSelf());
+    ASSERT_NE(manager->Top(), nullptr);
+    EXPECT_EQ(manager->Top()->ID(), 0);
   }
 }
 
@@ -632,6 +658,15 @@ class WorldSceneBuildingTest : public WorldSceneTest {
       WaitForBuilder();
     }
   }
+  void StartTheWellThroughTheShop();
+  // The ends of a timed completion and of a removal wait for any world save still being
+  // written, which takes its own time on the save worker.
+  void StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
   void SaveAndRestart() {
     RunFor(10.5);  // an auto-save
     WaitForSaves();
@@ -700,15 +735,16 @@ TEST_F(WorldSceneBuildingTest, ABuildingIsFilledByTapsPaysOnceRaisesTheLevelAndR
 // The road of one building through the real screens: B opens the shop on the Well, its build
 // button the preview; a click re-anchors the copy, a quarter turn, Start; every cell filled by
 // clicks; the real completion dialog opens over the play screen with the rewards paid once.
-TEST_F(WorldSceneBuildingTest, TheRoadOfOneBuildingThroughTheRealScreens) {
+// B opens the shop on the Well, its build button the preview; a click re-anchors the copy, a
+// quarter turn, Start.
+void WorldSceneBuildingTest::StartTheWellThroughTheShop() {
   StartWorld();
   sites = scene().FindObjectOfType<BuildingSites>();
   builder = scene().FindObjectOfType<AutoBuilding>();
   auto* shop = scene().FindObjectOfType<BuildingShop>(true);
   auto* preview = scene().FindObjectOfType<BuildingPreview>(true);
   auto* bar = scene().FindObjectOfType<PreviewModelUI>(true);
-  auto* complete = scene().FindObjectOfType<CompleteBuilding>(true);
-  ASSERT_TRUE(sites && builder && shop && preview && bar && complete);
+  ASSERT_TRUE(sites && builder && shop && preview && bar);
 
   Key("b");
   ASSERT_EQ(manager->Top(), shop);
@@ -729,6 +765,12 @@ TEST_F(WorldSceneBuildingTest, TheRoadOfOneBuildingThroughTheRealScreens) {
   EXPECT_EQ(Building().Id, Well);
   EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::Build);
   RunFor(0.5);  // the player is put beside the site, facing it
+}
+
+TEST_F(WorldSceneBuildingTest, TheRoadOfOneBuildingThroughTheRealScreens) {
+  ASSERT_NO_FATAL_FAILURE(StartTheWellThroughTheShop());
+  auto* complete = scene().FindObjectOfType<CompleteBuilding>(true);
+  ASSERT_TRUE(complete);
 
   FillToTheEnd();
   EXPECT_TRUE(Building().BitWaiting.empty());
@@ -745,6 +787,58 @@ TEST_F(WorldSceneBuildingTest, TheRoadOfOneBuildingThroughTheRealScreens) {
   EXPECT_EQ(Building().Rotation, 90);
   EXPECT_EQ(CellTypes(), finished);
   EXPECT_EQ(Data().UserData.Gold, float(well.GoldReward));
+}
+
+// The progress bar's two ways out of a building under construction, through their dialogs: the
+// finish pays for the cells left and the timed completion lays them; the removal takes the
+// building down and gives its copy back.
+TEST_F(WorldSceneBuildingTest, TheProgressBarFinishesForCoinsOrRemovesThroughTheirDialogs) {
+  ASSERT_NO_FATAL_FAILURE(StartTheWellThroughTheShop());
+  auto* progress = scene().FindObjectOfType<BuildingProgressBar>(true);
+  auto* finish = scene().FindObjectOfType<FinishBuilding>(true);
+  auto* remove = scene().FindObjectOfType<RemoveBuilding>(true);
+  auto* complete = scene().FindObjectOfType<CompleteBuilding>(true);
+  ASSERT_TRUE(progress && finish && remove && complete);
+  for (int fill = 0; fill < 2; ++fill) TapMarker(fill);
+  const int left = int(Building().BitWaiting.size() + Building().BitIndexRemaining.size());
+  const int price = left * BuildingPreview::FinishGoldPerCell;
+  Data().AddCoin(float(price + 7), TypeCoin::Gold);
+
+  progress->_finishBuildingButton->Press();
+  Step();
+  ASSERT_EQ(manager->Top(), finish);
+  finish->_yes->Press();
+  Step();
+  EXPECT_EQ(Data().UserData.Gold, 7.0f) << "the cells left are paid for at once";
+  RunFor(float(left) * TimedBuilding::CompletionSecondsPerCell + 1.0f);
+  StepUntil([this] { return Building().HasCompleteAutoBuilding; });
+  EXPECT_EQ(manager->Top(), complete);
+  EXPECT_TRUE(Building().HasCompleteAutoBuilding);
+  const BuildingData& well = GameCatalogs::Shared()->Buildings.BuildingDatas[Well];
+  EXPECT_EQ(Data().UserData.Gold, 7.0f + float(well.GoldReward));
+  for (const int type : CellTypes()) EXPECT_FALSE(world->BlockTypes().At(type).ForAutoBuilding);
+  complete->_exit->Press();
+  Step();
+
+  // A second Well beside the first, taken down again through the removal dialog.
+  const UserData::AutoBuildingSaving first = Building();
+  const std::vector<int> firstCells = CellTypes();
+  const Vector3 at = player()->GetTransform().Position();
+  const Vector3 origin{std::floor(at.x) + 12.0f, std::floor(at.y - 0.85f), std::floor(at.z) + 12.0f};
+  Data().AddCoin(5000.0f, TypeCoin::Gold);
+  ASSERT_TRUE(sites->StartBuildingModel(origin, 0, Well));
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 2u);
+  Step();
+  progress->_removeBuildingButton->Press();
+  Step();
+  ASSERT_EQ(manager->Top(), remove);
+  remove->_yesButton->Press();
+  RunFor(float(Model().Cells.size()) * TimedBuilding::RemovalSecondsPerCell + 1.0f);
+  StepUntil([this] { return Data().UserData.ListAutoBuildingSavings.size() == 1; });
+  ASSERT_EQ(Data().UserData.ListAutoBuildingSavings.size(), 1u);
+  EXPECT_EQ(Building(), first) << "the first building is left as it was";
+  EXPECT_EQ(CellTypes(), firstCells);
+  WaitForSaves();
 }
 
 // The placement preview in the real scene, on the Well picked by its catalog id as the shop
