@@ -224,6 +224,14 @@ float NavCrowd::RemainingDistance(const NavigationAgent& agent) const {
   return distance;
 }
 
+// Slow enough to come to rest at the stopping distance, given the agent's acceleration.
+float NavCrowd::BrakingSpeed(const NavigationAgent& agent) const {
+  if (agent.stoppingDistance <= 0.0f || !agent._hasDestination || agent._arrived) return agent.speed;
+  const float left = RemainingDistance(agent) - agent.stoppingDistance;
+  const float braking = std::sqrt(2.0f * std::max(agent.acceleration, 0.1f) * std::max(left, 0.0f));
+  return std::clamp(braking, std::min(0.5f, agent.speed), agent.speed);
+}
+
 void NavCrowd::ReadBack(NavigationAgent& agent, float dt) {
   const dtCrowdAgent* ag = CrowdAgent(agent);
   agent._nextPosition = FloatingOrigin::WorldToScene(WorldOf(ag->npos));
@@ -232,6 +240,8 @@ void NavCrowd::ReadBack(NavigationAgent& agent, float dt) {
       ag->targetState == DT_CROWDAGENT_TARGET_VALID && RemainingDistance(agent) <= agent.stoppingDistance) {
     agent._arrived = true;
     _crowd->resetMoveTarget(agent._crowdIndex);
+    dtCrowdAgent* stopping = _crowd->getEditableAgent(agent._crowdIndex);
+    dtVset(stopping->vel, 0.0f, 0.0f, 0.0f);
   }
   const bool moving = agent._hasDestination && !agent._arrived && !agent._stopped;
   agent._desiredVelocity = moving ? VectorOf(ag->nvel) : Vector3::Zero();
@@ -258,7 +268,8 @@ void NavCrowd::Update(float dt) {
     }
     FollowObject(*agent);
     if (agent->_crowdIndex < 0) continue;
-    const dtCrowdAgentParams params = ParamsOf(*agent);
+    dtCrowdAgentParams params = ParamsOf(*agent);
+    params.maxSpeed = BrakingSpeed(*agent);
     _crowd->updateAgentParameters(agent->_crowdIndex, &params);
   }
   if (dt > 0.0f) _crowd->update(dt, nullptr);

@@ -45,6 +45,7 @@ class NavCrowd {
   void Remove(NavigationAgent& agent);
   void FollowObject(NavigationAgent& agent);
   void RequestTarget(NavigationAgent& agent);
+  float BrakingSpeed(const NavigationAgent& agent) const;
   void ReadBack(NavigationAgent& agent, float dt);
   bool NearestPoly(Vector3d position, unsigned int& ref, float* nearest) const;
   const dtCrowdAgent* CrowdAgent(const NavigationAgent& agent) const;
