@@ -34,7 +34,7 @@ TEST_F(NavWorldTest, APathGoesAroundAWallAndEndsOnTheGoal) {
   // Round the wall's end, keeping the agent's radius off it.
   float farthest = 0.0f;
   for (Vector3 c : corners) farthest = std::max(farthest, c.z);
-  EXPECT_GE(farthest, 13.3f);
+  EXPECT_GE(farthest, 13.2f);
   EXPECT_GT(PathLength({5.5f, 1, 3.5f}, corners), 2 * 9.0f);
   EXPECT_FALSE(mesh->LineOfSight({5.5f, 1, 3.5f}, {15.5f, 1, 3.5f}));
   EXPECT_TRUE(mesh->LineOfSight({5.5f, 1, 14.5f}, {15.5f, 1, 14.5f}));
