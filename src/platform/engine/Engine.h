@@ -17,6 +17,7 @@ class AudioSystem;
 class ChunkRenderer;
 class EventSystem;
 class InputSystem;
+class NavigationMesh;
 class PhysicsWorld;
 class Renderer;
 class UIRuntime;
@@ -69,6 +70,10 @@ class Engine {
   // models and icons borrow its textures and visuals.
   ChunkRenderer* GetChunkRenderer() const { return _chunkRenderer; }
   void SetChunkRenderer(ChunkRenderer* chunks) { _chunkRenderer = chunks; }
+  // The navigation mesh enabled last in this engine's scenes, set while it is enabled; its
+  // agents join its crowd.
+  NavigationMesh* Navigation() const { return _navigation; }
+  void SetNavigation(NavigationMesh* navigation) { _navigation = navigation; }
   // The outside services (preferences, ...) the application made; each link is null until set.
   ServiceLinks& Services() { return _services; }
 
@@ -101,6 +106,7 @@ class Engine {
   EventSystem* _eventSystem = nullptr;
   UIRuntime* _interface = nullptr;
   ChunkRenderer* _chunkRenderer = nullptr;
+  NavigationMesh* _navigation = nullptr;
   InputSystem* _input = nullptr;
   ServiceLinks _services;
   std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
