@@ -214,8 +214,8 @@ bool Application::Start() {
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
-  if (_options.StartScene == "World")
-    Loader::Load(_engine->Scenes(), Loader::Scene::World);
+  if (const std::optional<Loader::Scene> scene = Loader::GameSceneNamed(_options.StartScene))
+    Loader::Load(_engine->Scenes(), *scene);
   else
     _engine->Scenes().LoadScene(_options.StartScene);
   return true;

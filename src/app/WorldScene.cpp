@@ -10,6 +10,7 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/SeeThroughCube.h"
+#include "app/SettingScreensBuilder.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
@@ -37,6 +38,7 @@
 #include "services/RemoteConfigControl.h"
 #include "ui/BuildingShop.h"
 #include "ui/InventoryManager.h"
+#include "ui/RatingPanel.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
@@ -227,7 +229,9 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   DataManager& data = BuildDataManager(scene, world, *catalogs, hud, ads);
   coinScreens.Connect(hud, data, ads);
-  BuildPopupLevel(hud, data, *catalogs, ads, nullptr);
+  const SettingScreens settings = SettingScreens::Build(screens);
+  settings.Connect(data, keyboard, ads);
+  BuildPopupLevel(hud, data, *catalogs, ads, settings.Rating);
   BuildFreeGem(hud, ads);
   ConnectPlayer(player, keyboard, hud);
   BuildingSites& sites = BuildBuildingSites(scene, player, world, data);
