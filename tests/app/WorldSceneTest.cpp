@@ -46,6 +46,8 @@
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
 #include "ui/PreviewModelUI.h"
+#include "ui/RatingPanel.h"
+#include "ui/SettingPanel.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/ToolBar.h"
 #include "ui/MiniMap.h"
@@ -260,8 +262,20 @@ TEST_F(WorldSceneTest, ANewPlayerIsSentThroughTheLoadingSceneToTheTutorial) {
   EXPECT_EQ(loadingScenes, 1);
 }
 
-// The camera, mini-map, cursor and action keys reach the scene's player through the links its
-// builder sets on the keyboard controller.
+// A player past the first level who has not rated the game is asked a few seconds after the
+// start, on the world's own rating screen.
+TEST_F(WorldSceneTest, AnUnratedPlayerPastTheFirstLevelIsAskedForARating) {
+  UserData record;
+  record.NameUser = "Tester";
+  record.Level = 2;
+  ASSERT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
+  StartWorld();
+  RunFor(DataManager::RatingDelaySeconds);
+  EXPECT_NE(dynamic_cast<RatingPanel*>(manager->Top()), nullptr);
+}
+
+// The camera, mini-map, cursor and action keys reach the scene's player, and Escape the
+// settings, through the links its builder sets on the keyboard controller.
 TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
   StartWorld();
   PlayerActions& body = *player();
@@ -276,6 +290,7 @@ TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
       {"leftAlt", [&] { return body.IsInteracting; }},
       // The map is a screen, which frees the cursor as every screen over the HUD does.
       {"m", [&] { return body._virtualCameraMiniMap->ActiveSelf() && dynamic_cast<MiniMap*>(manager->Top()); }},
+      {"escape", [&] { return dynamic_cast<SettingPanel*>(manager->Top()) != nullptr; }},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.Reached()) << c.Key << " before its press";
