@@ -191,6 +191,10 @@ bool Application::Start() {
       return events->Raycast({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) != nullptr;
     return events->IsPointerOverGameObject(pointer);
   });
+  _input->SetTextEntryQuery([this] {
+    const EventSystem* events = _engine ? _engine->GetEventSystem() : nullptr;
+    return events && events->TakesText();
+  });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),

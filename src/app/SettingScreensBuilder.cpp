@@ -93,9 +93,12 @@ SettingPanel& BuildSettingPanel(UIManager& manager, Transform& canvas) {
   settings._sound = &Switch(p, "Sound", 90, settings._turnOnSound, settings._turnOffSound);
   settings._vibration = &Switch(p, "Vibration", -20, settings._turnOnVibration, settings._turnOffVibration);
   settings._textNameInputField = &NameField(p, -140);
-  // The last accepted name, which the input goes back to when a name grows too long.
-  Label& accepted = PanelLabel(p, "NameText", "", 28, {110, -215}, {380, 44}, TextAnchor::MiddleLeft);
-  accepted.Tint = Color(0.8f, 0.85f, 0.95f, 1.0f);
+  Label& hint = PanelLabel(p, "NameHint", "Up to 18 letters", 28, {110, -215}, {380, 44}, TextAnchor::MiddleLeft);
+  hint.Tint = Color(0.8f, 0.85f, 0.95f, 1.0f);
+  // The last accepted name, which the input goes back to when a name grows too long; the input
+  // itself shows it.
+  Label& accepted = PanelLabel(p, "NameText", "", 28, {110, -215}, {380, 44});
+  accepted.GetGameObject().SetActive(false);
   settings._nameText = &accepted;
   settings._home = &ReadableButton(p, "Home", "button-blue", "Main Menu", Bottom, {0, 90}, {360, 100});
   return settings;

@@ -34,6 +34,7 @@
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -87,6 +88,7 @@ class WorldSceneTest : public Testing::UITest {
       const EventSystem* events = engine.GetEventSystem();
       return events && events->IsPointerOverGameObject(pointer);
     });
+    input.SetTextEntryQuery([this] { return engine.GetEventSystem() && engine.GetEventSystem()->TakesText(); });
   }
   ~WorldSceneTest() override { SaveSystem::ClearKey(); }
 
@@ -297,6 +299,38 @@ TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
     Key(c.Key);
     EXPECT_TRUE(c.Reached()) << c.Key;
   }
+}
+
+// A name typed into the settings goes into its field: its letters open no screens and Escape
+// only ends the edit; after it the keys are the game's again.
+TEST_F(WorldSceneTest, KeysTypedIntoTheSettingsNameAreTheFieldsAndNotTheGames) {
+  StartWorld();
+  Key("escape");
+  auto* settings = dynamic_cast<SettingPanel*>(manager->Top());
+  ASSERT_NE(settings, nullptr);
+  events().SetSelected(settings->_textNameInputField);  // as a click on it does
+  settings->_textNameInputField->SetText("");
+  player()->SetCurrentAction(CurrentAction::Hit);
+  for (const char* letter : {"b", "i", "m", "q"}) {
+    // The window reports a typed letter both as a key and as text.
+    input.QueueKey(letter, true);
+    events().InjectText(letter);
+    Step();
+    input.QueueKey(letter, false);
+    Step();
+  }
+  input.QueueKey("escape", true);
+  events().InjectKey(UIKey::Escape);
+  Step();
+  input.QueueKey("escape", false);
+  Step();
+  EXPECT_EQ(manager->Top(), settings);
+  EXPECT_EQ(manager->Stack().size(), 2u);
+  EXPECT_EQ(DataManager::Instance()->UserData.NameUser, "bimq");
+  EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::Hit) << "q did not switch the action";
+  EXPECT_FALSE(settings->_textNameInputField->IsFocused());
+  Key("b");
+  EXPECT_NE(dynamic_cast<BuildingShop*>(manager->Top()), nullptr);
 }
 
 TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {
