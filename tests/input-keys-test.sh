@@ -9,7 +9,7 @@ cat > "$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 game=$1 data=$2
-"$game" --data-dir "$data" --width 800 --height 600 &
+"$game" --scene World --data-dir "$data" --width 800 --height 600 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do

@@ -10,7 +10,7 @@ cat > "$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 game=$1 closer=$2 data=$3
-"$game" --data-dir "$data" --width 800 --height 600 &
+"$game" --scene World --data-dir "$data" --width 800 --height 600 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -77,7 +77,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$closer" "$data"
 cp "$data/stonemere.log" "$out/first.log"
 grep -q "Tap" "$out/first.log" || { echo "the click on the world did not reach the game"; exit 1; }
 # A second start loads what the first one kept (and saves it again as it ends).
-xvfb-run -a -s "-screen 0 1024x768x24" "$game" --data-dir "$data" --width 800 --height 600 --frames 120
+xvfb-run -a -s "-screen 0 1024x768x24" "$game" --scene World --data-dir "$data" --width 800 --height 600 --frames 120
 record=$("$savetool" --key-file "$config/save.json" decode "$data/SavesData/SaveData.dat")
 amount=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ItemDatas"][0]["Amount"])' "$record")
 rows=$(python3 -c 'import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT count(*) FROM chunks").fetchone()[0])' "$data/world.db")

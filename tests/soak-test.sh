@@ -3,7 +3,7 @@
 set -euo pipefail
 game=$1 out=$2 seconds=$3
 rm -rf "$out" && mkdir -p "$out"
-"$game" --headless --soak "$seconds" --data-dir "$out/data" 2>"$out/stderr.log" || {
+"$game" --scene World --headless --soak "$seconds" --data-dir "$out/data" 2>"$out/stderr.log" || {
   grep -E "^\[(error|warning)\]|Soak" "$out/stderr.log" | tail -n 40 >&2
   exit 1
 }

@@ -22,7 +22,7 @@ struct AppOptions {
   std::filesystem::path FrameReport;  // per-frame CPU times, written when the game ends
   bool HeavyAutoSave = false;  // every auto-save writes 1,000 changed chunks and a 2 MB record
   bool RenderThread = true;  // draw on a thread of its own; off, the main thread draws
-  std::string StartScene = "World";
+  std::string StartScene = "Menu";
   std::optional<Vector2Int> SpawnColumn;  // the world's player starts over this column (x, z)
   std::filesystem::path ConfigDir;  // deployment settings; default: the config/ folder found beside the game
   std::string ShowAd;  // "interstitial", "rewarded" or "banner": shown as soon as one has loaded

@@ -191,6 +191,10 @@ bool Application::Start() {
       return events->Raycast({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) != nullptr;
     return events->IsPointerOverGameObject(pointer);
   });
+  _input->SetTextEntryQuery([this] {
+    const EventSystem* events = _engine ? _engine->GetEventSystem() : nullptr;
+    return events && events->TakesText();
+  });
   if (_window) _inputSource = std::make_unique<SdlInputSource>(*_window, *_input, _options.Touch);
   if (_options.SoakSeconds > 0)
     _soak = std::make_unique<SoakRun>(*_engine, *_input, double(_options.SoakSeconds), std::random_device{}(),
@@ -214,8 +218,8 @@ bool Application::Start() {
   _engine->AddStageHandler(FrameStage::Render, [this] { _renderer->DrawFrame(); });
 
   // The game's own scenes start through the loading scene; others (demos) load directly.
-  if (_options.StartScene == "World")
-    Loader::Load(_engine->Scenes(), Loader::Scene::World);
+  if (const std::optional<Loader::Scene> scene = Loader::GameSceneNamed(_options.StartScene))
+    Loader::Load(_engine->Scenes(), *scene);
   else
     _engine->Scenes().LoadScene(_options.StartScene);
   return true;

@@ -14,6 +14,8 @@ class Scene;
 // the application keeps for the whole run (none: the screens open without adverts).
 void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
 void BuildLoadingScene(Scene& scene);
+// The first scene: the game's name and the play button.
+void BuildMenuScene(Scene& scene);
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
 void BuildUiDemoScene(Scene& scene);
 // Fixed views for checking what the renderer draws.

@@ -108,6 +108,16 @@ ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSi
   return scroll;
 }
 
+GameObject& DialogObject(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel) {
+  RectTransform& rect = UIFactory::CreateStretched(canvas, name);
+  rect.GetGameObject().SetActive(false);
+  Image& shade = UIFactory::CreateImage(rect.GetTransform(), "Shade", "white");
+  shade.Rect().Stretch();
+  shade.Tint = Color(0, 0, 0, 0.55f);
+  panel = &UIFactory::CreateImage(rect.GetTransform(), "Panel", "panel", {0.5f, 0.5f}, {}, panelSize).GetTransform();
+  return rect.GetGameObject();
+}
+
 Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
                        Vector2 at, Vector2 size) {
   Button& button = UIFactory::CreateButton(parent, name, sprite, text, anchor, at, size);

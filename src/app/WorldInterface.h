@@ -8,6 +8,7 @@ namespace Stonemere {
 
 class Button;
 class Canvas;
+class GameObject;
 class ScrollRect;
 class Transform;
 class Scene;
@@ -32,6 +33,9 @@ Label& ShadowedLabel(Transform& parent, const char* name, std::string text, floa
 // A scrolling grid under `parent`: a see-through viewport (it catches drags between the cells)
 // carrying the ScrollRect, masking a fitted, centred grid content anchored to its top.
 ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSize, Vector2 spacing);
+// A screen's object over the whole canvas, inactive until it is pushed: what is behind dimmed,
+// and a centred panel (`panel`) for its contents.
+GameObject& DialogObject(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel);
 // A button whose label never fits itself below the smallest text size.
 Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
                        Vector2 at, Vector2 size);

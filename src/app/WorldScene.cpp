@@ -10,6 +10,7 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/SeeThroughCube.h"
+#include "app/SettingScreensBuilder.h"
 #include "app/WorldInterface.h"
 #include "app/WorldNavigation.h"
 #include "building/BuildingPreview.h"
@@ -38,6 +39,7 @@
 #include "services/RemoteConfigControl.h"
 #include "ui/BuildingShop.h"
 #include "ui/InventoryManager.h"
+#include "ui/RatingPanel.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
@@ -229,7 +231,9 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   if (ads) hud.Inventory->ShowAdUnit = ScreenAdRequest(*ads);
   DataManager& data = BuildDataManager(scene, world, *catalogs, hud, ads);
   coinScreens.Connect(hud, data, ads);
-  BuildPopupLevel(hud, data, *catalogs, ads, nullptr);
+  const SettingScreens settings = SettingScreens::Build(screens);
+  settings.Connect(data, keyboard, ads);
+  BuildPopupLevel(hud, data, *catalogs, ads, settings.Rating);
   BuildFreeGem(hud, ads);
   ConnectPlayer(player, keyboard, hud);
   BuildingSites& sites = BuildBuildingSites(scene, player, world, data);

@@ -537,6 +537,16 @@ void DataManager::ShowSaveState() {
   (_saveWarningPlate ? *_saveWarningPlate : _saveWarning->GetGameObject()).SetActive(failure != WriteFailure::None);
 }
 
-void DataManager::UpdateNameUser(const std::string& name) { UserData.NameUser = name; }
+void DataManager::UpdateNameUser(const std::string& name) {
+  UserData.NameUser = name;
+  if (_nameText) _nameText->Text = name;
+}
+
+bool DataManager::HasSavedRecord() {
+  if (_unsavedRecord && _unsavedRecord->File == SaveSystem::FilePath(SaveFileName)) return true;
+  std::error_code ec;
+  return std::filesystem::exists(SaveSystem::FilePath(SaveFileName), ec) ||
+         std::filesystem::exists(SaveSystem::BackupPath(SaveFileName), ec);
+}
 
 }  // namespace Stonemere

@@ -162,7 +162,11 @@ class DataManager : public Singleton<DataManager> {
   bool SavingFails() const { return _recordFailure != WriteFailure::None || _worldFailure != WriteFailure::None; }
   // What the player is told while saves fail for this reason.
   static std::string SaveWarningText(WriteFailure failure);
+  // Sets the record's name and the HUD's name label.
   void UpdateNameUser(const std::string& name);
+  // Whether a start-up would find a player record: its save, the save's backup, or a record kept
+  // in memory because its save failed.
+  static bool HasSavedRecord();
 
   int LastLevel() const { return _lastLevel; }
   // The HUD text of a balance: the float's shortest form, without a fraction when whole.

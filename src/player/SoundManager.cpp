@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/Preferences.h"
 
 namespace Stonemere {
 
@@ -20,6 +21,11 @@ void SoundManager::Awake() {
   if (AudioClips.empty())
     for (const char* name : {"click", "building_start", "building_step", "level_up", "coins"})
       AudioClips.push_back(GetScene().GetEngine().Audio().Sounds().Get(name));
+  // Every scene starts with the switches the player left.
+  if (const Preferences* preferences = GetScene().GetEngine().Services().Prefs) {
+    AdjustMusic(preferences->GetBool(MusicPreference, true) ? 1.0f : 0.0f);
+    AdjustSound(preferences->GetBool(SoundPreference, true) ? 1.0f : 0.0f);
+  }
 }
 
 void SoundManager::Start() {
@@ -31,13 +37,18 @@ void SoundManager::PlayAudio(int id) {
     Log::Warning("Wrong id audio");
     return;
   }
-  // Reward sounds are heard over the music at half its amplitude.
-  if (AudioMixer) AudioMixer->SetFloat("Music", id >= 2 && id <= 4 ? -6.0206f : 0.0f);
+  // Reward sounds are heard over the music at half its amplitude; music switched off stays off.
+  if (AudioMixer) AudioMixer->SetFloat("Music", 20.0f * std::log10(_musicLevel) + (id >= 2 && id <= 4 ? -6.0206f : 0.0f));
   if (AudioSource) AudioSource->PlayOneShot(AudioClips[std::size_t(id)]);
 }
 
 void SoundManager::AdjustMusic(float value) {
+  _musicLevel = value;
   if (AudioMixer) AudioMixer->SetFloat("Music", 20.0f * std::log10(value));
+}
+
+void SoundManager::AdjustSound(float value) {
+  if (AudioMixer) AudioMixer->SetFloat("Effects", 20.0f * std::log10(value));
 }
 
 }  // namespace Stonemere

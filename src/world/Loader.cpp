@@ -29,6 +29,12 @@ const char* Loader::SceneName(Scene scene) {
   return "";
 }
 
+std::optional<Loader::Scene> Loader::GameSceneNamed(std::string_view name) {
+  for (Scene scene : {Scene::World, Scene::TutorialScene, Scene::Menu})
+    if (name == SceneName(scene)) return scene;
+  return std::nullopt;
+}
+
 void Loader::Load(SceneManager& scenes, Scene scene) {
   _onLoaderCallback = [scene](SceneManager& loading) {
     GameObject& loadingObject = loading.ActiveScene().CreateObject("Loading Game Object");

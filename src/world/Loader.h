@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Stonemere {
 
@@ -20,6 +22,8 @@ class Loader {
   // the loading scene's LoaderCallback.
   static void LoaderCallback(SceneManager& scenes);
   static const char* SceneName(Scene scene);
+  // The scene of that name, if the game loads it (World, TutorialScene, Menu).
+  static std::optional<Scene> GameSceneNamed(std::string_view name);
   // The running background load, if any (for progress displays).
   static std::shared_ptr<AsyncOperation> LoadingOperation() { return _loadingAsyncOperation; }
 

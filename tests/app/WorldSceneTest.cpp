@@ -34,6 +34,7 @@
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
@@ -48,7 +49,9 @@
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
 #include "ui/PreviewModelUI.h"
+#include "ui/RatingPanel.h"
 #include "ui/RemoveBuilding.h"
+#include "ui/SettingPanel.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/ToolBar.h"
 #include "ui/MiniMap.h"
@@ -88,6 +91,7 @@ class WorldSceneTest : public Testing::UITest {
       const EventSystem* events = engine.GetEventSystem();
       return events && events->IsPointerOverGameObject(pointer);
     });
+    input.SetTextEntryQuery([this] { return engine.GetEventSystem() && engine.GetEventSystem()->TakesText(); });
   }
   ~WorldSceneTest() override { SaveSystem::ClearKey(); }
 
@@ -263,8 +267,20 @@ TEST_F(WorldSceneTest, ANewPlayerIsSentThroughTheLoadingSceneToTheTutorial) {
   EXPECT_EQ(loadingScenes, 1);
 }
 
-// The camera, mini-map, cursor and action keys reach the scene's player through the links its
-// builder sets on the keyboard controller.
+// A player past the first level who has not rated the game is asked a few seconds after the
+// start, on the world's own rating screen.
+TEST_F(WorldSceneTest, AnUnratedPlayerPastTheFirstLevelIsAskedForARating) {
+  UserData record;
+  record.NameUser = "Tester";
+  record.Level = 2;
+  ASSERT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
+  StartWorld();
+  RunFor(DataManager::RatingDelaySeconds);
+  EXPECT_NE(dynamic_cast<RatingPanel*>(manager->Top()), nullptr);
+}
+
+// The camera, mini-map, cursor and action keys reach the scene's player, and Escape the
+// settings, through the links its builder sets on the keyboard controller.
 TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
   StartWorld();
   PlayerActions& body = *player();
@@ -279,6 +295,7 @@ TEST_F(WorldSceneTest, TheModeKeysReachThePlayer) {
       {"leftAlt", [&] { return body.IsInteracting; }},
       // The map is a screen, which frees the cursor as every screen over the HUD does.
       {"m", [&] { return body._virtualCameraMiniMap->ActiveSelf() && dynamic_cast<MiniMap*>(manager->Top()); }},
+      {"escape", [&] { return dynamic_cast<SettingPanel*>(manager->Top()) != nullptr; }},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.Reached()) << c.Key << " before its press";
@@ -308,6 +325,38 @@ TEST_F(WorldSceneTest, TheMapCameraIsOffOnceTheMapScreenLeavesTheStack) {
     ASSERT_NE(manager->Top(), nullptr);
     EXPECT_EQ(manager->Top()->ID(), 0);
   }
+}
+
+// A name typed into the settings goes into its field: its letters open no screens and Escape
+// only ends the edit; after it the keys are the game's again.
+TEST_F(WorldSceneTest, KeysTypedIntoTheSettingsNameAreTheFieldsAndNotTheGames) {
+  StartWorld();
+  Key("escape");
+  auto* settings = dynamic_cast<SettingPanel*>(manager->Top());
+  ASSERT_NE(settings, nullptr);
+  events().SetSelected(settings->_textNameInputField);  // as a click on it does
+  settings->_textNameInputField->SetText("");
+  player()->SetCurrentAction(CurrentAction::Hit);
+  for (const char* letter : {"b", "i", "m", "q"}) {
+    // The window reports a typed letter both as a key and as text.
+    input.QueueKey(letter, true);
+    events().InjectText(letter);
+    Step();
+    input.QueueKey(letter, false);
+    Step();
+  }
+  input.QueueKey("escape", true);
+  events().InjectKey(UIKey::Escape);
+  Step();
+  input.QueueKey("escape", false);
+  Step();
+  EXPECT_EQ(manager->Top(), settings);
+  EXPECT_EQ(manager->Stack().size(), 2u);
+  EXPECT_EQ(DataManager::Instance()->UserData.NameUser, "bimq");
+  EXPECT_EQ(player()->GetCurrentAction(), CurrentAction::Hit) << "q did not switch the action";
+  EXPECT_FALSE(settings->_textNameInputField->IsFocused());
+  Key("b");
+  EXPECT_NE(dynamic_cast<BuildingShop*>(manager->Top()), nullptr);
 }
 
 TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {

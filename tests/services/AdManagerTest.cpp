@@ -44,6 +44,7 @@ class OnlineDevice : public DeviceServices {
   bool OpenUrl(const std::string&) override { return false; }
   bool CheckInternet() override { return true; }
   std::string DeviceUniqueIdentifier() override { return "device"; }
+  std::string ApplicationIdentifier() override { return "com.example.game"; }
 };
 
 using Parameters = std::vector<std::pair<std::string, std::string>>;

@@ -15,6 +15,7 @@ TEST(ServiceSettingsTest, TheShippedSettingsRead) {
   ASSERT_TRUE(settings.Load(config / ServiceSettings::FileName, error)) << error;
   EXPECT_FALSE(settings.RemoteConfigSource.empty());
   EXPECT_FALSE(settings.Offline);
+  EXPECT_EQ(settings.ApplicationId, "com.stonemere.game");
 }
 
 TEST(ServiceSettingsTest, AFieldOfTheWrongShapeIsNamedAndNothingIsTaken) {
@@ -29,6 +30,8 @@ TEST(ServiceSettingsTest, AFieldOfTheWrongShapeIsNamedAndNothingIsTaken) {
       {R"({"Reachability": {"Url": "host.example"}})", "Reachability.Url: must be an http:// or https:// address"},
       {R"({"Reachability": {"Offline": 1}})", "Reachability.Offline: must be true or false"},
       {R"({"Reachability": []})", "Reachability: must be an object"},
+      {R"({"Store": {"ApplicationId": "com.game&rm -rf"}})", "Store.ApplicationId: must be letters, digits"},
+      {R"({"Store": {"ApplicationId": ""}})", "Store.ApplicationId: must be letters, digits"},
       {R"({"RemoteConfig": )", "not valid JSON"},
   };
   Testing::TempFolder folder("service-settings");

@@ -122,6 +122,14 @@ TEST_F(WidgetTest, TextFieldTakesTypingWhileSelected) {
   EXPECT_EQ(changes, (std::vector<std::string>{"Ana", "Ana\xC3\xAF", "Ana"}));
   EXPECT_EQ(ends, (std::vector<std::string>{"Ana"}));
   EXPECT_EQ(textInput, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(events().TakesText());
+
+  // A field that goes while typed into (its screen closed) stops the typing with it.
+  Click({960, 540});
+  EXPECT_TRUE(events().TakesText());
+  frame.GetGameObject().SetActive(false);
+  EXPECT_FALSE(events().TakesText());
+  EXPECT_EQ(textInput, (std::vector<bool>{true, false, true, false}));
 }
 
 class ScrollViewTest : public WidgetTest {

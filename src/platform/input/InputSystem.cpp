@@ -116,7 +116,9 @@ bool InputSystem::IsRelease(const QueuedEvent& e) {
 void InputSystem::Apply(const QueuedEvent& e) {
   using Kind = QueuedEvent::Kind;
   switch (e.What) {
-    case Kind::Key: ApplyKey(e.Name, e.Down); break;
+    case Kind::Key:
+      if (!(e.Down && _textEntryQuery && _textEntryQuery())) ApplyKey(e.Name, e.Down);
+      break;
     case Kind::MouseMotion:
       SetControl(_mouse.Position(), e.Value);
       AddDelta(_mouse.Delta(), e.Delta);

@@ -68,6 +68,10 @@ class InputSystem {
   void SetPointerOverInterfaceQuery(PointerQuery query) { _pointerQuery = std::move(query); }
   bool IsPointerOverInterface() const { return _pointerQuery && _pointerQuery(MousePointer); }
   bool IsTouchOverInterface(int slot) const;
+  // Whether the interface takes the keys for typing; while it does, key presses reach no action
+  // (a name typed in a field opens no screens), while releases still do.
+  using TextEntryQuery = std::function<bool()>;
+  void SetTextEntryQuery(TextEntryQuery query) { _textEntryQuery = std::move(query); }
 
   // Whether the game should play with its touch controls: the mouse acts as a finger, or the
   // device has a touch screen. The window's input source decides at start.
@@ -119,6 +123,7 @@ class InputSystem {
   std::vector<InputControl*> _movedThisFrame;
   std::set<std::string> _otherKeysHeld;  // keys without a control of their own still count as "anyKey"
   PointerQuery _pointerQuery;
+  TextEntryQuery _textEntryQuery;
   Vector2 _screenSize{1280.0f, 720.0f};
   bool _cursorLocked = false;
   bool _touchControls = false;

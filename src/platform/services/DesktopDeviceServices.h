@@ -36,6 +36,7 @@ class DesktopDeviceServices final : public DeviceServices {
   bool OpenUrl(const std::string& url) override;
   bool CheckInternet() override;
   std::string DeviceUniqueIdentifier() override;
+  std::string ApplicationIdentifier() override { return _settings.ApplicationId; }
 
   // The message shown now; empty when none is.
   std::string CurrentMessage();

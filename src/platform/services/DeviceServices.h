@@ -16,6 +16,8 @@ class DeviceServices {
   virtual bool CheckInternet() = 0;
   // The same for every run on this device (kept with the preferences).
   virtual std::string DeviceUniqueIdentifier() = 0;
+  // The game's own identifier in the store (its package name).
+  virtual std::string ApplicationIdentifier() = 0;
 };
 
 }  // namespace Stonemere

@@ -28,6 +28,14 @@ std::string UrlPath(const std::string& path) {
   return url;
 }
 
+// The store's form of a package name; nothing else reaches the link the device opens.
+bool IsApplicationId(const std::string& id) {
+  if (id.empty() || id.front() == '.') return false;
+  for (const unsigned char c : id)
+    if (!std::isalnum(c) && c != '_' && c != '.') return false;
+  return true;
+}
+
 }  // namespace
 
 bool ServiceSettings::Load(const std::filesystem::path& file, std::string& error) {
@@ -54,6 +62,10 @@ bool ServiceSettings::Load(const std::filesystem::path& file, std::string& error
     read.ReachabilityTimeoutMs = reach.Get<long>("TimeoutMs", read.ReachabilityTimeoutMs, 1, 600000);
     read.ReachabilityRecheckSeconds = reach.Get<double>("RecheckSeconds", read.ReachabilityRecheckSeconds, 0.0, 86400.0);
     read.Offline = reach.Get<bool>("Offline", false);
+    const JsonFields store = root.Object("Store");
+    read.ApplicationId = store.Get<std::string>("ApplicationId", read.ApplicationId);
+    if (!IsApplicationId(read.ApplicationId))
+      store.Fail("ApplicationId", "must be letters, digits, '_' and '.', not starting with '.'");
   } catch (const JsonFields::Error& e) {
     error = e.what();
     return false;

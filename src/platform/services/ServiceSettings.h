@@ -25,6 +25,9 @@ struct ServiceSettings {
   // Counts the device as offline without asking (testing without a network).
   bool Offline = false;
 
+  // The game's identifier in the store, for its page there (letters, digits, '_' and '.').
+  std::string ApplicationId = "com.stonemere.game";
+
   bool Load(const std::filesystem::path& file, std::string& error);
   // The remote source as a URL: a file path becomes a file:// URL, resolved against `folder`.
   std::string RemoteConfigUrl(const std::filesystem::path& folder) const;

@@ -247,7 +247,15 @@ void EventSystem::Forget(const UIBehaviour& behaviour) {
     }
     if (p.DragTarget == object) p.DragTarget = nullptr;
   }
-  if (_selected == &behaviour) _selected = nullptr;
+  if (_selected != &behaviour) return;
+  _selected = nullptr;
+  // A field that goes while typed into has no deselection of its own to stop the typing.
+  if (_takesText) SetTextInputWanted(false);
+}
+
+void EventSystem::SetTextInputWanted(bool wanted) {
+  _takesText = wanted;
+  if (OnTextInputWanted) OnTextInputWanted(wanted);
 }
 
 }  // namespace Stonemere

@@ -51,6 +51,10 @@ class EventSystem {
   void SetSelected(UIBehaviour* behaviour);
   // Told when typing starts or stops, so the window can switch text input on and off.
   std::function<void(bool)> OnTextInputWanted;
+  // A text field calls this as its typing starts and stops.
+  void SetTextInputWanted(bool wanted);
+  // While a text field is typed into, the keys are its own, not the game's.
+  bool TakesText() const { return _takesText; }
 
   // Movement before a press turns into a drag, in screen points.
   float DragThreshold = 10.0f;
@@ -92,6 +96,7 @@ class EventSystem {
   std::vector<Input> _queue;
   const CanvasList& _canvases;
   UIBehaviour* _selected = nullptr;
+  bool _takesText = false;
 };
 
 // The event system of the engine the component runs in; null without an interface runtime.

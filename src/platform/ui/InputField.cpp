@@ -42,14 +42,14 @@ void InputField::OnSelect() {
   if (!Interactable()) return;
   _focused = true;
   _blink = 0.0f;
-  if (EventSystem* events = EventsOf(*this); events && events->OnTextInputWanted) events->OnTextInputWanted(true);
+  if (EventSystem* events = EventsOf(*this)) events->SetTextInputWanted(true);
   Refresh();
 }
 
 void InputField::OnDeselect() {
   if (!_focused) return;
   _focused = false;
-  if (EventSystem* events = EventsOf(*this); events && events->OnTextInputWanted) events->OnTextInputWanted(false);
+  if (EventSystem* events = EventsOf(*this)) events->SetTextInputWanted(false);
   Refresh();
   OnEndEdit.Invoke(_text);
 }
