@@ -15,6 +15,8 @@ class Scene;
 void RegisterScenes(SceneManager& scenes, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
 void BuildLoadingScene(Scene& scene);
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
+// A new player's first steps, ending in the world scene.
+void BuildTutorialScene(Scene& scene, AdManager* ads = nullptr);
 void BuildUiDemoScene(Scene& scene);
 // Fixed views for checking what the renderer draws.
 void BuildRenderTestScene(Scene& scene);
