@@ -406,14 +406,12 @@ Sequence TutorialSystem::CloseLater() {
   LeaveForWorld();
 }
 
-// Granted once, and written at once: the world scene reads the record from the file.
+// The data manager saves the coins as it adds them; the tutorial's writes its saves at once, so
+// the world scene finds the reward in the file.
 void TutorialSystem::GrantReward() {
   if (_rewardGranted) return;
   _rewardGranted = true;
-  if (_dataManager) {
-    _dataManager->AddCoin(RewardGold, TypeCoin::Gold);
-    _dataManager->SavePlayerData();
-  }
+  if (_dataManager) _dataManager->AddCoin(RewardGold, TypeCoin::Gold);
   if (_effectGold && _goldPosition) {
     if (auto* rect = _effectGold->GetComponent<RectTransform>()) rect->AnchoredPosition = {};
     CoinFlyEffect::Play(*_effectGold, *_goldPosition);
@@ -425,8 +423,6 @@ void TutorialSystem::LeaveForWorld() {
   if (_leaving) return;
   _leaving = true;
   StopAllSequences();
-  // What was played (the stock used, the reward) goes with the player into the world.
-  if (_dataManager) _dataManager->SavePlayerData();
   if (Engine* engine = GetEngine()) Loader::Load(engine->Scenes(), Loader::Scene::World);
 }
 
