@@ -61,13 +61,15 @@ void BuildMoveKeys(Transform& area) {
 // The joystick's area in the lower left and the world area the look and block steps point at.
 void BuildAreas(Transform& root, TutorialSystem& tutorial, HighlightOverlay& overlay, bool desktop) {
   RectTransform& joystick = UIFactory::CreateRect(root, "JoystickArea", {0.0f, 0.0f}, {250, 330}, {380, 300});
-  if (desktop) BuildMoveKeys(joystick.GetTransform());
   MakeTarget(joystick.GetGameObject(), overlay);
   tutorial._joystick = &joystick.GetGameObject();
-  Image& hand = UIFactory::CreateImage(joystick.GetTransform(), "HandMove", "arrow", Centre, {0, 200}, {90, 90});
+  // The hand and the key caps go once the player has moved.
+  RectTransform& move = UIFactory::CreateStretched(joystick.GetTransform(), "HandMove");
+  Image& hand = UIFactory::CreateImage(move.GetTransform(), "Hand", "arrow", Centre, {0, 200}, {90, 90});
   hand.RaycastTarget = false;
   hand.Rect().LocalRotation = -90.0f;
-  tutorial._handAnimationMove = &hand.GetGameObject();
+  if (desktop) BuildMoveKeys(move.GetTransform());
+  tutorial._handAnimationMove = &move.GetGameObject();
 
   // Clear of the tool bar, the counters and the buttons along the right edge.
   RectTransform& world = UIFactory::CreateRect(root, "WorldArea");
