@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Closing the window right after placing a block keeps the block and the stock: a new player with
+# Closing the window right after placing a block keeps the block and the stock: a player with
 # the first block in slot 1 waits for an auto-save, places the block and closes the window (a
 # window manager's close) at once; after a second start the record holds fewer
 # blocks and the world save holds the chunk.
@@ -72,6 +72,8 @@ DRIVE
 chmod +x "$out/drive.sh"
 data="$out/data"
 mkdir -p "$data"
+# A player past the first run, whose start is in the world: a first start creates the record.
+"$game" --headless --frames 5 --data-dir "$data" 2>"$out/first-run.log"
 echo '{"Slots": [0, -1, -1, -1, -1]}' > "$data/toolbar.json"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$closer" "$data"
 cp "$data/stonemere.log" "$out/first.log"

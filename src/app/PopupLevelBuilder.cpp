@@ -53,6 +53,8 @@ void BuildIconRow(Transform& panel, PopupLevel& popup) {
   popup._buildingIcon = &icon;
 }
 
+}  // namespace
+
 // A parent of small coin (or gem) pictures, hidden until they fly; each starts at no size.
 GameObject& BuildFlyingIcons(Transform& root, const char* name, const char* sprite) {
   RectTransform& parent = UIFactory::CreateRect(root, name, Centre, {}, {0, 0});
@@ -70,6 +72,8 @@ RectTransform* CounterIcon(const Label* counterText) {
   Transform* icon = counter ? counter->Find("Icon") : nullptr;
   return icon ? icon->GetGameObject().GetComponent<RectTransform>() : nullptr;
 }
+
+namespace {
 
 void BuildPanel(Transform& root, PopupLevel& popup) {
   Image& panel = UIFactory::CreateImage(root, "Panel", "panel", Centre, {0, 20}, {760, 680});

@@ -17,6 +17,8 @@ void BuildLoadingScene(Scene& scene);
 // The first scene: the game's name and the play button.
 void BuildMenuScene(Scene& scene);
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn = {}, AdManager* ads = nullptr);
+// A new player's first steps, ending in the world scene.
+void BuildTutorialScene(Scene& scene, AdManager* ads = nullptr);
 void BuildUiDemoScene(Scene& scene);
 // Fixed views for checking what the renderer draws.
 void BuildRenderTestScene(Scene& scene);

@@ -13,6 +13,7 @@
 #include "app/SettingScreensBuilder.h"
 #include "app/WorldInterface.h"
 #include "app/WorldNavigation.h"
+#include "app/WorldSceneParts.h"
 #include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
@@ -52,16 +53,24 @@ namespace {
 
 // The voxel world with its terrain from content, its save in the data folder and its renderer.
 VoxelWorld& BuildVoxelWorld(Scene& scene) {
-  GameObject& worldObject = scene.CreateObject("VoxelWorld");
-  VoxelWorld& world = worldObject.AddComponent<VoxelWorld>();
+  VoxelWorld& world = BuildContentWorld(scene);
   std::string error;
-  if (!WorldContentLoader::Load(world, ContentFolder::Path(), error)) Log::Error(error);
   // A store that does not open now (a full disk, a read-only folder, a busy file) tries again at
   // every save; the player is told while saving fails.
   auto store = std::make_unique<SqliteWorldStore>();
   if (!store->Open(SaveSystem::PersistentDataPath() / "world.db", error)) Log::Error("World save: " + error);
   if (!store->RecoveryNote().empty()) Log::Error("World save: " + store->RecoveryNote());
   world.SetStore(std::move(store));
+  return world;
+}
+
+}  // namespace
+
+VoxelWorld& BuildContentWorld(Scene& scene) {
+  GameObject& worldObject = scene.CreateObject("VoxelWorld");
+  VoxelWorld& world = worldObject.AddComponent<VoxelWorld>();
+  std::string error;
+  if (!WorldContentLoader::Load(world, ContentFolder::Path(), error)) Log::Error(error);
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
   BuildWorldNavigation(worldObject, world);
   // Inventory entries and slots name their pictures by the items' icon names. The application
@@ -84,6 +93,8 @@ void ConnectAnalytics(DataManager& data) {
   });
 }
 
+namespace {
+
 // The one owner of the player record, with the HUD it keeps current.
 DataManager& BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalogs& catalogs, const PlayHud& hud, AdManager* ads) {
   GameObject& object = scene.CreateObject("DataManager");
@@ -103,6 +114,8 @@ DataManager& BuildDataManager(Scene& scene, VoxelWorld& world, const GameCatalog
   object.SetActive(true);
   return data;
 }
+
+}  // namespace
 
 // The pickaxe and the held block in the first-person right hand: small voxel models (a voxel of
 // the arm is a sixteenth of a block).
@@ -167,6 +180,8 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
   });
 }
 
+namespace {
+
 // The remotely tuned advert and rating settings: the last run's cache at once, then a fetch.
 void BuildRemoteSettings(Scene& scene) {
   RemoteConfigControl& remote = scene.CreateObject("RemoteConfigControl").AddComponent<RemoteConfigControl>();
@@ -184,6 +199,8 @@ GameObject& BuildNextCellMarker(Scene& scene, VoxelWorld& world) {
   return marker;
 }
 
+}  // namespace
+
 // Laying, filling, finishing and removing buildings, beside the player that owns them.
 BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world, DataManager& data) {
   GameObject& object = scene.CreateObject("Buildings");
@@ -196,8 +213,6 @@ BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorl
   data.BeginBuilding.Add([&player](int i) { player.BeginBuilding(i); });
   return sites;
 }
-
-}  // namespace
 
 void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdManager* ads) {
   const GameCatalogs* catalogs = GameCatalogs::Shared();
