@@ -19,6 +19,8 @@
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
 #include "support/UITest.h"
+#include "ui/BalanceCounter.h"
+#include "ui/CoinFlyEffect.h"
 #include "ui/CoinShop.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
@@ -307,6 +309,41 @@ TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Step();
   EXPECT_TRUE(slot.HasItem());
   EXPECT_EQ(slot.AmountLabel()->Text, "100");
+}
+
+// The HUD counters count to every new balance and end on its own text, a fraction included: a
+// change nothing flies in (an advert's reward, a price paid) at once, over half a second; a
+// purchase in the shop, whose coins fly into the counter in sight under it, as they land.
+TEST_F(CoinScreensTest, TheHudCountersCountToEveryNewBalance) {
+  Start(12.5f, 5);
+  const auto shown = [this] { return hud.GoldCounter->Shown(); };
+  data->AddCoin(500, TypeCoin::Gold);
+  Step();
+  EXPECT_GT(shown(), 12.5f);
+  EXPECT_LT(shown(), 512.5f);
+  EXPECT_EQ(hud.GoldText->Text, DataManager::BalanceText(shown()));
+  RunFor(BalanceCounter::CountSeconds);
+  EXPECT_EQ(hud.GoldText->Text, "512.5");
+
+  // A change during a count ends on the newest balance.
+  data->AddCoin(100, TypeCoin::Gold);
+  RunFor(0.2);
+  data->TakeCoin(300, TypeCoin::Gold);
+  RunFor(0.2);
+  EXPECT_NE(hud.GoldText->Text, "312.5");
+  RunFor(BalanceCounter::CountSeconds);
+  EXPECT_EQ(hud.GoldText->Text, "312.5");
+
+  Press(hud.GoldShopButton);
+  Press(coins.Shop->_shopItemGold[0]->_purchase);  // 500 gold for 5 gems
+  EXPECT_FLOAT_EQ(Gold(), 812.5f);
+  RunFor(CoinFlyEffect::LandingSeconds - 0.1f);
+  EXPECT_EQ(hud.GoldText->Text, "312.5") << "no coin has landed yet";
+  EXPECT_EQ(hud.GemText->Text, "0") << "the price is counted off at once";
+  RunFor(1.0);
+  EXPECT_EQ(Top(), coins.Shop);
+  EXPECT_TRUE(hud.Home->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(hud.GoldText->Text, "812.5");
 }
 
 // Random taps on every button of the HUD counters and the three screens, with shortages and
