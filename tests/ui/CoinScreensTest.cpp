@@ -290,8 +290,13 @@ TEST_F(CoinScreensTest, RewardedAdvertsGrantOnlyWhenWatchedAndCloseOnlyTheirDial
   EXPECT_EQ(Top(), coins.Shop);
 }
 
+// The run-out dialog of an empty block picked in the inventory keeps the pointer free for its
+// buttons (the inventory used to give it to the world as the dialog covered it, locking the
+// cursor); the world gets it back when the inventory closes.
 TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Start(0, 0);
+  std::vector<bool> interacting;
+  hud.Inventory->SetPlayerInteracting = [&interacting](bool value) { interacting.push_back(value); };
   Screens().PushUIToStack(hud.Inventory->ID());
   Step();
   ItemUI& glass = *hud.Inventory->Entries()[1];
@@ -301,6 +306,7 @@ TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Step();
   ASSERT_EQ(Top(), coins.RunOut);
   EXPECT_FALSE(slot.HasItem());
+  EXPECT_EQ(interacting, std::vector<bool>{true});
   Press(coins.RunOut->_refill);
   Grant();
   ASSERT_EQ(Top(), hud.Inventory);
@@ -309,6 +315,10 @@ TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Step();
   EXPECT_TRUE(slot.HasItem());
   EXPECT_EQ(slot.AmountLabel()->Text, "100");
+  Press(hud.Inventory->_closeInventory);
+  ASSERT_EQ(Top(), hud.Home);
+  ASSERT_FALSE(interacting.empty());
+  EXPECT_FALSE(interacting.back());
 }
 
 // The HUD counters count to every new balance and end on its own text, a fraction included: a
