@@ -273,10 +273,7 @@ int Application::Run() {
       if (last && !_options.Screenshot.empty()) SaveScreenshot(_options.Screenshot);
       if (_screenshotRequested) {
         _screenshotRequested = false;
-        const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::ostringstream name;
-        name << "stonemere-" << std::put_time(std::localtime(&stamp), "%Y%m%d-%H%M%S") << ".png";
-        SaveScreenshot(_options.DataDir / "screenshots" / name.str());
+        SaveScreenshot(_options.DataDir / "screenshots" / ScreenshotName(std::chrono::system_clock::now()));
       }
       _renderer->Present();
     }
@@ -344,6 +341,17 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
 void Application::HandleWindowKeys(int key) {
   if (key == SDLK_F11) _window->ToggleFullscreen();
   if (key == SDLK_F2) _screenshotRequested = true;
+}
+
+std::string Application::ScreenshotName(std::chrono::system_clock::time_point at) {
+  const std::time_t stamp = std::chrono::system_clock::to_time_t(at);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&stamp, &local);
+  std::ostringstream name;
+  name << "stonemere-" << std::put_time(&local, "%Y%m%d-%H%M%S") << '-' << std::setw(3) << std::setfill('0') << millis
+       << ".png";
+  return name.str();
 }
 
 void Application::SaveScreenshot(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 
@@ -31,6 +32,9 @@ class Application {
   explicit Application(AppOptions options);
   ~Application();
   int Run();
+  // The file name F2 saves a screenshot under: local time to the millisecond, so shots taken
+  // within one second do not replace one another.
+  static std::string ScreenshotName(std::chrono::system_clock::time_point at);
 
  private:
   bool Start();
