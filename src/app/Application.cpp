@@ -277,7 +277,7 @@ int Application::Run() {
       if (last && !_options.Screenshot.empty()) SaveScreenshot(_options.Screenshot);
       if (_screenshotRequested) {
         _screenshotRequested = false;
-        SaveScreenshot(_options.DataDir / "screenshots" / NextScreenshotName());
+        SaveScreenshot(_options.DataDir / "screenshots" / ScreenshotName(std::chrono::system_clock::now()));
       }
       _renderer->Present();
     }
@@ -347,15 +347,15 @@ void Application::HandleWindowKeys(int key) {
   if (key == SDLK_F2) _screenshotRequested = true;
 }
 
-std::string Application::NextScreenshotName() {
-  const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+std::string Application::ScreenshotName(std::chrono::system_clock::time_point at) {
+  const std::time_t stamp = std::chrono::system_clock::to_time_t(at);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&stamp, &local);
   std::ostringstream name;
-  name << "stonemere-" << std::put_time(std::localtime(&stamp), "%Y%m%d-%H%M%S");
-  // A second picture within the same second gets a number rather than replacing the first.
-  _screenshotsThisSecond = stamp == _lastScreenshotStamp ? _screenshotsThisSecond + 1 : 1;
-  _lastScreenshotStamp = stamp;
-  if (_screenshotsThisSecond > 1) name << "-" << _screenshotsThisSecond;
-  return name.str() + ".png";
+  name << "stonemere-" << std::put_time(&local, "%Y%m%d-%H%M%S") << '-' << std::setw(3) << std::setfill('0') << millis
+       << ".png";
+  return name.str();
 }
 
 void Application::SaveScreenshot(const std::filesystem::path& file) {

@@ -33,6 +33,9 @@ class Application {
   explicit Application(AppOptions options);
   ~Application();
   int Run();
+  // The file name F2 saves a screenshot under: local time to the millisecond, so shots taken
+  // within one second do not replace one another.
+  static std::string ScreenshotName(std::chrono::system_clock::time_point at);
 
  private:
   bool Start();
@@ -41,8 +44,6 @@ class Application {
   void HandleWindowKeys(int key);
   // Saved with the frame being drawn; a failure is logged and makes the run end with 1.
   void SaveScreenshot(const std::filesystem::path& file);
-  // The file name of the next F2 picture: the time to the second, numbered within a second.
-  std::string NextScreenshotName();
   void KeepPaceWithRenderThread(std::chrono::steady_clock::time_point frameStart) const;
   void RecordFrame(FrameReport& report, std::chrono::steady_clock::time_point frameStart, double workMs, double workCpuMs);
   // Whether a save is with the save worker at the end of this frame or was at the end of the last.
@@ -71,8 +72,6 @@ class Application {
   std::unique_ptr<HeavyAutoSave> _heavySave;
   bool _savedLastFrame = false;
   bool _screenshotRequested = false;
-  std::time_t _lastScreenshotStamp = 0;
-  int _screenshotsThisSecond = 0;
   std::atomic<bool> _screenshotFailed{false};  // set on the render thread
 };
 

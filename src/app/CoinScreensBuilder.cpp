@@ -204,6 +204,8 @@ CoinScreens CoinScreens::Build(const PlayHud& hud, const ItemFactory& items) {
   shop._toggleShopCoinGem = hud.GemShopButton;
   shop._notEnoughCoin = &shortage;
   if (hud.Home) hud.Home->GetGameObject().AddComponent<ShopCounterRelease>().Shop = &shop;
+  // The HUD stays in sight under the shop's shade: the coins and gems bought fly into its counters.
+  if (hud.Home) shop.RelatedUI.push_back(hud.Home);
   shortage._coinShop = &shop;
   runOut._notEnoughCoin = &shortage;
   hud.Manager->_prefabUIStack.push_back(&shop);

@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIFactory.h"
+#include "ui/BalanceCounter.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/PlaceHolder.h"
@@ -96,16 +97,19 @@ void BuildHome(UIStack& home, PlayHud& hud) {
                                TextAnchor::MiddleCenter);
 
   RectTransform& counters = UIFactory::CreateRect(top.GetTransform(), "Counters", TopLeft, {}, {560, 84});
-  auto counter = [&](const char* name, const char* sprite, Vector2 anchor, float x, Label*& text, Button*& shop) {
+  auto counter = [&](const char* name, const char* sprite, Vector2 anchor, float x, Label*& text, Button*& shop,
+                     BalanceCounter*& count) {
     Image& back = UIFactory::CreateImage(counters.GetTransform(), name, "panel-dark", anchor, {x, 0}, {270, 84});
     back.RaycastTarget = false;
     Transform& t = back.GetTransform();
     UIFactory::CreateImage(t, "Icon", sprite, {0.0f, 0.5f}, {44, 0}, {60, 60}).RaycastTarget = false;
     text = &ShadowedLabel(t, "Amount", "0", 34, {0.0f, 0.5f}, {135, 0}, {110, 60});
     shop = &ReadableButton(t, "Shop", "button-green", "+", {1.0f, 0.5f}, {-42, 0}, {64, 64});
+    count = &back.GetGameObject().AddComponent<BalanceCounter>();
+    count->Text = text;
   };
-  counter("Gold", "coin", {0.0f, 0.5f}, 135, hud.GoldText, hud.GoldShopButton);
-  counter("Gem", "gem", {1.0f, 0.5f}, -135, hud.GemText, hud.GemShopButton);
+  counter("Gold", "coin", {0.0f, 0.5f}, 135, hud.GoldText, hud.GoldShopButton, hud.GoldCounter);
+  counter("Gem", "gem", {1.0f, 0.5f}, -135, hud.GemText, hud.GemShopButton, hud.GemCounter);
 }
 
 // A plate under the counters, shown by the data manager only while saves fail.
@@ -247,6 +251,8 @@ void PlayHud::ConnectTo(DataManager& data) const {
   data.GemText = GemText;
   data._toggleShopCoinGold = GoldShopButton;
   data._toggleShopCoinGem = GemShopButton;
+  if (GoldCounter) GoldCounter->Balance = [&data] { return data.GetCoin(TypeCoin::Gold); };
+  if (GemCounter) GemCounter->Balance = [&data] { return data.GetCoin(TypeCoin::Gem); };
   if (Manager) data._trackingFromUIStack = [manager = Manager] { return manager->GetTrackingFromUIStack(); };
   data._expSlider = ExpSlider;
   data._level = LevelText;

@@ -3,6 +3,7 @@
 
 namespace Stonemere {
 
+class BalanceCounter;
 class Button;
 class DataManager;
 class GameObject;
@@ -34,6 +35,9 @@ struct PlayHud {
   Label* GemText = nullptr;
   Button* GoldShopButton = nullptr;
   Button* GemShopButton = nullptr;
+  // Count the labels above to the balances (the icons flying in land on their parents).
+  BalanceCounter* GoldCounter = nullptr;
+  BalanceCounter* GemCounter = nullptr;
   Label* LevelText = nullptr;
   Label* ExpText = nullptr;
   Slider* ExpSlider = nullptr;

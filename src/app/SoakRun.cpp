@@ -22,6 +22,7 @@
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelBlockPool.h"
 #include "platform/voxel/VoxelWorld.h"
+#include "ui/HouseAdOverlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
 
@@ -60,6 +61,7 @@ double SoakRun::Elapsed() const {
 }
 
 void SoakRun::Frame() {
+  CheckBalances();
   RandomInput();
   if (Time::UnscaledTimeSinceStart() >= _nextCheck) {
     _nextCheck += 1.0;
@@ -89,17 +91,58 @@ void SoakRun::RandomInput() {
   }
   if (percent(_random) < 3) _input.QueueMouseScroll({0.0f, percent(_random) < 50 ? 1.0f : -1.0f});
   if (percent(_random) < 2) TapScreenButton();
+  if (std::uniform_int_distribution<int>(0, 999)(_random) < 5) OpenEconomyScreen();
 }
 
 // Random pointer input seldom lands on a dialog's small buttons; this taps one of the open
 // screen's buttons now and then, so the shops and dialogs are played too.
 void SoakRun::TapScreenButton() {
+  // An advert is closed as soon as it may be, or later, before or after its reward, as a player
+  // does (the screens' own buttons are tapped under it meanwhile).
+  auto* advert = _engine.Scenes().PersistentScene().FindObjectOfType<HouseAdOverlay>();
+  if (advert && advert->CloseButtonShowing() && std::uniform_int_distribution<int>(0, 1)(_random) == 0) {
+    advert->Close();
+    return;
+  }
   const UIManager* screens = _engine.Scenes().ActiveScene().FindObjectOfType<UIManager>();
   if (!screens || !screens->Top()) return;
   std::vector<Button*> buttons = screens->Top()->GetGameObject().GetComponentsInChildren<Button>();
   std::erase_if(buttons, [](const Button* button) { return !button->Interactable(); });
   if (buttons.empty()) return;
   buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(_random)]->Press();
+}
+
+void SoakRun::OpenEconomyScreen() {
+  const UIManager* screens = _engine.Scenes().ActiveScene().FindObjectOfType<UIManager>();
+  // Over whatever is open: the game opens these over the shops and dialogs too.
+  if (!screens || !screens->Top() || !DataManager::HasInstance()) return;
+  DataManager& data = *DataManager::Instance();
+  const std::vector<UserData::ItemData>& stock = data.UserData.ListItemDatas;
+  ++_economyScreens;
+  switch (std::uniform_int_distribution<int>(0, 2)(_random)) {
+    case 0:
+      data.AddExp(std::uniform_int_distribution<int>(50, 400)(_random));
+      data.CheckLevel();
+      break;
+    case 1:
+      data.ShowNotEnoughCoin(std::uniform_int_distribution<int>(0, 1)(_random) ? TypeCoin::Gold : TypeCoin::Gem,
+                             FROM::_play_screen);
+      break;
+    default:
+      if (!stock.empty()) data.ShowRunOutBlock(stock[std::uniform_int_distribution<std::size_t>(0, stock.size() - 1)(_random)].Id);
+  }
+}
+
+void SoakRun::CheckBalances() {
+  if (!DataManager::HasInstance()) return;
+  const UserData& record = DataManager::Instance()->UserData;
+  // Written so that a NaN balance fails too.
+  const bool broken = !(record.Gold >= 0.0f) || !(record.Gem >= 0.0f);
+  // Once for each time it breaks: a broken balance stays so for many frames.
+  if (broken && !_balancesBroken)
+    Violation("a balance is negative or not a number: gold " + std::to_string(record.Gold) + ", gems " +
+              std::to_string(record.Gem));
+  _balancesBroken = broken;
 }
 
 void SoakRun::SampleResident() {
@@ -165,9 +208,6 @@ void SoakRun::Check() {
   }
   if (DataManager::HasInstance()) {
     const UserData& record = DataManager::Instance()->UserData;
-    // Written so that a NaN balance fails too.
-    if (!(record.Gold >= 0.0f)) Violation("the gold balance is negative or not a number: " + std::to_string(record.Gold));
-    if (!(record.Gem >= 0.0f)) Violation("the gem balance is negative or not a number: " + std::to_string(record.Gem));
     for (const auto& stock : record.ListItemDatas)
       if (stock.Amount < 0) Violation("the stock of " + stock.Name + " is negative: " + std::to_string(stock.Amount));
     for (std::size_t b = 0; b < record.ListAutoBuildingSavings.size(); ++b) {
@@ -243,8 +283,10 @@ std::string SoakRun::Summary() const {
   const int used = std::snprintf(text, sizeof text, "Soak: %.0f s played", Time::UnscaledTimeSinceStart());
   std::string out(text, std::size_t(std::max(0, used)));
   if (_wallClock) out += " in " + std::to_string(int(Elapsed())) + " s on the wall clock";
-  std::snprintf(text, sizeof text, ", %d checks, %d broken invariants, %d returns to the start; ", _checks, _violations,
-                _homeReturns);
+  std::snprintf(text, sizeof text,
+                ", %d checks, %d broken invariants, %d returns to the start, %d levels gained or shortage or run-out "
+                "dialogs opened; ",
+                _checks, _violations, _homeReturns, _economyScreens);
   out += text;
   if (_filledAt < 0.0) {
     std::snprintf(text, sizeof text,

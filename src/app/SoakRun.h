@@ -15,8 +15,9 @@ class Scene;
 class VoxelWorld;
 
 // The soak run (--soak SECONDS): plays the scene with random keyboard and mouse input (walk,
-// fly, look, place, mine, open and close screens) and checks the invariants of the game's state
-// once a second of game time. Each broken invariant is logged as an error and counted.
+// fly, look, place, mine, open and close screens, tap their buttons, gain levels) and checks the
+// invariants of the game's state once a second of game time, the balances every frame. Each
+// broken invariant is logged as an error and counted.
 // Memory is logged once a minute. The walker is kept within a short distance of where the
 // world's first fill (every chunk in view loaded and meshed) found it, and the start figure is
 // taken once the land kept around it has reached its size (a minute without more than a
@@ -39,7 +40,12 @@ class SoakRun {
   void Frame();
   void RandomInput();
   void TapScreenButton();
+  // Now and then: a level gained, a shortage or a run-out, so the level-up popup and the coin
+  // screens come up to be tapped.
+  void OpenEconomyScreen();
   void Check();
+  // Every frame, as any tap may change a balance.
+  void CheckBalances();
   void NoteMemory(Scene& scene);
   void SampleResident();
   // Brings the character back to where the first fill found it when it has strayed too far.
@@ -60,6 +66,8 @@ class SoakRun {
   double _nextMemoryLog = 60.0;
   int _checks = 0;
   int _violations = 0;
+  bool _balancesBroken = false;
+  int _economyScreens = 0;
   bool _screensStarted = false;
   std::uint64_t _screensScene = 0;  // the scene (by switch count) _screensStarted is about
   double _filledAt = -1.0;

@@ -112,6 +112,8 @@ class DataManager : public Singleton<DataManager> {
   bool TakeCoin(int amount, TypeCoin type);
   // The shortage dialog for a purchase refused for want of `type`, opened from `from`.
   void ShowNotEnoughCoin(TypeCoin type, FROM from);
+  // The run-out dialog for block `id` (what an empty stock opens).
+  void ShowRunOutBlock(int id);
   void AddCoin(int amount, TypeCoin type);
   float GetCoin(TypeCoin type) const;
 
@@ -184,7 +186,6 @@ class DataManager : public Singleton<DataManager> {
   void OpenCoinShopFromHud(TypeCoin type);
   void SetCoinButtonsInteractable(bool interactable);
   static void PushScreen(const std::function<void()>& screen);
-  void ShowRunOutBlock(int id);
   // Experience span of `level` (ExpNeed of its entry minus the previous one); none past the table.
   std::optional<int> ExpSpan(int level) const;
   UserData::ItemData* FindStock(int id);

@@ -13,8 +13,11 @@ class CoinFlyEffect {
  public:
   static constexpr float Spread = 80.0f;
   static constexpr float StepDelay = 0.1f;
+  // When the first icon reaches the counter: half a second's pause, then 0.8 s of flight.
+  static constexpr float LandingSeconds = 1.3f;
 
-  // Activates `parent` where it stands and plays its children towards `target`.
+  // Activates `parent` where it stands and plays its children towards `target`; a
+  // BalanceCounter on the target or above it counts them in.
   static void Play(GameObject& parent, const RectTransform& target);
 };
 

@@ -1,7 +1,5 @@
 #include "ui/CoinShop.h"
 
-#include <algorithm>
-
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -61,12 +59,6 @@ void CoinShop::EnableHudCounters() {
     if (counter) counter->SetInteractable(true);
 }
 
-bool CoinShop::IsOpen() const {
-  if (!_uiManager) return false;
-  const std::vector<UIStack*>& stack = _uiManager->Stack();
-  return std::find(stack.begin(), stack.end(), this) != stack.end();
-}
-
 void CoinShop::OnChangeEnable() {
   if (ShowAdUnit) ShowAdUnit(AdPlacement, [] {});
   if (ShowBanner) ShowBanner();
@@ -78,7 +70,7 @@ void CoinShop::OnChangeDisable() {
 }
 
 void CoinShop::EnableHudCountersIfClosed() {
-  if (!IsOpen()) EnableHudCounters();
+  if (!OnStack()) EnableHudCounters();
 }
 
 void CoinShop::PlayFlyEffect(TypeCoin type, const RectTransform& from) {

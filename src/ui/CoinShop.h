@@ -71,7 +71,6 @@ class CoinShop : public UIStack {
  private:
   void Close();
   void EnableHudCounters();
-  bool IsOpen() const;
 
   int _currentTab = 1;
 };

@@ -81,7 +81,9 @@ void InventoryManager::FinishOpening() {
 
 void InventoryManager::OnChangeDisable() {
   EventOnChangeStatus.Invoke();
-  if (SetPlayerInteracting) SetPlayerInteracting(false);
+  // A dialog opened over the inventory (the run-out dialog of an empty block) needs the pointer
+  // as the inventory did: the world takes it back only once the inventory has left the stack.
+  if (SetPlayerInteracting && !OnStack()) SetPlayerInteracting(false);
 }
 
 void InventoryManager::ToggleItem(ItemUI* item) {

@@ -26,10 +26,6 @@ int PlayerLevel() { return DataManager::HasInstance() ? DataManager::Instance()-
 std::int32_t Clamped(std::int64_t amount) {
   return std::int32_t(std::clamp<std::int64_t>(amount, 0, std::numeric_limits<std::int32_t>::max()));
 }
-
-std::vector<UIStack*>::const_iterator Find(const std::vector<UIStack*>& stack, const UIStack* screen) {
-  return std::find(stack.begin(), stack.end(), screen);
-}
 }  // namespace
 
 void PopupLevel::Awake() {
@@ -56,7 +52,7 @@ void PopupLevel::OnChangeDisable() {
   if (SetBannerVisible) SetBannerVisible(false);
   // Only once the popup has left the stack: asking while another screen covers it would push
   // the rating over that screen, from inside its own push.
-  if (!_uiManager || !_ratingPanel || Find(_uiManager->Stack(), this) != _uiManager->Stack().end()) return;
+  if (!_uiManager || !_ratingPanel || OnStack()) return;
   if (PlayerLevel() == RatingLevel && !DataManager::Instance()->UserData.HasRatingGame)
     _uiManager->PushUIToStack(_ratingPanel->ID());
 }

@@ -27,6 +27,9 @@ class UIStack : public Component {
 
   int ID() const { return _id; }
   UIManager* Manager() const { return _uiManager; }
+  // On the stack, on top or covered by another screen. In OnChangeDisable, false means the
+  // screen is leaving the stack rather than being covered.
+  bool OnStack() const;
 
  protected:
   UIManager* _uiManager = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISprites.h"
 #include "support/UITest.h"
+#include "ui/BalanceCounter.h"
 #include "ui/CoinFlyEffect.h"
 #include "ui/FreeGem.h"
 #include "ui/InventoryManager.h"
@@ -135,9 +136,10 @@ TEST_F(PopupLevelTest, SeveralLevelsAtOnceShowOnePopupWithTheSummedRewardsAndUnl
   Tap(*popup->_exit);
   EXPECT_EQ(Gold(), 120.0f);
   EXPECT_EQ(Gem(), 10.0f);
+  RunFor(2.9);
+  // The counters have counted the coins and gems in.
   EXPECT_EQ(hud.GoldText->Text, "120");
   EXPECT_EQ(hud.GemText->Text, "10");
-  RunFor(2.9);
   EXPECT_EQ(screens->Top(), popup);
   RunFor(0.2);
   EXPECT_EQ(screens->Top(), hud.Home);
@@ -201,9 +203,9 @@ TEST_F(PopupLevelTest, TheRewardIsGrantedOnceAndDoubledOnlyForACompletedAdvert) 
     c.play();
     EXPECT_EQ(Gold(), c.gold);
     EXPECT_EQ(Gem(), c.gem);
-    EXPECT_EQ(hud.GoldText->Text, DataManager::BalanceText(c.gold));
     for (const std::string& placement : rewardPlacements) EXPECT_EQ(placement, "Buy Coin By Ads");
     RunFor(3.1);
+    EXPECT_EQ(hud.GoldText->Text, DataManager::BalanceText(c.gold));
     EXPECT_EQ(screens->Top(), hud.Home);
   }
 }
@@ -264,6 +266,31 @@ TEST_F(PopupLevelTest, CoinsAndGemsFlyToTheirCounters) {
   EXPECT_LE((first(popup->_effectGem)->WorldPosition() - popup->_gemPosition->WorldPosition()).Magnitude(), 1.0f);
   RunFor(0.5);
   EXPECT_NEAR(first(popup->_effectGold)->LocalScale.x, 0.0f, 0.01f);
+}
+
+// The record has the reward at once; the counters keep their old balance until the first coin
+// (gem) lands, count up while the others land, and end on the balance's own text.
+TEST_F(PopupLevelTest, TheCountersCountUpAsTheIconsLand) {
+  Start(3);
+  RiseBy(2);  // 70 gold and 7 gems, from 50 and 3
+  Tap(*popup->_exit);
+  EXPECT_EQ(Gold(), 120.0f);
+  EXPECT_EQ(Gem(), 10.0f);
+  EXPECT_EQ(hud.GoldText->Text, "50");
+  EXPECT_EQ(hud.GemText->Text, "3");
+  RunFor(CoinFlyEffect::LandingSeconds - 0.1f);
+  EXPECT_EQ(hud.GoldText->Text, "50") << "no coin has landed yet";
+  std::vector<float> shown;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step();
+    if (shown.empty() || shown.back() != hud.GoldCounter->Shown()) shown.push_back(hud.GoldCounter->Shown());
+    EXPECT_EQ(hud.GoldText->Text, DataManager::BalanceText(hud.GoldCounter->Shown()));
+  }
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_GE(shown.size(), 10u) << "counted, not jumped";
+  EXPECT_EQ(hud.GoldText->Text, "120");
+  EXPECT_EQ(hud.GemText->Text, "10");
+  EXPECT_FALSE(hud.GoldCounter->Counting());
 }
 
 // Level rewards too large to add up in 32 bits are granted at the largest amount, not wrapped

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/CoinScreensBuilder.h"
 #include "app/PlayHud.h"
+#include "app/PopupLevelBuilder.h"
 #include "app/WorldInterface.h"
 #include "data/DataManager.h"
+#include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
@@ -19,11 +22,15 @@
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
 #include "support/UITest.h"
+#include "ui/BalanceCounter.h"
+#include "ui/CoinFlyEffect.h"
 #include "ui/CoinShop.h"
+#include "ui/FreeGem.h"
 #include "ui/InventoryManager.h"
 #include "ui/ItemUI.h"
 #include "ui/NotEnoughCoin.h"
 #include "ui/PlaceHolder.h"
+#include "ui/PopupLevel.h"
 #include "ui/RunOutBlock.h"
 #include "ui/ShopItem.h"
 #include "ui/ToolBar.h"
@@ -32,9 +39,10 @@
 namespace Stonemere {
 namespace {
 
-// The world's HUD with the coin shop, the shortage and the run-out dialogs, a player with the
-// given coins and gems and Stone and Glass (5 and 0 in stock), the home screen up. Rewarded
-// adverts are held until the test grants them.
+// The world's HUD with the coin shop, the shortage and the run-out dialogs, the level-up popup
+// and the free gem, a player with the given coins and gems and Stone and Glass (5 and 0 in
+// stock), the home screen up. Rewarded adverts are held until the test grants them. Levels span
+// 100 experience each; leaving level L pays 10 L gold and a gem every other level.
 class CoinScreensTest : public Testing::UITest {
  protected:
   CoinScreensTest() : folder("coinscreens") {
@@ -48,6 +56,8 @@ class CoinScreensTest : public Testing::UITest {
       item.Icon = "star";
       items.ItemDatas.push_back(item);
     }
+    catalogs.Items = items;
+    for (int level = 1; level <= 6; ++level) catalogs.Levels.LevelDatas.push_back({level, 100 * level, level % 2, 10 * level});
   }
   ~CoinScreensTest() override { SaveSystem::ClearKey(); }
 
@@ -65,6 +75,7 @@ class CoinScreensTest : public Testing::UITest {
     dataObject.SetActive(false);
     data = &dataObject.AddComponent<DataManager>();
     data->_itemFactory = &items;
+    data->_levelData = &catalogs.Levels;
     hud.ConnectTo(*data);
     dataObject.SetActive(true);
     coins.Connect(hud, *data, nullptr);
@@ -73,6 +84,10 @@ class CoinScreensTest : public Testing::UITest {
     };
     coins.Shortage->ShowRewardVideo = holdReward;
     coins.RunOut->ShowRewardVideo = holdReward;
+    popup = &BuildPopupLevel(hud, *data, catalogs, nullptr, nullptr);
+    popup->ShowRewardVideo = holdReward;
+    freeGem = &BuildFreeGem(hud, nullptr);
+    freeGem->ShowRewardVideo = holdReward;
     hud.Manager->InitUI();
     RunFor(2.1);
   }
@@ -102,9 +117,12 @@ class CoinScreensTest : public Testing::UITest {
 
   Testing::TempFolder folder;
   ItemFactory items;
+  GameCatalogs catalogs;
   PlayHud hud;
   CoinScreens coins;
   DataManager* data = nullptr;
+  PopupLevel* popup = nullptr;
+  FreeGem* freeGem = nullptr;
   std::vector<std::pair<std::string, std::function<void()>>> rewards;
 };
 
@@ -288,8 +306,13 @@ TEST_F(CoinScreensTest, RewardedAdvertsGrantOnlyWhenWatchedAndCloseOnlyTheirDial
   EXPECT_EQ(Top(), coins.Shop);
 }
 
+// The run-out dialog of an empty block picked in the inventory keeps the pointer free for its
+// buttons (the inventory used to give it to the world as the dialog covered it, locking the
+// cursor); the world gets it back when the inventory closes.
 TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Start(0, 0);
+  std::vector<bool> interacting;
+  hud.Inventory->SetPlayerInteracting = [&interacting](bool value) { interacting.push_back(value); };
   Screens().PushUIToStack(hud.Inventory->ID());
   Step();
   ItemUI& glass = *hud.Inventory->Entries()[1];
@@ -299,6 +322,7 @@ TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Step();
   ASSERT_EQ(Top(), coins.RunOut);
   EXPECT_FALSE(slot.HasItem());
+  EXPECT_EQ(interacting, std::vector<bool>{true});
   Press(coins.RunOut->_refill);
   Grant();
   ASSERT_EQ(Top(), hud.Inventory);
@@ -307,35 +331,100 @@ TEST_F(CoinScreensTest, ARefilledBlockGoesIntoTheToolBarSlotAgain) {
   Step();
   EXPECT_TRUE(slot.HasItem());
   EXPECT_EQ(slot.AmountLabel()->Text, "100");
+  Press(hud.Inventory->_closeInventory);
+  ASSERT_EQ(Top(), hud.Home);
+  ASSERT_FALSE(interacting.empty());
+  EXPECT_FALSE(interacting.back());
 }
 
-// Random taps on every button of the HUD counters and the three screens, with shortages and
-// run-outs raised and adverts granted among them: the balances stay whole and never go negative.
+// The HUD counters count to every new balance and end on its own text, a fraction included: a
+// change nothing flies in (an advert's reward, a price paid) at once, over half a second; a
+// purchase in the shop, whose coins fly into the counter in sight under it, as they land.
+TEST_F(CoinScreensTest, TheHudCountersCountToEveryNewBalance) {
+  Start(12.5f, 5);
+  const auto shown = [this] { return hud.GoldCounter->Shown(); };
+  data->AddCoin(500, TypeCoin::Gold);
+  Step();
+  EXPECT_GT(shown(), 12.5f);
+  EXPECT_LT(shown(), 512.5f);
+  EXPECT_EQ(hud.GoldText->Text, DataManager::BalanceText(shown()));
+  RunFor(BalanceCounter::CountSeconds);
+  EXPECT_EQ(hud.GoldText->Text, "512.5");
+
+  // A change during a count ends on the newest balance.
+  data->AddCoin(100, TypeCoin::Gold);
+  RunFor(0.2);
+  data->TakeCoin(300, TypeCoin::Gold);
+  RunFor(0.2);
+  EXPECT_NE(hud.GoldText->Text, "312.5");
+  RunFor(BalanceCounter::CountSeconds);
+  EXPECT_EQ(hud.GoldText->Text, "312.5");
+
+  Press(hud.GoldShopButton);
+  Press(coins.Shop->_shopItemGold[0]->_purchase);  // 500 gold for 5 gems
+  EXPECT_FLOAT_EQ(Gold(), 812.5f);
+  RunFor(CoinFlyEffect::LandingSeconds - 0.1f);
+  EXPECT_EQ(hud.GoldText->Text, "312.5") << "no coin has landed yet";
+  EXPECT_EQ(hud.GemText->Text, "0") << "the price is counted off at once";
+  RunFor(1.0);
+  EXPECT_EQ(Top(), coins.Shop);
+  EXPECT_TRUE(hud.Home->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(hud.GoldText->Text, "812.5");
+}
+
+// Random taps on every button of the HUD counters, the free gem, the level-up popup and the
+// three screens, with levels gained, shortages and run-outs raised and adverts granted among
+// them: the balances stay numbers and never go negative, checked every frame.
 TEST_F(CoinScreensTest, RandomTapsNeverMakeABalanceNegativeOrNaN) {
-  Start(350, 7);
-  std::vector<Button*> buttons = {hud.GoldShopButton, hud.GemShopButton};
-  for (GameObject* screen : {&coins.Shop->GetGameObject(), &coins.Shortage->GetGameObject(), &coins.RunOut->GetGameObject()})
-    for (Button* button : screen->GetComponentsInChildren<Button>(true)) buttons.push_back(button);
-  std::mt19937 random(20261225);
-  int presses = 0;
-  for (int frame = 0; frame < 3000; ++frame) {
-    const int pick = std::uniform_int_distribution<int>(0, int(buttons.size()) + 2)(random);
-    if (pick < int(buttons.size())) {
-      Button& button = *buttons[std::size_t(pick)];
-      if (button.IsActiveAndEnabled() && button.Interactable()) ++presses;
-      button.Press();
-    } else if (pick == int(buttons.size())) {
-      data->TakeBlock(int(random() % 2));
-    } else if (!rewards.empty()) {
-      Grant();
+  std::set<UIStack*> seen;
+  int presses = 0, levelUps = 0;
+  for (const std::uint32_t seed : {20261225u, 7u, 1234u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    engine.Scenes().UnloadAll();
+    rewards.clear();
+    Start(320, 6);
+    std::vector<Button*> buttons = {hud.GoldShopButton, hud.GemShopButton, freeGem->_freegem};
+    for (GameObject* screen : {&coins.Shop->GetGameObject(), &coins.Shortage->GetGameObject(),
+                               &coins.RunOut->GetGameObject(), &popup->GetGameObject()})
+      for (Button* button : screen->GetComponentsInChildren<Button>(true)) buttons.push_back(button);
+    std::mt19937 random(seed);
+    const int others = 3;  // a run-out, some experience, an advert granted
+    for (int frame = 0; frame < 800; ++frame) {
+      // A player taps what is in sight.
+      std::vector<Button*> live;
+      for (Button* button : buttons)
+        if (button->IsActiveAndEnabled() && button->Interactable()) live.push_back(button);
+      const int pick = std::uniform_int_distribution<int>(0, int(live.size()) + others - 1)(random);
+      if (pick < int(live.size())) {
+        live[std::size_t(pick)]->Press();
+        ++presses;
+      } else if (pick == int(live.size())) {
+        data->TakeBlock(int(random() % 2));
+      } else if (pick == int(live.size()) + 1) {
+        const int level = data->UserData.Level;
+        data->AddExp(int(random() % 150));
+        data->CheckLevel();
+        levelUps += data->UserData.Level - level;
+      } else if (!rewards.empty() && random() % 4 == 0) {
+        // Most adverts are left unwatched: the rewards would soon outgrow every price.
+        Grant();
+      }
+      Step();
+      ASSERT_TRUE(std::isfinite(Gold()) && Gold() >= 0.0f) << "frame " << frame << ": gold " << Gold();
+      ASSERT_TRUE(std::isfinite(Gem()) && Gem() >= 0.0f) << "frame " << frame << ": gems " << Gem();
+      for (BalanceCounter* counter : {hud.GoldCounter, hud.GemCounter})
+        ASSERT_TRUE(std::isfinite(counter->Shown()) && counter->Shown() >= 0.0f) << "frame " << frame;
+      for (const UserData::ItemData& record : data->UserData.ListItemDatas) ASSERT_GE(record.Amount, 0) << "frame " << frame;
+      ASSERT_FALSE(Screens().Stack().empty()) << "frame " << frame;
+      seen.insert(Top());
     }
-    Step();
-    ASSERT_TRUE(std::isfinite(Gold()) && Gold() >= 0.0f) << "frame " << frame << ": gold " << Gold();
-    ASSERT_TRUE(std::isfinite(Gem()) && Gem() >= 0.0f) << "frame " << frame << ": gems " << Gem();
-    for (const UserData::ItemData& record : data->UserData.ListItemDatas) ASSERT_GE(record.Amount, 0) << "frame " << frame;
-    ASSERT_FALSE(Screens().Stack().empty()) << "frame " << frame;
+    for (UIStack* screen : {static_cast<UIStack*>(coins.Shop), static_cast<UIStack*>(coins.Shortage),
+                            static_cast<UIStack*>(coins.RunOut), static_cast<UIStack*>(popup)})
+      EXPECT_TRUE(seen.contains(screen)) << screen->GetGameObject().Name() << " was never on top";
+    seen.clear();
   }
   EXPECT_GT(presses, 500) << "the taps must reach the screens' buttons";
+  EXPECT_GT(levelUps, 0);
 }
 
 }  // namespace
