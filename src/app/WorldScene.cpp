@@ -10,6 +10,7 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/SeeThroughCube.h"
+#include "app/ToolModelBuilder.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
@@ -238,6 +239,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
   player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
+  BuildToolModel(scene, player, world, catalogs->Buildings);
 }
 
 }  // namespace Stonemere

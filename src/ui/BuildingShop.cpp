@@ -84,7 +84,7 @@ void BuildingShop::Awake() {
 void BuildingShop::BuildCards(int tab) {
   if (!_buildingFactory || !_uiItemBuilding || !_content) return;
   for (const BuildingData& entry : _buildingFactory->BuildingDatas) {
-    if (tab != 0 && entry.TagIndex != tab) continue;
+    if (!entry.Offered() || (tab != 0 && entry.TagIndex != tab)) continue;
     ShopBuildingItem& card = _uiItemBuilding(_content->GetTransform());
     card.GetTransform().SetLocalScale(Vector3::One());
     _shopBuildingItems.push_back(&card);
