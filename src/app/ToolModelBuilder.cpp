@@ -44,6 +44,7 @@ ToolModel& BuildToolModel(Scene& scene, PlayerActions& player, VoxelWorld& world
   tool.DiamondOne = &Mark(scene, world, "DiamondOne", Color{0.3f, 0.6f, 1.0f, 0.5f});
   tool.DiamondTwo = &Mark(scene, world, "DiamondTwo", Color{1.0f, 0.4f, 0.3f, 0.5f});
   tool.DiamondThree = &Mark(scene, world, "DiamondThree", Color{0.4f, 1.0f, 0.4f, 0.5f});
+  tool.TestVolumeBlock = "Stone";  // the content has no block "1"
   if (ReadNewBuilding(tool)) tool.DataFolder = SaveSystem::PersistentDataPath();
   player.BoxCorner = [&tool](int corner, Vector3 centre) { tool.SetCorner(corner, centre); };
   player.StartCapture = [&tool] { tool.StartCreate(); };

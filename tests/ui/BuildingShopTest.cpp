@@ -276,6 +276,19 @@ TEST_F(BuildingShopTest, LockedEmptyOrUnrecordedBuildingsAreNotBuilt) {
   EXPECT_EQ(shop->GetBuildingData(-1), nullptr);
 }
 
+// A player-made building whose file has gone keeps its catalog place without a model.
+TEST_F(BuildingShopTest, ABuildingWithoutItsModelIsNotOffered) {
+  BuildingData gone = buildings.BuildingDatas[0];
+  gone.Id = 4;
+  gone.ModelDefinition = nullptr;
+  buildings.BuildingDatas.push_back(gone);
+  data->UserData.ListBuildingUnlocks.push_back({4, 1, 1, 0});
+  Open();
+  EXPECT_EQ(CardIds(), (std::vector<int>{0, 1, 2, 3}));
+  Tab(1);
+  EXPECT_EQ(CardIds(), (std::vector<int>{0}));
+}
+
 TEST_F(BuildingShopTest, ReopeningKeepsTheTabSelectsItsFirstCardAndUnlocksReachedLevels) {
   Open();
   Tab(2);
