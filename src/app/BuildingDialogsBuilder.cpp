@@ -22,6 +22,7 @@
 #include "player/SoundManager.h"
 #include "services/AdManager.h"
 #include "ui/BuildingProgressBar.h"
+#include "ui/MaterialList.h"
 #include "ui/CompleteBuilding.h"
 #include "ui/FinishBuilding.h"
 #include "ui/MiniMap.h"
@@ -136,6 +137,14 @@ BuildingProgressBar& BuildProgress(UIStack& home) {
                                               {-300, 0}, {190, 68});
   bar._removeBuildingButton = &ReadableButton(rect.GetTransform(), "Remove", "button-red", "Remove", {1.0f, 0.5f},
                                               {-100, 0}, {190, 68});
+  // Over the bar's left end, growing upwards: the blocks the cells left take against the stock.
+  MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {230, 128}, {440, 240})
+                                .GetGameObject()
+                                .AddComponent<MaterialList>();
+  materials.Width = 440;
+  materials.FontSize = SmallestTextSize;
+  materials.FromBottom = true;
+  bar._materials = &materials;
   rect.GetGameObject().SetActive(false);
   return bar;
 }
@@ -171,6 +180,7 @@ void BuildingDialogs::Connect(PlayerActions& player, BuildingSites& sites, Keybo
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayAudio(id);
   };
   Finish->_playerManager = Remove->_playerManager = Progress->_playerManager = &player;
+  Progress->_dataManager = &data;
   for (Event<int>* sound : {&Finish->PlayAudio, &Remove->PlayAudio, &Progress->PlayAudio}) sound->Add(click);
   if (ads) {
     const auto banner = [ads](bool shown) { shown ? ads->ShowBanner() : ads->HideBanner(); };

@@ -19,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/AppEventTracker.h"
 #include "ui/BuildingShop.h"
+#include "ui/MaterialList.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/TabBuilding.h"
 #include "ui/UIManager.h"
@@ -128,6 +129,12 @@ RectTransform& BuildPreviewPane(Transform& panel, BuildingShop& shop, float widt
   shop._previewBuildingIcon = &Picture(p, "Icon", "", Top, {0, -190}, {320, 320});
   ShadowedLabel(p, "BlocksCaption", "Blocks", SmallestTextSize, Top, {-60, -390}, {160, 44});
   shop._amountBlock = &ShadowedLabel(p, "AmountBlock", "", 36, Top, {90, -390}, {140, 44}, TextAnchor::MiddleRight);
+  // Between the block count and the build button: the blocks it takes against the stock.
+  MaterialList& materials =
+      UIFactory::CreateRect(p, "Materials", Top, {0, -560}, {width - 60, 240}).GetGameObject().AddComponent<MaterialList>();
+  materials.Width = width - 60;
+  materials.FontSize = SmallestTextSize;
+  shop._materials = &materials;
   Button& purchase = ReadableButton(p, "Build", "button-green", "", Bottom, {0, 100}, {width - 60, 140});
   shop._purchase = &purchase;
   Transform& b = purchase.GetTransform();

@@ -96,7 +96,7 @@ void PopupLevel::ClearIcons() {
 void PopupLevel::AddUnlockedIcons(int level) {
   if (!_buildingFactory || !_buildingIcon || !_content) return;
   for (const BuildingData& building : _buildingFactory->BuildingDatas) {
-    if (building.LevelUnlock != level || !building.Offered()) continue;
+    if (building.LevelUnlock != level) continue;
     GameObject& copy = GameObject::Instantiate(_buildingIcon->GetGameObject(), &_content->GetTransform());
     copy.SetActive(true);
     if (auto* rect = copy.GetComponent<RectTransform>()) {
