@@ -141,7 +141,6 @@ BuildingProgressBar& BuildProgress(UIStack& home) {
   MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {230, 128}, {440, 240})
                                 .GetGameObject()
                                 .AddComponent<MaterialList>();
-  materials.Width = 440;
   materials.FontSize = SmallestTextSize;
   materials.FromBottom = true;
   bar._materials = &materials;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 
 namespace Stonemere {
@@ -21,9 +22,11 @@ void MaterialList::Clear() {
 }
 
 Label& MaterialList::AddRow(const std::string& name, const std::string& text, bool shortOf) {
+  const RectTransform* box = GetGameObject().GetComponent<RectTransform>();
+  const float width = box && box->Size().x > 0.0f ? box->Size().x : Width;
   const float offset = RowHeight * (float(_rows.size()) + 0.5f);
   Label& row = UIFactory::CreateLabel(GetTransform(), name, text, FontSize, {0.5f, FromBottom ? 0.0f : 1.0f},
-                                      {0.0f, FromBottom ? offset : -offset}, {Width, RowHeight});
+                                      {0.0f, FromBottom ? offset : -offset}, {width, RowHeight});
   row.Alignment = TextAnchor::MiddleLeft;
   row.Wrap = false;
   row.BestFit = true;

@@ -14,7 +14,7 @@ class Label;
 class MaterialList : public Component {
  public:
   // Scene-authored look of the rows, which go one under the other from the top of the object.
-  float Width = 400.0f;
+  float Width = 400.0f;  // of the rows, when the object has no rectangle
   float RowHeight = 40.0f;
   int MaxRows = 6;  // kinds beyond these are summed up in one last row
   bool FromBottom = false;  // rows stack up from the bottom edge instead of down from the top
