@@ -138,11 +138,15 @@ BuildingProgressBar& BuildProgress(UIStack& home) {
   bar._removeBuildingButton = &ReadableButton(rect.GetTransform(), "Remove", "button-red", "Remove", {1.0f, 0.5f},
                                               {-100, 0}, {190, 68});
   // Over the bar's left end, growing upwards: the blocks the cells left take against the stock.
-  MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {230, 128}, {440, 240})
+  MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {230, 84}, {440, 152})
                                 .GetGameObject()
                                 .AddComponent<MaterialList>();
   materials.FontSize = SmallestTextSize;
+  materials.RowHeight = 36;
+  materials.MaxRows = 4;
   materials.FromBottom = true;
+  materials.BackSprite = "panel-dark";
+  materials.Padding = 16;
   bar._materials = &materials;
   rect.GetGameObject().SetActive(false);
   return bar;

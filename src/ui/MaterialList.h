@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "data/BuildingMaterials.h"
@@ -19,6 +20,8 @@ class MaterialList : public Component {
   int MaxRows = 6;  // kinds beyond these are summed up in one last row
   bool FromBottom = false;  // rows stack up from the bottom edge instead of down from the top
   Color Shadow{0.0f, 0.0f, 0.0f, 0.7f};  // keeps the rows readable over the world
+  std::string BackSprite;  // a plate under the rows; none when empty
+  float Padding = 0.0f;    // between the plate's edge and the text
   float FontSize = 28.0f;
   Color Enough{1.0f, 1.0f, 1.0f, 1.0f};
   Color Short{1.0f, 0.4f, 0.35f, 1.0f};
@@ -30,7 +33,9 @@ class MaterialList : public Component {
   static std::string RowText(const BuildingMaterials::Need& need);
 
  private:
-  Label& AddRow(const std::string& name, const std::string& text, bool shortOf);
+  float RowWidth() const;
+  Label& AddRow(std::size_t index, std::size_t count, const std::string& name, const std::string& text, bool shortOf);
+  void AddBack(std::size_t count);
 
   std::vector<Label*> _rows;
 };
