@@ -7,6 +7,7 @@
 #include "app/PlayHud.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingSites.h"
+#include "building/LayerView.h"
 #include "building/PlayerActions.h"
 #include "data/DataManager.h"
 #include "input/KeyboardMouseController.h"
@@ -138,7 +139,7 @@ BuildingProgressBar& BuildProgress(UIStack& home) {
   bar._removeBuildingButton = &ReadableButton(rect.GetTransform(), "Remove", "button-red", "Remove", {1.0f, 0.5f},
                                               {-100, 0}, {190, 68});
   // Over the bar's left end, growing upwards: the blocks the cells left take against the stock.
-  MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {230, 84}, {440, 152})
+  MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {210, 84}, {400, 152})
                                 .GetGameObject()
                                 .AddComponent<MaterialList>();
   materials.FontSize = SmallestTextSize;
@@ -148,6 +149,11 @@ BuildingProgressBar& BuildProgress(UIStack& home) {
   materials.BackSprite = "panel-dark";
   materials.Padding = 16;
   bar._materials = &materials;
+  // Over the bar's right end: the layer view a layer up and down.
+  bar._layerUpButton = &ReadableButton(rect.GetTransform(), "LayerUp", "button-blue", "Layer +", {1.0f, 1.0f},
+                                       {-300, 44}, {190, 64});
+  bar._layerDownButton = &ReadableButton(rect.GetTransform(), "LayerDown", "button-blue", "Layer -", {1.0f, 1.0f},
+                                         {-100, 44}, {190, 64});
   rect.GetGameObject().SetActive(false);
   return bar;
 }
@@ -184,6 +190,10 @@ void BuildingDialogs::Connect(PlayerActions& player, BuildingSites& sites, Keybo
   };
   Finish->_playerManager = Remove->_playerManager = Progress->_playerManager = &player;
   Progress->_dataManager = &data;
+  LayerView& layers = sites.GetGameObject().AddComponent<LayerView>();
+  layers._player = &player;
+  layers._dataManager = &data;
+  Progress->StepLayerView = keys.Player.StepLayerView = [&layers](int direction) { layers.Step(direction); };
   for (Event<int>* sound : {&Finish->PlayAudio, &Remove->PlayAudio, &Progress->PlayAudio}) sound->Add(click);
   if (ads) {
     const auto banner = [ads](bool shown) { shown ? ads->ShowBanner() : ads->HideBanner(); };

@@ -1,6 +1,7 @@
 #include "ui/BuildingProgressBar.h"
 
 #include <string>
+#include <utility>
 
 #include "building/PlayerActions.h"
 #include "data/BuildingMaterials.h"
@@ -20,6 +21,12 @@ namespace Stonemere {
 void BuildingProgressBar::Awake() {
   if (_finishBuildingButton) _finishBuildingButton->OnClick.Add([this] { OpenFinishBuilding(); });
   if (_removeBuildingButton) _removeBuildingButton->OnClick.Add([this] { OpenRemoveBuilding(); });
+  for (const auto& [button, direction] : {std::pair{_layerUpButton, 1}, std::pair{_layerDownButton, -1}})
+    if (button)
+      button->OnClick.Add([this, direction] {
+        if (StepLayerView) StepLayerView(direction);
+        PlayAudio.Invoke(ClickSound);
+      });
 }
 
 void BuildingProgressBar::SetProgressBuilding(int amount, int total) {
