@@ -181,5 +181,29 @@ TEST_F(CapturedBuildingTest, ACapturedBuildingIsInTheShopAfterARestartAndBuildsB
   EXPECT_EQ(data->UserData.Gold, 1000.0f - 3 * 100 + 4 * 50) << "one free copy, three bought, four rewards";
 }
 
+// The designer's check of a catalog model: the tool's current building in real blocks beside
+// the player, without a record or stock.
+TEST_F(CapturedBuildingTest, TheToolsCurrentBuildingIsPlacedWholeBesideThePlayer) {
+  BuildAndCapture();
+  Restart();
+  ToolModel& tool = *scene().FindObjectOfType<ToolModel>();
+  tool.BuildingFactory = &catalogs.Buildings;
+  tool.PlayerManager = player;
+  tool.CurrentBuilding = shipped;
+  player->GetTransform().SetPosition({200.0f, 30.0f, 200.0f});
+  const int stock = data->UserData.ListItemDatas[0].Amount;
+  tool.LoadModelFor2D();
+  const ModelTemplate& model = *catalogs.Buildings.BuildingDatas.back().ModelDefinition;
+  for (int y = 0; y < SourceSize.y; ++y)
+    for (int z = 0; z < SourceSize.z; ++z)
+      for (int x = 0; x < SourceSize.x; ++x) {
+        const Voxel source = At({SourceCorner.x + x, SourceCorner.y + y, SourceCorner.z + z});
+        const Vector3Int at{200 + model.sizeX + x - model.sizeX / 2, 30 + y, 200 + model.sizeZ + z - model.sizeZ / 2};
+        EXPECT_EQ(At(at).Type, source.Type) << x << " " << y << " " << z;
+      }
+  EXPECT_TRUE(data->UserData.ListAutoBuildingSavings.empty());
+  EXPECT_EQ(data->UserData.ListItemDatas[0].Amount, stock);
+}
+
 }  // namespace
 }  // namespace Stonemere

@@ -178,6 +178,19 @@ TEST_F(PlayerBuildingFolderTest, ABadModelOrSidecarIsLeftOutWithItsReasonAndTheR
   }
 }
 
+// A newer game may ship more buildings than the registry knew of: an id they now take is no
+// longer the player-made one's.
+TEST_F(PlayerBuildingFolderTest, ARegisteredIdTheShippedCatalogHasGrownOverIsLeftOut) {
+  Save("A");
+  Save("B");
+  Write(folder.Path() / BuildingIdRegistry::FileName, "{\"Ids\": {\"made-1\": 1, \"made-2\": 2}}");
+  LogCapture log;
+  EXPECT_EQ(Names(Join()), (std::vector<std::string>{"Shipped 0", "Shipped 1", "B"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, (Buildings() / "made-1.vox").string() + ": its id 1 in " +
+                                                  (folder.Path() / BuildingIdRegistry::FileName).string() +
+                                                  " now belongs to a shipped building; left out"));
+}
+
 TEST_F(PlayerBuildingFolderTest, AModelThatCannotBeBuiltIsNotSaved) {
   ModelTemplate empty = Model();
   empty.Cells.clear();
