@@ -23,6 +23,7 @@
 #include "app/SoakRun.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
+#include "data/PlayerBuildingFolder.h"
 #include "data/SaveSystem.h"
 #include "input/ControlSettings.h"
 #include "platform/audio/AudioSystem.h"
@@ -259,6 +260,8 @@ bool Application::LoadCatalogs() {
     Log::Error("Cannot start: " + error);
     return false;
   }
+  // The buildings made with the capture tool join after the shipped ones.
+  PlayerBuildingFolder::Join(_options.DataDir, blockTypes, int(catalogs->Levels.LevelDatas.size()), catalogs->Buildings);
   GameCatalogs::SetShared(std::move(catalogs));
   return true;
 }

@@ -7,6 +7,7 @@
 #include "app/PlayHud.h"
 #include "app/WorldInterface.h"
 #include "building/BuildingSites.h"
+#include "building/LayerView.h"
 #include "building/PlayerActions.h"
 #include "data/DataManager.h"
 #include "input/KeyboardMouseController.h"
@@ -22,6 +23,7 @@
 #include "player/SoundManager.h"
 #include "services/AdManager.h"
 #include "ui/BuildingProgressBar.h"
+#include "ui/MaterialList.h"
 #include "ui/CompleteBuilding.h"
 #include "ui/FinishBuilding.h"
 #include "ui/MiniMap.h"
@@ -136,6 +138,22 @@ BuildingProgressBar& BuildProgress(UIStack& home) {
                                               {-300, 0}, {190, 68});
   bar._removeBuildingButton = &ReadableButton(rect.GetTransform(), "Remove", "button-red", "Remove", {1.0f, 0.5f},
                                               {-100, 0}, {190, 68});
+  // Over the bar's left end, growing upwards: the blocks the cells left take against the stock.
+  MaterialList& materials = UIFactory::CreateRect(rect.GetTransform(), "Materials", {0.0f, 1.0f}, {210, 84}, {400, 152})
+                                .GetGameObject()
+                                .AddComponent<MaterialList>();
+  materials.FontSize = SmallestTextSize;
+  materials.RowHeight = 36;
+  materials.MaxRows = 4;
+  materials.FromBottom = true;
+  materials.BackSprite = "panel-dark";
+  materials.Padding = 16;
+  bar._materials = &materials;
+  // Over the bar's right end: the layer view a layer up and down.
+  bar._layerUpButton = &ReadableButton(rect.GetTransform(), "LayerUp", "button-blue", "Layer +", {1.0f, 1.0f},
+                                       {-300, 44}, {190, 64});
+  bar._layerDownButton = &ReadableButton(rect.GetTransform(), "LayerDown", "button-blue", "Layer -", {1.0f, 1.0f},
+                                         {-100, 44}, {190, 64});
   rect.GetGameObject().SetActive(false);
   return bar;
 }
@@ -171,6 +189,11 @@ void BuildingDialogs::Connect(PlayerActions& player, BuildingSites& sites, Keybo
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayAudio(id);
   };
   Finish->_playerManager = Remove->_playerManager = Progress->_playerManager = &player;
+  Progress->_dataManager = &data;
+  LayerView& layers = sites.GetGameObject().AddComponent<LayerView>();
+  layers._player = &player;
+  layers._dataManager = &data;
+  Progress->StepLayerView = keys.Player.StepLayerView = [&layers](int direction) { layers.Step(direction); };
   for (Event<int>* sound : {&Finish->PlayAudio, &Remove->PlayAudio, &Progress->PlayAudio}) sound->Add(click);
   if (ads) {
     const auto banner = [ads](bool shown) { shown ? ads->ShowBanner() : ads->HideBanner(); };

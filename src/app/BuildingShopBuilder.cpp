@@ -19,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/AppEventTracker.h"
 #include "ui/BuildingShop.h"
+#include "ui/MaterialList.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/TabBuilding.h"
 #include "ui/UIManager.h"
@@ -128,6 +129,13 @@ RectTransform& BuildPreviewPane(Transform& panel, BuildingShop& shop, float widt
   shop._previewBuildingIcon = &Picture(p, "Icon", "", Top, {0, -190}, {320, 320});
   ShadowedLabel(p, "BlocksCaption", "Blocks", SmallestTextSize, Top, {-60, -390}, {160, 44});
   shop._amountBlock = &ShadowedLabel(p, "AmountBlock", "", 36, Top, {90, -390}, {140, 44}, TextAnchor::MiddleRight);
+  // Between the block count and the build button: the blocks it takes against the stock.
+  MaterialList& materials =
+      UIFactory::CreateRect(p, "Materials", Top, {0, -480}, {width - 60, 136}).GetGameObject().AddComponent<MaterialList>();
+  materials.FontSize = SmallestTextSize;
+  materials.RowHeight = 34;
+  materials.MaxRows = 4;  // what fits above the build button
+  shop._materials = &materials;
   Button& purchase = ReadableButton(p, "Build", "button-green", "", Bottom, {0, 100}, {width - 60, 140});
   shop._purchase = &purchase;
   Transform& b = purchase.GetTransform();
@@ -179,6 +187,8 @@ BuildingShop& BuildBuildingShop(UIManager& manager, const BuildingFactory& build
   layout.Panel = &panel.Rect();
   layout.Cards = &BuildCardList(p, shop);
   layout.Preview = &BuildPreviewPane(p, shop, layout.PaneWidth);
+  layout.Icon = &shop._previewBuildingIcon->Rect();
+  layout.Materials = shop._materials->GetGameObject().GetComponent<RectTransform>();
   layout.Apply(false);
 
   GameObject& hint = ShadowedLabel(screens ? *screens : manager.GetTransform(), "PlaceBuildingHint",

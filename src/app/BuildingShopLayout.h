@@ -12,6 +12,8 @@ class BuildingShopLayout : public Component {
   RectTransform* Panel = nullptr;
   RectTransform* Cards = nullptr;
   RectTransform* Preview = nullptr;
+  RectTransform* Icon = nullptr;       // the picked building's thumbnail, in the pane
+  RectTransform* Materials = nullptr;  // in the pane: under the block count, or beside the icon
   float PaneWidth = 440.0f;   // beside the cards
   float PaneHeight = 600.0f;  // below the cards
   float TabsHeight = 110.0f;  // above the cards

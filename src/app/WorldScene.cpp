@@ -11,6 +11,7 @@
 #include "app/SceneBuilders.h"
 #include "app/SeeThroughCube.h"
 #include "app/SettingScreensBuilder.h"
+#include "app/ToolModelBuilder.h"
 #include "app/WorldInterface.h"
 #include "app/WorldNavigation.h"
 #include "app/WorldSceneParts.h"
@@ -259,6 +260,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
   player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
+  BuildToolModel(scene, player, world, catalogs->Buildings);
 }
 
 }  // namespace Stonemere

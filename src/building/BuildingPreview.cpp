@@ -27,16 +27,16 @@ constexpr float PlateLift = 1.1f;
 
 // The highlight turns its model about the origin's corner, the placed building about the middle
 // of its origin cell: this is where the highlight goes so that both cover the same cells.
-Vector3d DrawnOrigin(Vector3d origin, int rotationDegrees) {
-  const Vector3 middle{0.5f, 0.0f, 0.5f};
-  const Vector3 turned = Quaternion::Euler(0.0f, float(rotationDegrees), 0.0f) * middle;
-  return origin + Vector3d{double(middle.x - turned.x), 0.0, double(middle.z - turned.z)};
-}
-
 int QuarterTurns(int rotationDegrees) {
   return rotationDegrees == 90 ? 1 : rotationDegrees == 180 ? 2 : rotationDegrees == 270 ? 3 : 0;
 }
 }  // namespace
+
+Vector3d BuildingPreview::DrawnOrigin(Vector3d origin, int rotationDegrees) {
+  const Vector3 middle{0.5f, 0.0f, 0.5f};
+  const Vector3 turned = Quaternion::Euler(0.0f, float(rotationDegrees), 0.0f) * middle;
+  return origin + Vector3d{double(middle.x - turned.x), 0.0, double(middle.z - turned.z)};
+}
 
 Vector3d BuildingPreview::PlacementOrigin(Vector3d anchor, const ModelTemplate& model, int rotationDegrees) {
   const double hx = model.sizeX / 2, hz = model.sizeZ / 2;

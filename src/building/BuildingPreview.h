@@ -52,6 +52,9 @@ class BuildingPreview : public Component {
   void Start();
   void PayToFinish();
 
+  // Where a model highlight turned by rotationDegrees is drawn so that its cells cover those of
+  // a building with this origin (world coordinates): the highlight turns about a cell's middle.
+  static Vector3d DrawnOrigin(Vector3d origin, int rotationDegrees);
   // The whole-number origin (world coordinates) the building gets when anchored at `anchor`:
   // the footprint centred on the anchor's column, its floor offsetY blocks off the anchor's cell.
   static Vector3d PlacementOrigin(Vector3d anchor, const ModelTemplate& model, int rotationDegrees);

@@ -145,6 +145,18 @@ bool PlayerActions::DispatchActions() {
   return true;
 }
 
+void PlayerActions::UpdateImpl() {
+  PlayerManager::UpdateImpl();
+  InputControllerBase* input = Input();
+  if (!input) return;
+  if (input->ActionTesting && TestCapture) TestCapture();
+  if (input->ActionLoadModel && LoadCapture) LoadCapture();
+}
+
+void PlayerActions::LoadModelFor2D(const ModelTemplate& model) {
+  if (_buildingSites) _buildingSites->LoadModelFor2D(model);
+}
+
 float PlayerActions::CameraToPlayer() const {
   return _camera ? (_camera->GetTransform().Position() - GetTransform().Position()).Magnitude() : 0.0f;
 }

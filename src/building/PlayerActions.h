@@ -10,6 +10,7 @@ namespace Stonemere {
 class BuildingPreview;
 class BuildingSites;
 class GameObject;
+class ModelTemplate;
 class TimedBuilding;
 class ToolBarLink;
 struct BlockType;
@@ -50,6 +51,8 @@ class PlayerActions : public PlayerManager {
   std::function<void()> SaveWorldNow;          // the world's own save (the save key)
   std::function<void(int corner, Vector3 centre)> BoxCorner;  // capture tool corners 0..2
   std::function<void()> StartCapture;          // capture tool: save the marked region
+  std::function<void()> TestCapture;           // capture tool: rebuild the test volume (R)
+  std::function<void()> LoadCapture;           // capture tool: rebuild its model (4)
 
   // Buildings: the builder's chosen cells, the builder running out, and the timed jobs.
   void PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding) override;
@@ -71,6 +74,10 @@ class PlayerActions : public PlayerManager {
   // from the ray start moved to the player; filling a ghost reaches MaxDistance from the camera.
   bool InReach(const VoxelHit& target) const override;
   bool DispatchActions() override;
+  // After the frame's actions: the capture tool's rebuild keys.
+  void UpdateImpl() override;
+  // Development aid: `model` whole in real blocks next to the player, no stock, no record.
+  void LoadModelFor2D(const ModelTemplate& model);
   void ResetCanHit() { _canHit = true; }
   void ResetDoHit() { _canHit = true; }
   // Not started by the game itself: a short pause between hits.

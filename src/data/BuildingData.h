@@ -22,6 +22,10 @@ struct BuildingData {
   std::int32_t AmountFree = 0;  // copies every player owns from the start
   std::int32_t Price = 0;
   TypeCoin TypePrice = TypeCoin::Gold;
+
+  // A player-made building whose file has gone keeps its place (and the records that name it)
+  // without a model, and is not offered until the file returns.
+  bool Offered() const { return ModelDefinition != nullptr; }
 };
 
 }  // namespace Stonemere

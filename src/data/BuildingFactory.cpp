@@ -28,22 +28,34 @@ std::shared_ptr<const ModelTemplate> ReadModel(const JsonFields& entry, const st
   // Every cell must be a known block; there is no fallback block for unnamed palette entries.
   if (!ModelTemplate::LoadVoxFile(contentFolder / model, types, true, "", *result, error))
     entry.Fail("Model", "\"" + model + "\" cannot be used: " + error);
-  if (result->Cells.empty()) entry.Fail("Model", "\"" + model + "\" has no cells");
-  for (const TemplateCell& cell : result->Cells)
-    if (!types[cell.Type].ForAutoBuilding || !types.IsValid(types[cell.Type].ReplacementType))
-      entry.Fail("Model", "\"" + model + "\" uses the block \"" + cell.TypeName +
-                              "\", which has no ghost type to lay out first");
+  if (const std::string problem = BuildingFactory::ModelProblem(*result, types); !problem.empty())
+    entry.Fail("Model", "\"" + model + "\" " + problem);
   return result;
 }
 
 BuildingData ReadBuilding(const JsonFields& entry, std::size_t position, const std::filesystem::path& contentFolder,
                           const BlockTypeList& types) {
   BuildingData building;
-  building.Name = entry.Need<std::string>("Name");
+  BuildingFactory::ReadFields(entry, building);
   building.Id = entry.Need<std::int32_t>("Id");
   if (building.Id != std::int32_t(position))
     entry.Fail("Id", "is " + std::to_string(building.Id) + "; it must equal the entry's position " +
                          std::to_string(position));
+  building.ModelDefinition = ReadModel(entry, contentFolder, types);
+  return building;
+}
+}  // namespace
+
+std::string BuildingFactory::ModelProblem(const ModelTemplate& model, const BlockTypeList& types) {
+  if (model.Cells.empty()) return "has no cells";
+  for (const TemplateCell& cell : model.Cells)
+    if (!types.IsValid(cell.Type) || !types[cell.Type].ForAutoBuilding || !types.IsValid(types[cell.Type].ReplacementType))
+      return "uses the block \"" + cell.TypeName + "\", which has no ghost type to lay out first";
+  return {};
+}
+
+void BuildingFactory::ReadFields(const JsonFields& entry, BuildingData& building) {
+  building.Name = entry.Need<std::string>("Name");
   building.LevelUnlock = entry.Need<std::int32_t>("LevelUnlock");
   if (building.LevelUnlock < 1) entry.Fail("LevelUnlock", "must be 1 or more");
   building.TagIndex = entry.Need<std::int32_t>("TagIndex");
@@ -56,10 +68,7 @@ BuildingData ReadBuilding(const JsonFields& entry, std::size_t position, const s
   building.Price = NotNegative(entry, "Price");
   building.TypePrice = ReadTypeCoin(entry);
   building.Icon = entry.Get<std::string>("Icon", "");
-  building.ModelDefinition = ReadModel(entry, contentFolder, types);
-  return building;
 }
-}  // namespace
 
 bool BuildingFactory::LoadText(std::string_view text, const std::string& fileName,
                                const std::filesystem::path& contentFolder, const BlockTypeList& types,

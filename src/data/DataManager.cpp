@@ -107,17 +107,23 @@ void DataManager::ReconcileStock() {
     std::erase_if(stock, [&](const UserData::ItemData& record) { return record.Id >= std::int32_t(items.size()); });
 }
 
+// One ownership record per catalog building, in catalog order: the first saved record of each id
+// keeps its counters whatever else the saved list holds, a missing one is added with its free
+// copies, and only records of ids the catalog lacks are dropped.
 void DataManager::ReconcileBuildingUnlocks() {
   std::vector<UserData::Building>& unlocks = UserData.ListBuildingUnlocks;
-  unlocks = UserData.BuildingUnlocks;
-  if (!_buildingFactory) return;
-  const std::vector<BuildingData>& buildings = _buildingFactory->BuildingDatas;
-  for (const BuildingData& building : buildings) {
-    const bool known = std::any_of(unlocks.begin(), unlocks.end(),
-                                   [&](const UserData::Building& record) { return record.Id == building.Id; });
-    if (!known) unlocks.push_back({building.Id, building.AmountFree, building.AmountFree, 0});
+  if (!_buildingFactory) {
+    unlocks = UserData.BuildingUnlocks;
+    return;
   }
-  if (unlocks.size() > buildings.size()) unlocks.resize(buildings.size());
+  const std::vector<UserData::Building>& saved = UserData.BuildingUnlocks;
+  unlocks.clear();
+  for (const BuildingData& building : _buildingFactory->BuildingDatas) {
+    const auto record = std::find_if(saved.begin(), saved.end(),
+                                     [&](const UserData::Building& entry) { return entry.Id == building.Id; });
+    unlocks.push_back(record != saved.end() ? *record
+                                            : UserData::Building{building.Id, building.AmountFree, building.AmountFree, 0});
+  }
 }
 
 void DataManager::CreateNewPlayer() {

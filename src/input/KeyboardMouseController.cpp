@@ -143,6 +143,17 @@ void KeyboardMouseController::UpdateInputState() {
   else
     CurrentRotateDeltaInput = {MouseInputDelta.x * MouseSensitivity, MouseInputDelta.y * MouseSensitivity * (InvertY ? -1.0f : 1.0f)};
   CastTargetingRay();
+  StepLayerViewOnPress();
+}
+
+void KeyboardMouseController::StepLayerViewOnPress() {
+  const char* keys[2] = {"pageUp", "pageDown"};
+  for (int i = 0; i < 2; ++i) {
+    const InputControl* key = Input().GetKeyboard().FindKey(keys[i]);
+    const bool down = key && key->IsPressed();
+    if (down && !_layerKeyDown[i] && Player.StepLayerView) Player.StepLayerView(i == 0 ? 1 : -1);
+    _layerKeyDown[i] = down;
+  }
 }
 
 void KeyboardMouseController::LatedUpdateInputState() {

@@ -20,6 +20,7 @@ class KeyboardMouseController : public InputControllerBase {
     std::function<void(bool)> SetInteracting;
     std::function<CurrentAction()> GetCurrentAction;
     std::function<void(CurrentAction)> SetCurrentAction;
+    std::function<void(int direction)> StepLayerView;  // PageUp +1, PageDown -1
   };
 
   Vector2 MouseInputDelta;  // last "Camera Mouse" value
@@ -64,9 +65,12 @@ class KeyboardMouseController : public InputControllerBase {
     bool Released = false;
   };
   void NotePress(ButtonPress& press) const;
+  // The layer keys step the layer view once per press.
+  void StepLayerViewOnPress();
 
   bool _screenOverHud = false;
   bool _placing = false;
+  bool _layerKeyDown[2] = {false, false};  // PageUp, PageDown held last frame
   ButtonPress _leftPress, _rightPress;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/BuildingFactory.h"
+#include "data/BuildingMaterials.h"
 #include "data/DataManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/voxel/VoxelWorld.h"
 #include "services/AppEventTracker.h"
+#include "ui/MaterialList.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/TabBuilding.h"
 #include "ui/UIManager.h"
@@ -84,7 +87,7 @@ void BuildingShop::Awake() {
 void BuildingShop::BuildCards(int tab) {
   if (!_buildingFactory || !_uiItemBuilding || !_content) return;
   for (const BuildingData& entry : _buildingFactory->BuildingDatas) {
-    if (tab != 0 && entry.TagIndex != tab) continue;
+    if (!entry.Offered() || (tab != 0 && entry.TagIndex != tab)) continue;
     ShopBuildingItem& card = _uiItemBuilding(_content->GetTransform());
     card.GetTransform().SetLocalScale(Vector3::One());
     _shopBuildingItems.push_back(&card);
@@ -143,9 +146,21 @@ void BuildingShop::ChangeItem(int position) {
     if (_previewBuildingIcon) _previewBuildingIcon->SetSprite(entry->Icon);
     if (_amountBlock)
       _amountBlock->Text = std::to_string(entry->ModelDefinition ? entry->ModelDefinition->Cells.size() : 0);
+    ShowMaterials(*entry);
     ShowPurchase(*entry, FindRecord(card.ID));
   }
   card.Selected();
+}
+
+void BuildingShop::ShowMaterials(const BuildingData& entry) {
+  if (!_materials) return;
+  const VoxelWorld* world = _dataManager ? _dataManager->Environment : nullptr;
+  if (!entry.ModelDefinition || !world) {
+    _materials->Clear();
+    return;
+  }
+  _materials->Show(
+      BuildingMaterials::Of(*entry.ModelDefinition, nullptr, world->BlockTypes(), _dataManager->UserData.ListItemDatas));
 }
 
 void BuildingShop::ShowPurchase(const BuildingData& entry, const UserData::Building* record) {

@@ -16,6 +16,7 @@ class DataManager;
 class GameObject;
 class Image;
 class Label;
+class MaterialList;
 class ScrollRect;
 class ShopBuildingItem;
 class TabBuilding;
@@ -42,6 +43,7 @@ class BuildingShop : public UIStack, public BuildingShopLink {
   Image* _iconPurchaseGem = nullptr;
   ScrollRect* _scrollRectItemCollection = nullptr;
   Label* _amountBlock = nullptr;
+  MaterialList* _materials = nullptr;  // the picked building's blocks against the stock
   Image* _previewBuildingIcon = nullptr;
   std::vector<TabBuilding*> _tabBuilding;  // indexed by tab number
   GameObject* _lockBuyBuilding = nullptr;
@@ -84,6 +86,7 @@ class BuildingShop : public UIStack, public BuildingShopLink {
   void UnlockReached();
   void ShowTabHighlight(int tab, bool visible);
   void ShowPurchase(const BuildingData& entry, const UserData::Building* record);
+  void ShowMaterials(const BuildingData& entry);
   void FinishOpening();
   // True when the build was refused for want of currency (the shortage dialog is opened).
   bool ShortOfCurrency(const BuildingData& entry);

@@ -17,6 +17,7 @@
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
 #include "building/TimedBuilding.h"
+#include "building/ToolModel.h"
 #include "data/BuildingFrame.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
@@ -357,6 +358,38 @@ TEST_F(WorldSceneTest, KeysTypedIntoTheSettingsNameAreTheFieldsAndNotTheGames) {
   EXPECT_FALSE(settings->_textNameInputField->IsFocused());
   Key("b");
   EXPECT_NE(dynamic_cast<BuildingShop*>(manager->Top()), nullptr);
+}
+
+// 1, 2 and 5 mark the blocks under the pointer, 3 captures and saves the region, 4 rebuilds the
+// capture at the third mark.
+TEST_F(WorldSceneTest, TheCaptureToolsKeysMarkCaptureSaveAndRebuild) {
+  StartWorld();
+  ToolModel* tool = scene().FindObjectOfType<ToolModel>();
+  ASSERT_NE(tool, nullptr);
+  AimAtGround();
+  const Vector3 aimed = FloatingOrigin::WorldToScene(AimedHit().VoxelCenter);
+  Key("1");
+  EXPECT_EQ(tool->FirstPosition, aimed);
+  EXPECT_TRUE(tool->DiamondOne->ActiveSelf());
+  Key("2");
+  EXPECT_EQ(tool->SecondPosition, aimed);
+  // A region of the ground under the aim: two layers of it, three blocks a side.
+  tool->SetSecondPosition(aimed + Vector3{3.0f, -2.0f, 3.0f});
+  Key("3");
+  ASSERT_TRUE(tool->ModelDefinition);
+  EXPECT_EQ(tool->ModelDefinition->sizeX, 3);
+  ASSERT_FALSE(tool->ModelDefinition->Cells.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "buildings" / "captured-1.vox"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "buildings" / "captured-1.json"));
+
+  tool->SetThreePosition(aimed + Vector3{0.0f, 20.0f, 0.0f});  // in the air above the aim
+  Key("4");
+  const ModelTemplate& model = *tool->ModelDefinition;
+  const TemplateCell& first = model.Cells.front();
+  const Vector3Int local = model.CellPosition(first.voxelIndex);
+  const Vector3 cell = aimed + Vector3{float(local.x), 20.0f + float(local.y), float(local.z)};
+  EXPECT_EQ(world->GetVoxel(FloatingOrigin::SceneToWorld(cell)).Type,
+            world->BlockTypes()[first.Type].ReplacementType) << "the first cell in its real block";
 }
 
 TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {

@@ -249,14 +249,45 @@ TEST_F(DataManagerTest, ASavedRecordIsReconciledWithTheCatalogs) {
   // added fresh; an id beyond the catalog is dropped.
   EXPECT_EQ(manager.UserData.ListItemDatas,
             (std::vector<UserData::ItemData>{{0, "Stone", 7}, {1, "Glass", 300}, {2, "Red Wool", 300}}));
-  // Missing catalog buildings are added with their free copies; the surplus at the end goes.
+  // Missing catalog buildings are added with their free copies; records of ids the catalog
+  // lacks go.
   EXPECT_EQ(manager.UserData.ListBuildingUnlocks,
-            (std::vector<UserData::Building>{{1, 4, 0, 2}, {7, 1, 1, 1}, {8, 1, 1, 1}}));
+            (std::vector<UserData::Building>{{0, 2, 2, 0}, {1, 4, 0, 2}, {2, 1, 1, 0}}));
   EXPECT_EQ(manager.UserData.ListAutoBuildingSavings, record.AutoBuildingSavings);
   EXPECT_EQ(manager.LastLevel(), 2);
   EXPECT_EQ(manager.UserData.NameUser, "Ann");
   Step();
   EXPECT_EQ(loadingScenes, 0) << "a returning player stays in the world";
+}
+
+// Whatever the saved ownership list holds, the player keeps one record per catalog building
+// (0, 1, 2; free copies 2, 0, 1) with its counters, in catalog order.
+TEST_F(DataManagerTest, TheOwnershipListKeepsOneRecordPerCatalogBuildingWithItsCounters) {
+  using Unlocks = std::vector<UserData::Building>;
+  const struct {
+    const char* name;
+    Unlocks saved, expected;
+  } cases[] = {
+      {"as saved", {{0, 5, 1, 3}, {1, 2, 0, 2}, {2, 4, 1, 1}}, {{0, 5, 1, 3}, {1, 2, 0, 2}, {2, 4, 1, 1}}},
+      {"empty", {}, {{0, 2, 2, 0}, {1, 0, 0, 0}, {2, 1, 1, 0}}},
+      {"retired ids first", {{7, 1, 1, 1}, {9, 1, 1, 1}, {0, 5, 1, 3}, {2, 4, 1, 1}},
+       {{0, 5, 1, 3}, {1, 0, 0, 0}, {2, 4, 1, 1}}},
+      {"retired ids between", {{0, 5, 1, 3}, {4, 1, 1, 1}, {1, 2, 0, 2}, {-1, 1, 1, 1}, {2, 4, 1, 1}},
+       {{0, 5, 1, 3}, {1, 2, 0, 2}, {2, 4, 1, 1}}},
+      {"a gap", {{0, 5, 1, 3}, {2, 4, 1, 1}}, {{0, 5, 1, 3}, {1, 0, 0, 0}, {2, 4, 1, 1}}},
+      {"only the last", {{2, 5, 0, 1}}, {{0, 2, 2, 0}, {1, 0, 0, 0}, {2, 5, 0, 1}}},
+      {"duplicates: the first counts", {{1, 2, 0, 2}, {1, 9, 9, 9}, {0, 5, 1, 3}, {0, 8, 8, 8}},
+       {{0, 5, 1, 3}, {1, 2, 0, 2}, {2, 1, 1, 0}}},
+      {"wrong order", {{2, 4, 1, 1}, {0, 5, 1, 3}, {1, 2, 0, 2}}, {{0, 5, 1, 3}, {1, 2, 0, 2}, {2, 4, 1, 1}}},
+  };
+  for (const auto& c : cases) {
+    UserData record = PlayerAt(2, 5);
+    record.BuildingUnlocks = c.saved;
+    SaveRecord(record);
+    DataManager& manager = CreateManager();
+    EXPECT_EQ(manager.UserData.ListBuildingUnlocks, c.expected) << c.name;
+    Discard(manager);
+  }
 }
 
 TEST_F(DataManagerTest, ValuesPlayCannotMakeAreRepairedOnLoadNamedAndTheOriginalKept) {
@@ -304,15 +335,6 @@ TEST_F(DataManagerTest, ValuesPlayCannotMakeAreRepairedOnLoadNamedAndTheOriginal
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
     copies += entry.path().filename().string().starts_with("SaveData.dat.corrupt-");
   EXPECT_EQ(copies, 1u);
-}
-
-TEST_F(DataManagerTest, MissingOwnershipRecordsAreAppendedThenTheListIsCut) {
-  UserData record = PlayerAt(1, 0);
-  record.BuildingUnlocks = {{2, 5, 0, 1}};
-  SaveRecord(record);
-  DataManager& manager = CreateManager();
-  EXPECT_EQ(manager.UserData.ListBuildingUnlocks,
-            (std::vector<UserData::Building>{{2, 5, 0, 1}, {0, 2, 2, 0}, {1, 0, 0, 0}}));
 }
 
 TEST_F(DataManagerTest, CoinsAreTakenOnlyWhenTheBalanceCoversThem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/KeyboardMouseController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -393,6 +395,29 @@ TEST_F(ScreenKeysTest, BIAndEscapeOpenTheirScreensAndFreeTheCursor) {
   screens->GoHome();
   Step(3);
   EXPECT_FALSE(input.CursorLocked()) << "free until the next click on the world";
+}
+
+}  // namespace
+}  // namespace Stonemere
+
+namespace Stonemere {
+namespace {
+
+TEST_F(KeyboardMouseControllerTest, PageUpAndPageDownStepTheLayerViewOncePerPress) {
+  InitAndSkipFirstFrame();
+  std::vector<int> steps;
+  controller->Player.StepLayerView = [&](int direction) { steps.push_back(direction); };
+  Key("pageUp", true);
+  Step(3);  // held: one step
+  Key("pageUp", false);
+  Step();
+  Key("pageDown", true);
+  Step();
+  Key("pageDown", false);
+  Step();
+  Key("pageUp", true);
+  Step();
+  EXPECT_EQ(steps, (std::vector<int>{1, -1, 1}));
 }
 
 }  // namespace

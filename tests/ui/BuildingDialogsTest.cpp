@@ -27,6 +27,7 @@
 #include "ui/CompleteBuilding.h"
 #include "ui/FinishBuilding.h"
 #include "ui/MiniMap.h"
+#include "ui/MaterialList.h"
 #include "ui/RemoveBuilding.h"
 #include "ui/UIManager.h"
 
@@ -126,6 +127,18 @@ class BuildingDialogsTest : public Testing::UITest {
   std::vector<std::pair<TypeCoin, FROM>> shortages;
   int ratingRequests = 0;
 };
+
+TEST_F(BuildingDialogsTest, TheBarListsTheBlocksTheCellsLeftTakeAgainstTheStock) {
+  const std::vector<Label*>& rows = dialogs.Progress->_materials->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->Text, "Stone 40/300");
+  data->UserData.ListItemDatas[0].Amount = 12;
+  data->UserData.ListAutoBuildingSavings[0].BitWaiting = {1, 2};
+  keys->SetProgressBuilding(39, 40);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->Text, "Stone 39/12, 27 short");
+  EXPECT_EQ(rows[0]->Tint, dialogs.Progress->_materials->Short);
+}
 
 TEST_F(BuildingDialogsTest, FinishingCostsTenGoldACellAndIsPaidOnlyWhenAffordable) {
   struct Case {

@@ -11,16 +11,19 @@
 #include "data/DataManager.h"
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
+#include "platform/engine/ContentFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/voxel/VoxelWorld.h"
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
 #include "support/UITest.h"
 #include "ui/BuildingShop.h"
+#include "ui/MaterialList.h"
 #include "ui/ShopBuildingItem.h"
 #include "ui/TabBuilding.h"
 #include "ui/UIManager.h"
@@ -274,6 +277,39 @@ TEST_F(BuildingShopTest, LockedEmptyOrUnrecordedBuildingsAreNotBuilt) {
   EXPECT_TRUE(shortages.empty());
   EXPECT_EQ(shop->GetBuildingData(4), nullptr);
   EXPECT_EQ(shop->GetBuildingData(-1), nullptr);
+}
+
+// A player-made building whose file has gone keeps its catalog place without a model.
+TEST_F(BuildingShopTest, ABuildingWithoutItsModelIsNotOffered) {
+  BuildingData gone = buildings.BuildingDatas[0];
+  gone.Id = 4;
+  gone.ModelDefinition = nullptr;
+  buildings.BuildingDatas.push_back(gone);
+  data->UserData.ListBuildingUnlocks.push_back({4, 1, 1, 0});
+  Open();
+  EXPECT_EQ(CardIds(), (std::vector<int>{0, 1, 2, 3}));
+  Tab(1);
+  EXPECT_EQ(CardIds(), (std::vector<int>{0}));
+}
+
+TEST_F(BuildingShopTest, ThePickedBuildingListsItsBlocksAgainstTheStockMarkingWhatIsShort) {
+  VoxelWorld& world = Create("World").AddComponent<VoxelWorld>();
+  std::string error;
+  ASSERT_TRUE(world.BlockTypes().LoadFile(ContentFolder::File("blocks.json"), error)) << error;
+  data->Environment = &world;
+  auto model = std::make_shared<ModelTemplate>();
+  for (const char* ghost : {"Stone Trans", "Bricks Trans", "Stone Trans", "Bricks Trans", "Stone Trans"})
+    model->Cells.push_back({int(model->Cells.size()), world.BlockTypes().Find(ghost), ghost, {255, 255, 255, 255}});
+  buildings.BuildingDatas[1].ModelDefinition = model;
+  data->UserData.ListItemDatas = {{0, "Stone", 300}, {1, "Bricks", 1}};
+  Open();
+  Pick(1);
+  const MaterialList& list = *shop->_materials;
+  ASSERT_EQ(list.Rows().size(), 2u);
+  EXPECT_EQ(list.Rows()[0]->Text, "Bricks 2/1, 1 short");
+  EXPECT_EQ(list.Rows()[0]->Tint, list.Short);
+  EXPECT_EQ(list.Rows()[1]->Text, "Stone 3/300");
+  EXPECT_EQ(list.Rows()[1]->Tint, list.Enough);
 }
 
 TEST_F(BuildingShopTest, ReopeningKeepsTheTabSelectsItsFirstCardAndUnlocksReachedLevels) {

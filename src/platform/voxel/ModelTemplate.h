@@ -44,6 +44,10 @@ class ModelTemplate {
   // false, with a message naming the model, when a block name is not in the list.
   static bool FromVox(const VoxModel& model, const BlockTypeList& types, bool ghosts, const std::string& fallbackBlock,
                       ModelTemplate& out, std::string& error);
+  // The MagicaVoxel form of a template, the inverse of FromVox with ghosts: a ghost cell is
+  // stored under its real block's name, one palette entry per block and colour. False with a
+  // message when the model does not fit the format (a side over 256, more than 255 entries).
+  static bool ToVox(const ModelTemplate& model, const BlockTypeList& types, VoxModel& out, std::string& error);
   // Reads a .vox file and builds the template; errors name the file.
   static bool LoadVoxFile(const std::filesystem::path& file, const BlockTypeList& types, bool ghosts,
                           const std::string& fallbackBlock, ModelTemplate& out, std::string& error);
