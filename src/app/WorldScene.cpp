@@ -1,6 +1,7 @@
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
 #include "app/CoinScreensBuilder.h"
+#include "app/EnemiesBuilder.h"
 #include "app/BuildingShopBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
@@ -238,6 +239,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
   player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
+  BuildEnemies(scene, world, player);
 }
 
 }  // namespace Stonemere

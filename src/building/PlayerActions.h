@@ -50,6 +50,9 @@ class PlayerActions : public PlayerManager {
   std::function<void()> SaveWorldNow;          // the world's own save (the save key)
   std::function<void(int corner, Vector3 centre)> BoxCorner;  // capture tool corners 0..2
   std::function<void()> StartCapture;          // capture tool: save the marked region
+  // A swing along a ray (from the player) that strikes a character instead of the ground; true
+  // when it struck one, and then no block is mined.
+  std::function<bool(const Ray& ray)> StrikeCharacter;
 
   // Buildings: the builder's chosen cells, the builder running out, and the timed jobs.
   void PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding) override;
