@@ -18,8 +18,6 @@ struct NavMeshSettings {
   int MaxChunkY = 9;
   // Tiles are kept built within this many chunk columns of the centre (the player).
   int TileRadius = 4;
-  // Agents the crowd holds at most.
-  int MaxAgents = 128;
 };
 
 }  // namespace Stonemere

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationAgent.h"
 
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavigationMesh.h"
 
 namespace Stonemere {
@@ -15,21 +16,42 @@ NavigationAgent::NavigationAgent(const NavigationAgent& other)
       updatePosition(other.updatePosition),
       updateRotation(other.updateRotation) {}
 
+void NavigationAgent::OnEnable() {
+  _mesh = NavigationOf(*this);
+  if (_mesh && _mesh->Crowd()) _mesh->Crowd()->Join(*this);
+}
+
+void NavigationAgent::OnDisable() {
+  if (_mesh && _mesh->Crowd()) _mesh->Crowd()->Leave(*this);
+  _mesh = nullptr;
+}
+
 bool NavigationAgent::SetDestination(Vector3 target) {
-  _destination = target;
-  return false;
+  return _mesh && _mesh->Crowd() && _mesh->Crowd()->SetDestination(*this, target);
 }
-void NavigationAgent::ResetPath() { _hasDestination = false; }
-void NavigationAgent::SetStopped(bool stopped) { _stopped = stopped; }
-bool NavigationAgent::Warp(Vector3 position) {
-  _nextPosition = position;
-  return false;
+
+void NavigationAgent::ResetPath() {
+  if (_mesh && _mesh->Crowd())
+    _mesh->Crowd()->ResetPath(*this);
+  else
+    _hasDestination = false;
 }
-bool NavigationAgent::IsOnNavMesh() const { return false; }
-bool NavigationAgent::HasPath() const { return false; }
-bool NavigationAgent::PathPending() const { return false; }
-float NavigationAgent::RemainingDistance() const { return 0.0f; }
-void NavigationAgent::OnEnable() { _mesh = NavigationOf(*this); }
-void NavigationAgent::OnDisable() { _mesh = nullptr; }
+
+void NavigationAgent::SetStopped(bool stopped) {
+  if (_mesh && _mesh->Crowd())
+    _mesh->Crowd()->SetStopped(*this, stopped);
+  else
+    _stopped = stopped;
+}
+
+bool NavigationAgent::Warp(Vector3 position) { return _mesh && _mesh->Crowd() && _mesh->Crowd()->Warp(*this, position); }
+
+bool NavigationAgent::IsOnNavMesh() const { return _mesh && _crowdIndex >= 0; }
+bool NavigationAgent::HasPath() const { return _mesh && _mesh->Crowd() && _mesh->Crowd()->HasPath(*this); }
+bool NavigationAgent::PathPending() const { return _mesh && _mesh->Crowd() && _mesh->Crowd()->PathPending(*this); }
+
+float NavigationAgent::RemainingDistance() const {
+  return _mesh && _mesh->Crowd() ? _mesh->Crowd()->RemainingDistance(*this) : 0.0f;
+}
 
 }  // namespace Stonemere

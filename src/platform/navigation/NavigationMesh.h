@@ -10,6 +10,7 @@
 
 namespace Stonemere {
 
+class NavCrowd;
 class NavigationAgent;
 class VoxelWorld;
 
@@ -36,7 +37,7 @@ class NavigationMesh : public Component {
   // The world whose walkable surfaces the mesh covers (not owned); set before it is enabled.
   void SetWorld(VoxelWorld* world) { _world = world; }
   VoxelWorld* World() const { return _world; }
-  // Takes effect for tiles built from now on; the crowd keeps its first agent limit.
+  // Takes effect for tiles built from now on.
   NavMeshSettings Settings;
 
   // ---- Queries (scene coordinates) ----
@@ -70,6 +71,8 @@ class NavigationMesh : public Component {
  private:
   friend class NavigationAgent;
   struct Parts;
+  Vector2Int CenterColumn() const;
+  NavCrowd* Crowd() const;  // null before the mesh is first enabled
 
   VoxelWorld* _world = nullptr;
   std::unique_ptr<Parts> _parts;
