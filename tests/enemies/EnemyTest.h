@@ -54,7 +54,8 @@ class EnemyTest : public NavWorldTest {
     static const std::shared_ptr<const AnimatorController> controller = AnimatorController::Parse(R"({
       "Parameters": [{"Name": "Vertical"}, {"Name": "Horizontal"},
                      {"Name": "isInteracting", "Type": "Bool"}, {"Name": "canDoCombo", "Type": "Bool"}],
-      "Clips": [{"Name": "Idle", "Length": 1}, {"Name": "Swing", "Length": 0.5, "Loop": false}],
+      "Clips": [{"Name": "Idle", "Length": 1}, {"Name": "Swing", "Length": 0.5, "Loop": false,
+                  "Events": [{"Time": 0.5, "Function": "Hit"}]}],
       "States": [{"Name": "Idle", "Clip": "Idle"}, {"Name": "Swing", "Clip": "Swing"}],
       "Default": "Idle",
       "Transitions": [{"From": "Swing", "To": "Idle", "ExitTime": 1, "Duration": 0}]
