@@ -55,7 +55,7 @@ TileGrid MakeGrid(const NavTileSnapshot& snapshot, const NavMeshSettings& settin
   c.tileSize = Chunk::Size * grid.PerBlock;
   c.width = c.height = c.tileSize + 2 * c.borderSize;
   c.maxEdgeLen = 12 * grid.PerBlock;
-  c.maxSimplificationError = 0.9f;
+  c.maxSimplificationError = 1.3f;
   c.minRegionArea = 4;
   c.mergeRegionArea = 20;
   c.maxVertsPerPoly = 6;
