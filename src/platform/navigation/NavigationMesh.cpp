@@ -98,7 +98,9 @@ void NavigationMesh::Update() {
   if (!_parts) return;
   if (_world) {
     const double now = Time::UnscaledTimeSinceStart();
-    if (now >= _parts->NextScan) {
+    // While tiles wait for the worker (streaming in), look again as soon as it has room.
+    const bool roomForBacklog = _parts->Tiles->HasBacklog() && _parts->Tiles->Pending() < TileWorkers;
+    if (now >= _parts->NextScan || roomForBacklog) {
       _parts->NextScan = now + ScanInterval;
       _parts->Tiles->Update(*_world, CenterColumn(), Settings);
     } else {
