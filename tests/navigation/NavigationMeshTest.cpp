@@ -91,15 +91,17 @@ TEST_F(NavWorldTest, AMinedTunnelBecomesWalkableOnceItsTilesRebuild) {
 
   // Mined by hand, one block wide, straight through; the tiles of both columns see it through
   // their chunks' revisions, in the mesh's own updates.
-  const auto mineRow = [&](int y) {
-    for (int x = 8; x <= 20; ++x) ASSERT_TRUE(world.VoxelDestroy({x + 0.5, y + 0.5, 8.5}));
-    EXPECT_FALSE(mesh->TileIsCurrent({0, 0}));
-    EXPECT_FALSE(mesh->TileIsCurrent({1, 0}));
+  const auto waitForTiles = [&] {
+    EXPECT_FALSE(mesh->TileIsCurrent({0, 0}) && mesh->TileIsCurrent({1, 0}));
     for (int frame = 0; frame < 3000 && !(mesh->TileIsCurrent({0, 0}) && mesh->TileIsCurrent({1, 0})); ++frame) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(mesh->TileIsCurrent({0, 0}) && mesh->TileIsCurrent({1, 0}));
+  };
+  const auto mineRow = [&](int y) {
+    for (int x = 8; x <= 20; ++x) ASSERT_TRUE(world.VoxelDestroy({x + 0.5, y + 0.5, 8.5}));
+    waitForTiles();
   };
   mineRow(1);
   EXPECT_FALSE(PathExists(from, to)) << "one block high is too low for the agent";
@@ -108,6 +110,11 @@ TEST_F(NavWorldTest, AMinedTunnelBecomesWalkableOnceItsTilesRebuild) {
   std::vector<Vector3> corners;
   ASSERT_TRUE(PathExists(from, to, &corners));
   for (Vector3 c : corners) EXPECT_NEAR(c.z, 8.5f, 0.45f) << "inside the tunnel";
+
+  // A block placed back in it (on the second column's side) closes it again.
+  ASSERT_TRUE(world.VoxelPlace({18.5, 1.5, 8.5}, stone, Color32{}));
+  waitForTiles();
+  EXPECT_FALSE(PathExists(from, to));
 }
 
 TEST_F(NavWorldTest, NearestPointFindsTheFloorAndNothingFarFromIt) {

@@ -86,7 +86,11 @@ void NavigationMesh::OnDisable() {
   if (_parts) _parts->Crowd->LeaveAll();
 }
 
-void NavigationMesh::OnDestroy() { _parts.reset(); }
+void NavigationMesh::OnDestroy() {
+  Engine* engine = GetEngine();
+  if (engine && engine->Navigation() == this) engine->SetNavigation(nullptr);
+  _parts.reset();
+}
 
 Vector2Int NavigationMesh::CenterColumn() const {
   if (_parts->Center) return *_parts->Center;
