@@ -117,10 +117,12 @@ TEST_F(NavWorldTest, AMinedTunnelBecomesWalkableOnceItsTilesRebuild) {
   EXPECT_FALSE(PathExists(from, to));
 }
 
-TEST_F(NavWorldTest, NearestPointFindsTheFloorAndNothingFarFromIt) {
+TEST_F(NavWorldTest, NearestPointFindsTheFloorAndNothingFarFromItOrUnderWater) {
   Floor();
+  Box(20, 27, 0, 0, 4, 11, water);  // a pond, its bottom at -1
   mesh->FinishPendingTiles();
   Vector3 onMesh;
+  EXPECT_FALSE(mesh->FindNearestPoint({23.5f, 0.0f, 7.5f}, onMesh, 1.0f)) << "a spawn in the pond";
   ASSERT_TRUE(mesh->FindNearestPoint({6.5f, 2.5f, 6.5f}, onMesh));
   EXPECT_NEAR(onMesh.y, 1.0f, 0.05f);
   EXPECT_FALSE(mesh->FindNearestPoint({6.5f, 12.0f, 6.5f}, onMesh));
