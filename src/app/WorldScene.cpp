@@ -12,6 +12,7 @@
 #include "app/SceneBuilders.h"
 #include "app/SeeThroughCube.h"
 #include "app/WorldInterface.h"
+#include "app/WorldNavigation.h"
 #include "building/BuildingPreview.h"
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
@@ -61,6 +62,7 @@ VoxelWorld& BuildVoxelWorld(Scene& scene) {
   if (!store->RecoveryNote().empty()) Log::Error("World save: " + store->RecoveryNote());
   world.SetStore(std::move(store));
   worldObject.AddComponent<ChunkRenderer>().UseWorld(world);
+  BuildWorldNavigation(worldObject, world);
   // Inventory entries and slots name their pictures by the items' icon names. The application
   // ends its interface runtime, and the source with it, before its renderer goes.
   Renderer* renderer = scene.GetEngine().GetRenderer();

@@ -30,6 +30,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/navigation/NavigationMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
@@ -290,6 +291,22 @@ TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {
   const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
   EXPECT_EQ(int(std::floor(at.x)), column.x);
   EXPECT_EQ(int(std::floor(at.z)), column.y);
+}
+
+// The world's navigation mesh covers the ground the player stands on, from the tiles built
+// around it as the chunks streamed in.
+TEST_F(WorldSceneTest, TheGroundUnderThePlayerIsOnTheNavigationMesh) {
+  StartWorld();
+  NavigationMesh* navigation = engine.Navigation();
+  ASSERT_NE(navigation, nullptr);
+  navigation->FinishPendingTiles();
+  const Vector3 body = player()->GetTransform().Position();
+  const Vector3Int chunk = VoxelWorld::ChunkCoordOf(FloatingOrigin::SceneToWorld(body));
+  EXPECT_TRUE(navigation->HasTile({chunk.x, chunk.z}));
+  const Vector3 feet = body - Vector3{0, player()->GetCharacterHeight() * 0.5f, 0};
+  Vector3 onMesh;
+  ASSERT_TRUE(navigation->FindNearestPoint(feet, onMesh, 1.5f));
+  EXPECT_NEAR(onMesh.y, feet.y, 0.2f);
 }
 
 TEST_F(WorldSceneTest, TheFirstPersonArmsStayAtTheBottomOfTheViewAtAnyPitch) {

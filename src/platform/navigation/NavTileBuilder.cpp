@@ -34,46 +34,54 @@ struct RecastParts {
 
 struct TileGrid {
   rcConfig Config{};
-  int BorderBlocks = 0;  // blocks of the neighbour columns read around the tile
-  int OriginX = 0, OriginZ = 0;  // world cell of the heightfield's first block
+  int PerBlock = 1;
+  int OriginX = 0, OriginZ = 0;  // world block of the tile's first cell (inside the border)
 };
 
 TileGrid MakeGrid(const NavTileSnapshot& snapshot, const NavMeshSettings& settings) {
   TileGrid grid;
   rcConfig& c = grid.Config;
-  const int perBlock = std::max(settings.CellsPerBlock, 1);
-  c.cs = 1.0f / float(perBlock);
+  grid.PerBlock = std::max(settings.CellsPerBlock, 1);
+  c.cs = 1.0f / float(grid.PerBlock);
   c.ch = 1.0f;
   c.walkableSlopeAngle = settings.MaxSlopeDegrees;
   c.walkableHeight = int(std::ceil(settings.AgentHeight / c.ch));
   c.walkableClimb = int(std::floor(settings.AgentClimb / c.ch));
-  c.walkableRadius = int(std::ceil(settings.AgentRadius / c.cs - 1e-4f));
-  // Recast needs three cells beyond the radius around a tile; read whole blocks of them.
-  grid.BorderBlocks = (c.walkableRadius + 3 + perBlock - 1) / perBlock;
-  c.borderSize = grid.BorderBlocks * perBlock;
-  c.tileSize = Chunk::Size * perBlock;
+  // Whole cells within the radius: the crowd keeps the rest of it off walls itself.
+  c.walkableRadius = int(std::floor(settings.AgentRadius / c.cs + 1e-4f));
+  c.borderSize = c.walkableRadius + 3;  // what Recast needs around a tile to match its neighbours
+  c.tileSize = Chunk::Size * grid.PerBlock;
   c.width = c.height = c.tileSize + 2 * c.borderSize;
-  c.maxEdgeLen = 12 * perBlock;
-  c.maxSimplificationError = 0.9f;
+  c.maxEdgeLen = 12 * grid.PerBlock;
+  c.maxSimplificationError = 1.3f;
   c.minRegionArea = 4;
   c.mergeRegionArea = 20;
   c.maxVertsPerPoly = 6;
-  grid.OriginX = snapshot.Column().x * Chunk::Size - grid.BorderBlocks;
-  grid.OriginZ = snapshot.Column().y * Chunk::Size - grid.BorderBlocks;
-  c.bmin[0] = float(grid.OriginX);
+  grid.OriginX = snapshot.Column().x * Chunk::Size;
+  grid.OriginZ = snapshot.Column().y * Chunk::Size;
+  const float border = float(c.borderSize) * c.cs;
+  c.bmin[0] = float(grid.OriginX) - border;
   c.bmin[1] = float(snapshot.MinCellY());
-  c.bmin[2] = float(grid.OriginZ);
+  c.bmin[2] = float(grid.OriginZ) - border;
   c.bmax[0] = c.bmin[0] + float(c.width) * c.cs;
   c.bmax[1] = float(snapshot.EndCellY());
   c.bmax[2] = c.bmin[2] + float(c.height) * c.cs;
   return grid;
 }
 
+// The heightfield's cells [first, end) that lie in a block (relative to the tile's first block).
+void CellsOfBlock(const TileGrid& grid, int block, int& first, int& end) {
+  first = std::max(block * grid.PerBlock + grid.Config.borderSize, 0);
+  end = std::min((block + 1) * grid.PerBlock + grid.Config.borderSize, grid.Config.width);
+}
+
 // Each run of solid cells of a block column becomes a span in every Recast cell of that block;
 // its top is walkable unless water stands on it.
 bool AddBlockColumn(rcContext& ctx, rcHeightfield& hf, const TileGrid& grid, const std::vector<Cell>& cells,
                     int blockX, int blockZ) {
-  const int perBlock = grid.Config.tileSize / Chunk::Size;
+  int x0, x1, z0, z1;
+  CellsOfBlock(grid, blockX, x0, x1);
+  CellsOfBlock(grid, blockZ, z0, z1);
   const int rows = int(cells.size());
   int runStart = -1;
   for (int y = 0; y <= rows; ++y) {
@@ -84,10 +92,9 @@ bool AddBlockColumn(rcContext& ctx, rcHeightfield& hf, const TileGrid& grid, con
     }
     if (runStart < 0) continue;
     const unsigned char area = cell == Cell::Water ? RC_NULL_AREA : RC_WALKABLE_AREA;
-    for (int cz = 0; cz < perBlock; ++cz)
-      for (int cx = 0; cx < perBlock; ++cx)
-        if (!rcAddSpan(&ctx, hf, blockX * perBlock + cx, blockZ * perBlock + cz, (unsigned short)runStart,
-                       (unsigned short)y, area, grid.Config.walkableClimb))
+    for (int cz = z0; cz < z1; ++cz)
+      for (int cx = x0; cx < x1; ++cx)
+        if (!rcAddSpan(&ctx, hf, cx, cz, (unsigned short)runStart, (unsigned short)y, area, grid.Config.walkableClimb))
           return false;
     runStart = -1;
   }
@@ -97,10 +104,11 @@ bool AddBlockColumn(rcContext& ctx, rcHeightfield& hf, const TileGrid& grid, con
 bool Rasterize(rcContext& ctx, const NavTileSnapshot& snapshot, const TileGrid& grid, rcHeightfield& hf) {
   const rcConfig& c = grid.Config;
   if (!rcCreateHeightfield(&ctx, hf, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) return false;
-  const int blocks = Chunk::Size + 2 * grid.BorderBlocks;
+  // Blocks of the neighbour columns the border reaches into, on each side.
+  const int borderBlocks = (c.borderSize + grid.PerBlock - 1) / grid.PerBlock;
   std::vector<Cell> cells;
-  for (int bz = 0; bz < blocks; ++bz)
-    for (int bx = 0; bx < blocks; ++bx) {
+  for (int bz = -borderBlocks; bz < Chunk::Size + borderBlocks; ++bz)
+    for (int bx = -borderBlocks; bx < Chunk::Size + borderBlocks; ++bx) {
       snapshot.ReadColumn(grid.OriginX + bx, grid.OriginZ + bz, cells);
       if (!AddBlockColumn(ctx, hf, grid, cells, bx, bz)) return false;
     }
@@ -110,15 +118,16 @@ bool Rasterize(rcContext& ctx, const NavTileSnapshot& snapshot, const TileGrid& 
 bool BuildPolygons(rcContext& ctx, const TileGrid& grid, RecastParts& parts, std::string& error) {
   const rcConfig& c = grid.Config;
   rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *parts.Solid);
-  // These two keep spans with more headroom than they are given; a voxel opening is whole
+  // No ledge filter: voxel floors have no slopes, and the erosion below already keeps the
+  // walkable area off drops (a neighbour out of climbing reach is an edge to it).
+  // The filter keeps spans with more headroom than it is given; a voxel opening is whole
   // blocks, so one exactly the agent's height passes with one less.
-  rcFilterLedgeSpans(&ctx, c.walkableHeight - 1, c.walkableClimb, *parts.Solid);
   rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight - 1, *parts.Solid);
   if (!rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *parts.Solid, *parts.Compact))
     return error = "the compact heightfield could not be built", false;
   if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *parts.Compact))
     return error = "the walkable area could not be eroded", false;
-  if (!rcBuildLayerRegions(&ctx, *parts.Compact, c.borderSize, c.minRegionArea))
+  if (!rcBuildRegionsMonotone(&ctx, *parts.Compact, c.borderSize, c.minRegionArea, c.mergeRegionArea))
     return error = "the regions could not be built", false;
   if (!rcBuildContours(&ctx, *parts.Compact, c.maxSimplificationError, c.maxEdgeLen, *parts.Contours))
     return error = "the contours could not be built", false;
