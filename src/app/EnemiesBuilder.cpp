@@ -29,7 +29,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/navigation/NavigationAgent.h"
-#include "platform/navigation/NavigationMesh.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -275,11 +274,6 @@ EnemySpawner* BuildEnemies(Scene& scene, VoxelWorld& world, PlayerActions& playe
     Log::Error(error);
     return nullptr;
   }
-  GameObject& navigation = scene.CreateObject("Navigation");
-  navigation.SetActive(false);
-  navigation.AddComponent<NavigationMesh>().SetWorld(&world);
-  navigation.SetActive(true);
-
   // Enemies are what the player's swing strikes; the player is what enemies look for.
   GameObject& body = player.GetGameObject();
   body.Layer = PlayerLayer;
