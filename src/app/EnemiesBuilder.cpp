@@ -171,7 +171,7 @@ State& BuildStates(GameObject& enemy, const EnemyKind& kind) {
   return idle;
 }
 
-UIEnemyHealthBar& BuildHealthBar(Canvas& canvas, GameObject& enemy, const EnemyKind& kind) {
+UIEnemyHealthBar& BuildHealthBar(Canvas& canvas, Camera* camera, GameObject& enemy, const EnemyKind& kind) {
   RectTransform& holder = UIFactory::CreateRect(canvas.GetTransform(), kind.Name + " Health", {0.5f, 0.5f}, {}, {120, 16});
   Slider& slider = CreateBar(holder.GetTransform(), "Slider", {0.5f, 0.5f}, {}, {120, 16});
   if (Transform* fill = slider.GetTransform().Find("Fill")) fill->GetGameObject().GetComponent<Image>()->Tint = Color(0.85f, 0.15f, 0.1f, 1.0f);
@@ -181,6 +181,7 @@ UIEnemyHealthBar& BuildHealthBar(Canvas& canvas, GameObject& enemy, const EnemyK
   UIEnemyHealthBar& bar = holder.GetGameObject().AddComponent<UIEnemyHealthBar>();
   bar.Anchor = &anchor.GetTransform();
   bar.Canvas = &canvas;
+  bar.Camera = camera;
   return bar;
 }
 
@@ -225,8 +226,8 @@ void PushPlayer(EnemyManager& enemy, const EnemyAttackAction& attack, CharacterS
   PlayAt(engine, "player_struck", target.GetTransform().Position(), target.GetTransform());
 }
 
-EnemyManager* MakeEnemy(Scene& scene, Canvas& canvas, EnemyAssets& assets, Transform& player, const EnemyKind& kind,
-                        Vector3 feet, float yaw) {
+EnemyManager* MakeEnemy(Scene& scene, Canvas& canvas, Camera* camera, EnemyAssets& assets, Transform& player,
+                        const EnemyKind& kind, Vector3 feet, float yaw) {
   GameObject& enemy = scene.CreateObject(kind.Name);
   enemy.SetActive(false);  // wired first, then woken
   enemy.Layer = EnemyLayer;
@@ -237,7 +238,7 @@ EnemyManager* MakeEnemy(Scene& scene, Canvas& canvas, EnemyAssets& assets, Trans
   State& start = BuildStates(enemy, kind);
   EnemyStats& stats = enemy.AddComponent<EnemyStats>();
   stats.HealthLevel = kind.HealthLevel;
-  stats.EnemyHealthBar = &BuildHealthBar(canvas, enemy, kind);
+  stats.EnemyHealthBar = &BuildHealthBar(canvas, camera, enemy, kind);
   stats.Damaged = [&enemy, &kind, &player](int health) {
     PlayAt(enemy.GetScene().GetEngine(), health > 0 ? kind.HurtSound : kind.DeathSound, enemy.GetTransform().Position(), player);
   };
@@ -267,23 +268,16 @@ EnemyStats* StruckEnemy(Scene& scene, VoxelWorld& world, const Ray& ray, float r
 
 }  // namespace
 
-EnemySpawner* BuildEnemies(Scene& scene, VoxelWorld& world, PlayerActions& player) {
+EnemySpawner* BuildEnemies(Scene& scene, VoxelWorld& world, GameObject& player, Camera* camera) {
   auto content = std::make_shared<EnemyContent>();
   std::string error;
   if (!EnemyContent::Load(ContentFolder::File("enemies.json"), *content, error)) {
     Log::Error(error);
     return nullptr;
   }
-  // Enemies are what the player's swing strikes; the player is what enemies look for.
-  GameObject& body = player.GetGameObject();
-  body.Layer = PlayerLayer;
-  if (!body.GetComponent<CharacterStats>()) body.AddComponent<CharacterStats>();
-  player.StrikeCharacter = [&scene, &world, strike = content->Strike](const Ray& ray) {
-    EnemyStats* enemy = StruckEnemy(scene, world, ray, strike.Reach);
-    if (!enemy || enemy->IsDead) return false;
-    enemy->TakeDamage(strike.Damage);
-    return true;
-  };
+  // The player is what enemies look for.
+  player.Layer = PlayerLayer;
+  if (!player.GetComponent<CharacterStats>()) player.AddComponent<CharacterStats>();
 
   // Under the HUD, so a bar never covers a button.
   Canvas& canvas = UIFactory::CreateCanvas(scene, "Enemy Health Bars", -10);
@@ -294,8 +288,8 @@ EnemySpawner* BuildEnemies(Scene& scene, VoxelWorld& world, PlayerActions& playe
   spawner.World = &world;
   spawner.Player = &player.GetTransform();
   spawner.Content = content.get();
-  spawner.SpawnEnemy = [assets, &scene, &canvas, &player](const EnemyKind& kind, Vector3 feet, float yaw) {
-    return MakeEnemy(scene, canvas, *assets, player.GetTransform(), kind, feet, yaw);
+  spawner.SpawnEnemy = [assets, &scene, &canvas, camera, &player](const EnemyKind& kind, Vector3 feet, float yaw) {
+    return MakeEnemy(scene, canvas, camera, *assets, player.GetTransform(), kind, feet, yaw);
   };
   spawner.RemovingEnemy = [](EnemyManager& enemy) {
     if (EnemyStats* stats = enemy.Stats())
@@ -303,6 +297,16 @@ EnemySpawner* BuildEnemies(Scene& scene, VoxelWorld& world, PlayerActions& playe
   };
   object.SetActive(true);
   return &spawner;
+}
+
+void ConnectPlayerStrike(PlayerActions& player, const EnemySpawner& spawner, VoxelWorld& world) {
+  if (!spawner.Content) return;
+  player.StrikeCharacter = [&scene = player.GetScene(), &world, strike = spawner.Content->Strike](const Ray& ray) {
+    EnemyStats* enemy = StruckEnemy(scene, world, ray, strike.Reach);
+    if (!enemy || enemy->IsDead) return false;
+    enemy->TakeDamage(strike.Damage);
+    return true;
+  };
 }
 
 }  // namespace Stonemere

@@ -17,6 +17,7 @@
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
 #include "data/DataManager.h"
+#include "enemies/EnemySpawner.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "input/KeyboardMouseController.h"
@@ -241,7 +242,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
   player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
-  BuildEnemies(scene, world, player);
+  if (EnemySpawner* enemies = BuildEnemies(scene, world, player.GetGameObject(), &mainCamera))
+    ConnectPlayerStrike(player, *enemies, world);
 }
 
 }  // namespace Stonemere

@@ -93,11 +93,11 @@ void EnemySpawner::TrySpawn() {
     const float angle = turn(_random) * Mathf::Deg2Rad, distance = reach(_random);
     const Vector3 around = Player->Position() + Vector3{std::sin(angle), 0.0f, std::cos(angle)} * distance;
     Vector3 feet;
-    if (FindGround(around, feet) && Place(*kind, feet)) return;
+    if (FindGround(around, feet) && SpawnAt(*kind, feet)) return;
   }
 }
 
-EnemyManager* EnemySpawner::Place(const EnemyKind& kind, Vector3 feet) {
+EnemyManager* EnemySpawner::SpawnAt(const EnemyKind& kind, Vector3 feet) {
   if (!SpawnEnemy) return nullptr;
   Vector3 toPlayer = Player ? Player->Position() - feet : Vector3::Forward();
   const float yaw = std::atan2(toPlayer.x, toPlayer.z) * Mathf::Rad2Deg;
@@ -113,7 +113,7 @@ EnemyManager* EnemySpawner::SpawnInFront(const EnemyKind& kind, float distance) 
   forward = forward.SqrMagnitude() > 1e-6f ? forward.Normalized() : Vector3::Forward();
   Vector3 feet;
   if (!FindGround(Player->Position() + forward * distance, feet)) return nullptr;
-  return Place(kind, feet);
+  return SpawnAt(kind, feet);
 }
 
 }  // namespace Stonemere

@@ -33,6 +33,8 @@ class EnemySpawner : public Component {
   bool FindGround(Vector3 scenePosition, Vector3& feet) const;
   // One enemy of a kind on the ground about `distance` in front of the player, facing it.
   EnemyManager* SpawnInFront(const EnemyKind& kind, float distance);
+  // One enemy of a kind standing at a point, facing the player; kept and taken away like the rest.
+  EnemyManager* SpawnAt(const EnemyKind& kind, Vector3 feet);
   std::vector<EnemyManager*> Enemies() const;
   void SeedRandom(unsigned seed) { _random.seed(seed); }
 
@@ -40,7 +42,6 @@ class EnemySpawner : public Component {
   void RemoveGone();
   void TrySpawn();
   const EnemyKind* PickKind();
-  EnemyManager* Place(const EnemyKind& kind, Vector3 feet);
 
   struct Living {
     EnemyManager* Enemy;

@@ -33,7 +33,7 @@ void UIEnemyHealthBar::LateUpdate() { FollowAnchor(); }
 
 void UIEnemyHealthBar::FollowAnchor() {
   RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
-  const Camera* camera = Camera::Main(*this);
+  const Stonemere::Camera* camera = Camera;
   if (!rect || !Anchor || !camera || !Canvas) return;
   const Vector2 screen{Screen::Width(), Screen::Height()};
   const Vector3 point = camera->WorldToScreenPoint(Anchor->Position(), screen);

@@ -4,6 +4,7 @@
 
 namespace Stonemere {
 
+class Camera;
 class Canvas;
 class Slider;
 class Transform;
@@ -16,6 +17,7 @@ class UIEnemyHealthBar : public Component, public EnemyHealthBarLink {
 
   Transform* Anchor = nullptr;  // authored: the point over the enemy's head it sits at
   Stonemere::Canvas* Canvas = nullptr;    // authored: the canvas it is drawn on
+  Stonemere::Camera* Camera = nullptr;    // authored: the camera the world is seen through
 
   void Awake() override;
   void Update() override;

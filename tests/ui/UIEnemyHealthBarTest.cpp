@@ -58,7 +58,7 @@ TEST_F(UIEnemyHealthBarTest, ShowsForThreeSecondsAfterEachHitAndGoesForGoodAtZer
 
 TEST_F(UIEnemyHealthBarTest, SitsWhereItsAnchorIsOnTheScreenAndLeavesItBehindTheCamera) {
   GameObject& eye = Create("Camera");
-  eye.AddComponent<Camera>().IsMain = true;
+  bar->Camera = &eye.AddComponent<Camera>();
   GameObject& anchor = Create("Anchor");
   bar->Anchor = &anchor.GetTransform();
   RectTransform& rect = *bar->GetGameObject().GetComponent<RectTransform>();

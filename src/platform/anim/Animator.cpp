@@ -29,7 +29,17 @@ const AnimationTrack* FindTrack(const AnimatorState* state, const std::string& p
 
 }  // namespace
 
-void Animator::OnEnable() { GetScene().GetEngine().Animation().Add(*this); }
+void Animator::OnEnable() {
+  // Looked for once: the receiver is wired with the model, before it wakes.
+  _rootMotionReceiver = nullptr;
+  _rootMotionComponent = nullptr;
+  for (const auto& c : GetGameObject().Components())
+    if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get())) {
+      _rootMotionReceiver = receiver;
+      _rootMotionComponent = c.get();
+    }
+  GetScene().GetEngine().Animation().Add(*this);
+}
 void Animator::OnDisable() { GetScene().GetEngine().Animation().Remove(*this); }
 
 void Animator::EnsureStarted() {
@@ -208,11 +218,10 @@ void Animator::MoveRoot(float before) {
   _lastRoot = now;
   _lastRootRotation = nowRotation;
   _hasLastRoot = true;
-  for (const auto& c : GetGameObject().Components())
-    if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get()); receiver && c->IsActiveAndEnabled()) {
-      receiver->OnAnimatorMove();
-      return;
-    }
+  if (_rootMotionReceiver && !_rootMotionComponent->IsDestroyed() && _rootMotionComponent->Enabled()) {
+    _rootMotionReceiver->OnAnimatorMove();
+    return;
+  }
   if (ApplyRootMotion) {
     GetTransform().SetPosition(GetTransform().Position() + GetTransform().Rotation() * _deltaPosition);
     GetTransform().SetRotation(GetTransform().Rotation() * _deltaRotation);

@@ -20,8 +20,8 @@ struct AnimatorStateInfo {
 // Plays a controller on its object: parameters drive the transitions, clips pose the parts
 // below the object, events reach the object's AnimationEventReceiver components. Root motion
 // (the clip's "" track) moves the object only with ApplyRootMotion; DeltaPosition and
-// DeltaRotation report it. A RootMotionReceiver on the object takes the motion instead (it
-// moves whatever body the model belongs to). Advanced in the engine's animation stage, after Update.
+// DeltaRotation report it. A RootMotionReceiver on the object when it is enabled takes the
+// motion instead (it moves whatever body the model belongs to). Advanced in the engine's animation stage, after Update.
 class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> Controller;
@@ -81,6 +81,8 @@ class Animator : public Component {
   bool _hasLastRoot = false;
   Vector3 _deltaPosition;
   Quaternion _deltaRotation;
+  Component* _rootMotionComponent = nullptr;  // the receiver as a component, to see it is still on
+  class RootMotionReceiver* _rootMotionReceiver = nullptr;
 };
 
 }  // namespace Stonemere
