@@ -28,12 +28,21 @@ TEST_F(EnemySightTest, AnIdleEnemySeesOnlyInsideItsViewConeAndSightRadius) {
   }
 }
 
-TEST_F(EnemySightTest, AnEnemyNeverTakesItselfOrAnotherEnemyForItsTarget) {
+TEST_F(EnemySightTest, AnEnemyNeverTakesItselfForItsTarget) {
   Enemy enemy = MakeEnemy({0, 1, 0});
-  enemy.Idle->DetectionLayer = Physics::AllLayers;  // even when told to look at every layer
-  MakeEnemy({0, 1, 3}, 180.0f);
+  enemy.Idle->DetectionLayer = Physics::AllLayers;  // even when told to look at its own layer
   Step(5);
   EXPECT_EQ(enemy.Manager->CurrentTarget, nullptr);
+}
+
+TEST_F(EnemySightTest, EnemiesLookOnlyAtTheirTargetsLayerSoTheyLeaveEachOtherAlone) {
+  Enemy enemy = MakeEnemy({0, 1, 0});
+  MakeEnemy({0, 1, 3}, 180.0f);  // in full view
+  Step(5);
+  EXPECT_EQ(enemy.Manager->CurrentTarget, nullptr);
+  CharacterStats& player = MakeTarget({0, 1, 6});
+  Step();
+  EXPECT_EQ(enemy.Manager->CurrentTarget, &player);
 }
 
 TEST_F(EnemySightTest, AnAmbushWakesOnlyForATargetWithinItsShortRadius) {

@@ -22,13 +22,14 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/math/Mathf.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace Stonemere::Testing {
 
 // Enemies as the world scene makes them, reduced to what their behaviour needs: a kinematic
-// body with a navigation agent, the six linked states, and a model whose controller has an
+// body on the enemies' layer with its collider and a navigation agent, the six linked states, and a model whose controller has an
 // idle state (which ends interacting) and one short attack. Targets are characters on their
 // own layer with a small sphere.
 class EnemyTest : public NavWorldTest {
@@ -75,6 +76,10 @@ class EnemyTest : public NavWorldTest {
     e.Body = &object.AddComponent<Rigidbody>();
     e.Body->IsKinematic = true;
     e.Body->UseGravity = false;
+    CapsuleCollider& collider = object.AddComponent<CapsuleCollider>();
+    collider.Radius = 0.35f;
+    collider.Height = 1.8f;
+    collider.Center = {0.0f, 0.9f, 0.0f};
     if (withAgent) object.AddComponent<NavigationAgent>().stoppingDistance = 1.1f;
     GameObject& model = Create("Model", &object.GetTransform());
     model.AddComponent<Animator>().Controller = Controller();
