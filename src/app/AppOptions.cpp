@@ -41,6 +41,8 @@ const char* AppOptions::HelpText() {
          "  --preview-building ID\n"
          "                     open the placement preview on catalog building ID whenever the\n"
          "                     play screen shows (to look at the preview without the shop)\n"
+         "  --spawn-enemy KIND place an enemy of KIND (content/enemies.json: Zombie, Boar) in\n"
+         "                     front of the player once it walks (to look at enemies)\n"
          "  --help             show this text\n";
 }
 
@@ -107,6 +109,9 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       if (!value(v) || (v != "complete" && v != "finish" && v != "remove" && v != "map" && v != "progress"))
         return "--show-dialog needs complete, finish, remove, map or progress";
       out.ShowDialog = std::string(v);
+    } else if (arg == "--spawn-enemy") {
+      if (!value(v) || v.empty()) return "--spawn-enemy needs an enemy kind";
+      out.SpawnEnemy = std::string(v);
     } else if (arg == "--scene") {
       if (!value(v)) return "--scene needs a scene name";
       out.StartScene = std::string(v);

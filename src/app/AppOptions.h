@@ -29,6 +29,7 @@ struct AppOptions {
   std::string ShowDialog;  // "complete", "finish", "remove", "map" or "progress": shown once the world is up
   int LevelUp = 0;  // levels the player gains once the play screen is up, to look at the level-up popup
   std::optional<int> PreviewBuilding;  // catalog id the placement preview keeps opening on
+  std::string SpawnEnemy;  // an enemy kind placed in front of the player once it walks, to look at
   bool ShowHelp = false;
 
   // Parses argv; returns an error message for bad input.

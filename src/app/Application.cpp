@@ -17,6 +17,7 @@
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
 #include "app/BuildingPreviewOpener.h"
+#include "app/EnemyInFront.h"
 #include "app/AnalyticsSenders.h"
 #include "app/HeavyAutoSave.h"
 #include "app/SceneBuilders.h"
@@ -146,6 +147,8 @@ bool Application::Start() {
     opener.AddComponent<BuildingPreviewOpener>().CatalogId = *_options.PreviewBuilding;
   }
 
+  if (!_options.SpawnEnemy.empty())
+    _engine->Scenes().PersistentScene().CreateObject("EnemyInFront").AddComponent<EnemyInFront>().Kind = _options.SpawnEnemy;
   BuildingDialogs::PreviewOnStart = _options.ShowDialog;
   // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);

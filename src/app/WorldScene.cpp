@@ -1,6 +1,7 @@
 #include "app/Advertising.h"
 #include "app/BuildingDialogsBuilder.h"
 #include "app/CoinScreensBuilder.h"
+#include "app/EnemiesBuilder.h"
 #include "app/BuildingShopBuilder.h"
 #include "app/InterfaceIcons.h"
 #include "app/PlayerRig.h"
@@ -19,6 +20,7 @@
 #include "building/BuildingSites.h"
 #include "building/PlayerActions.h"
 #include "data/DataManager.h"
+#include "enemies/EnemySpawner.h"
 #include "data/GameCatalogs.h"
 #include "data/SaveSystem.h"
 #include "input/KeyboardMouseController.h"
@@ -261,6 +263,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
   BuildToolModel(scene, player, world, catalogs->Buildings);
+  if (EnemySpawner* enemies = BuildEnemies(scene, world, player.GetGameObject(), &mainCamera))
+    ConnectPlayerStrike(player, *enemies, world);
 }
 
 }  // namespace Stonemere

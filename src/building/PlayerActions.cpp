@@ -253,6 +253,7 @@ void PlayerActions::DoHit(int damage) {
     world.SoundRequested.Invoke(worldPlayer.SelectedItemUseSound, FloatingOrigin::SceneToWorld(GetTransform().Position()));
   // The stored ray stays as the tap left it, so that repeated swings do not creep forward.
   const Ray ray = RayFromPlayer(_rayForHit);
+  if (StrikeCharacter && StrikeCharacter(ray)) return;
   const Vector3d origin = FloatingOrigin::SceneToWorld(ray.origin);
   VoxelHit hit;
   if (!world.RayCast(origin, ray.direction, hit, MaxDistance, worldPlayer.hitDamageRadius, ColliderFilter::AnyCollider, -1,

@@ -53,6 +53,9 @@ class PlayerActions : public PlayerManager {
   std::function<void()> StartCapture;          // capture tool: save the marked region
   std::function<void()> TestCapture;           // capture tool: rebuild the test volume (R)
   std::function<void()> LoadCapture;           // capture tool: rebuild its model (4)
+  // A swing along a ray (from the player) that strikes a character instead of the ground; true
+  // when it struck one, and then no block is mined.
+  std::function<bool(const Ray& ray)> StrikeCharacter;
 
   // Buildings: the builder's chosen cells, the builder running out, and the timed jobs.
   void PushToBitWaiting(const std::vector<std::int32_t>& bits, int idBuilding) override;

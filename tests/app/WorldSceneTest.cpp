@@ -24,6 +24,12 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "enemies/CharacterStats.h"
+#include "enemies/EnemyAttackAction.h"
+#include "enemies/EnemyContent.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/EnemySpawner.h"
+#include "enemies/EnemyStats.h"
 #include "input/InputControllerBase.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentFolder.h"
@@ -31,6 +37,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/navigation/NavigationMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
@@ -398,6 +405,70 @@ TEST_F(WorldSceneTest, TheSpawnColumnGivenIsWhereThePlayerStarts) {
   const Vector3d at = FloatingOrigin::SceneToWorld(player()->GetTransform().Position());
   EXPECT_EQ(int(std::floor(at.x)), column.x);
   EXPECT_EQ(int(std::floor(at.z)), column.y);
+}
+
+// The world's navigation mesh covers the ground the player stands on, from the tiles built
+// around it as the chunks streamed in.
+TEST_F(WorldSceneTest, TheGroundUnderThePlayerIsOnTheNavigationMesh) {
+  StartWorld();
+  NavigationMesh* navigation = engine.Navigation();
+  ASSERT_NE(navigation, nullptr);
+  navigation->FinishPendingTiles();
+  const Vector3 body = player()->GetTransform().Position();
+  const Vector3Int chunk = VoxelWorld::ChunkCoordOf(FloatingOrigin::SceneToWorld(body));
+  EXPECT_TRUE(navigation->HasTile({chunk.x, chunk.z}));
+  const Vector3 feet = body - Vector3{0, player()->GetCharacterHeight() * 0.5f, 0};
+  Vector3 onMesh;
+  ASSERT_TRUE(navigation->FindNearestPoint(feet, onMesh, 1.5f));
+  EXPECT_NEAR(onMesh.y, feet.y, 0.2f);
+}
+
+// An enemy of the world's content standing still on the ground under the resting pointer.
+EnemyManager& StillEnemyAt(Scene& scene, Vector3 feet) {
+  EnemySpawner* spawner = scene.FindObjectOfType<EnemySpawner>();
+  EXPECT_NE(spawner, nullptr);
+  spawner->SetEnabled(false);  // no others come meanwhile
+  EnemyManager* enemy = spawner->SpawnAt(spawner->Content->Kinds.front(), feet);
+  EXPECT_NE(enemy, nullptr);
+  enemy->CurrentState = nullptr;
+  return *enemy;
+}
+
+TEST_F(WorldSceneTest, ASwingThatStrikesAnEnemyDamagesItAndMinesNothing) {
+  StartWorld();
+  AimAtGround();
+  const VoxelHit ground = AimedHit();
+  ASSERT_TRUE(ground.IsHit());
+  const Vector3 feet = FloatingOrigin::WorldToScene(ground.Point);
+  const int groundType = world->GetVoxel(ground.Cell).Type;
+  EnemyStats& stats = *StillEnemyAt(scene(), feet).Stats();
+  Step();
+  int mined = 0;
+  player()->EventOnHitBlock.Add([&] { ++mined; });
+  MouseButton("rightButton");
+  RunFor(1.5);
+  EXPECT_EQ(stats.CurrentHealth, stats.MaxHealth - 25);
+  EXPECT_EQ(mined, 0) << "the swing went into the enemy, not the ground behind it";
+  EXPECT_EQ(world->GetVoxel(ground.Cell).Type, groundType);
+}
+
+TEST_F(WorldSceneTest, AnEnemysBlowPushesThePlayerBack) {
+  StartWorld();
+  const Vector3 body = player()->GetTransform().Position();
+  Vector3 forward = player()->GetTransform().Forward();
+  forward.y = 0.0f;
+  forward = forward.Normalized();
+  const Vector3 feet = body + forward * 1.5f - Vector3{0, player()->GetCharacterHeight() * 0.5f, 0};
+  EnemyManager& enemy = StillEnemyAt(scene(), feet);
+  enemy.CurrentTarget = player()->GetGameObject().GetComponent<CharacterStats>();
+  ASSERT_NE(enemy.CurrentTarget, nullptr) << "the player is what enemies look for";
+  EnemySpawner* spawner = scene().FindObjectOfType<EnemySpawner>();
+  const EnemyAttackAction& attack = *spawner->Content->Kinds.front().Attacks.front();
+  enemy.BeginAttack(attack);
+  enemy.LandAttack();
+  RunFor(0.3);
+  const Vector3 moved = player()->GetTransform().Position() - body;
+  EXPECT_LT(Vector3::Dot(moved, forward), -0.3f) << "pushed away from the enemy";
 }
 
 TEST_F(WorldSceneTest, TheFirstPersonArmsStayAtTheBottomOfTheViewAtAnyPitch) {

@@ -91,15 +91,17 @@ TEST_F(NavWorldTest, AMinedTunnelBecomesWalkableOnceItsTilesRebuild) {
 
   // Mined by hand, one block wide, straight through; the tiles of both columns see it through
   // their chunks' revisions, in the mesh's own updates.
-  const auto mineRow = [&](int y) {
-    for (int x = 8; x <= 20; ++x) ASSERT_TRUE(world.VoxelDestroy({x + 0.5, y + 0.5, 8.5}));
-    EXPECT_FALSE(mesh->TileIsCurrent({0, 0}));
-    EXPECT_FALSE(mesh->TileIsCurrent({1, 0}));
+  const auto waitForTiles = [&] {
+    EXPECT_FALSE(mesh->TileIsCurrent({0, 0}) && mesh->TileIsCurrent({1, 0}));
     for (int frame = 0; frame < 3000 && !(mesh->TileIsCurrent({0, 0}) && mesh->TileIsCurrent({1, 0})); ++frame) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(mesh->TileIsCurrent({0, 0}) && mesh->TileIsCurrent({1, 0}));
+  };
+  const auto mineRow = [&](int y) {
+    for (int x = 8; x <= 20; ++x) ASSERT_TRUE(world.VoxelDestroy({x + 0.5, y + 0.5, 8.5}));
+    waitForTiles();
   };
   mineRow(1);
   EXPECT_FALSE(PathExists(from, to)) << "one block high is too low for the agent";
@@ -108,12 +110,19 @@ TEST_F(NavWorldTest, AMinedTunnelBecomesWalkableOnceItsTilesRebuild) {
   std::vector<Vector3> corners;
   ASSERT_TRUE(PathExists(from, to, &corners));
   for (Vector3 c : corners) EXPECT_NEAR(c.z, 8.5f, 0.45f) << "inside the tunnel";
+
+  // A block placed back in it (on the second column's side) closes it again.
+  ASSERT_TRUE(world.VoxelPlace({18.5, 1.5, 8.5}, stone, Color32{}));
+  waitForTiles();
+  EXPECT_FALSE(PathExists(from, to));
 }
 
-TEST_F(NavWorldTest, NearestPointFindsTheFloorAndNothingFarFromIt) {
+TEST_F(NavWorldTest, NearestPointFindsTheFloorAndNothingFarFromItOrUnderWater) {
   Floor();
+  Box(20, 27, 0, 0, 4, 11, water);  // a pond, its bottom at -1
   mesh->FinishPendingTiles();
   Vector3 onMesh;
+  EXPECT_FALSE(mesh->FindNearestPoint({23.5f, 0.0f, 7.5f}, onMesh, 1.0f)) << "a spawn in the pond";
   ASSERT_TRUE(mesh->FindNearestPoint({6.5f, 2.5f, 6.5f}, onMesh));
   EXPECT_NEAR(onMesh.y, 1.0f, 0.05f);
   EXPECT_FALSE(mesh->FindNearestPoint({6.5f, 12.0f, 6.5f}, onMesh));

@@ -1,4 +1,4 @@
-// stonemere-modelgen: writes the shop's building models as MagicaVoxel files.
+// stonemere-modelgen: writes the shop's building models and the enemies' parts as MagicaVoxel files.
 // Usage: stonemere-modelgen [OUTPUT_FOLDER]   (default: content/models)
 // Each palette entry names the block its cells are built from; its colour is the colour the
 // placed blocks take. Shapes are described in the world's axes (Y up).
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,7 +93,8 @@ class Shape {
   }
   std::size_t CellCount() const { return _cells.size(); }
 
-  VoxModel ToVox() const {
+  VoxModel ToVox() const { return ToVox(Palette()); }
+  VoxModel ToVox(const std::vector<Material>& palette) const {
     VoxModel model;
     model.SizeX = SizeX;
     model.SizeY = SizeZ;  // MagicaVoxel is Z up
@@ -101,7 +103,6 @@ class Shape {
       const auto [y, z, x] = key;
       model.Voxels.push_back({std::uint8_t(x), std::uint8_t(z), std::uint8_t(y), std::uint8_t(material)});
     }
-    const auto& palette = Palette();
     for (std::size_t i = 0; i < palette.size(); ++i) {
       model.Palette[i + 1] = palette[i].Colour;
       model.BlockNames[i + 1] = palette[i].Block;
@@ -406,6 +407,98 @@ Shape Pyramid() {
   return s;
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Enemy parts: sixteenth-block voxels in the creatures' own colours (the game tints one block
+// with them), each part a box hung at its joint by the enemy content.
+
+const std::vector<Material>& CreaturePalette() {
+  static const std::vector<Material> palette = {
+      {"White Wool", {96, 148, 84, 255}},   // zombie skin
+      {"White Wool", {58, 98, 60, 255}},    // zombie skin, shade
+      {"White Wool", {70, 90, 140, 255}},   // torn shirt
+      {"White Wool", {60, 50, 40, 255}},    // trousers
+      {"White Wool", {20, 20, 20, 255}},    // eyes, mouth
+      {"White Wool", {200, 40, 30, 255}},   // glowing eyes
+      {"White Wool", {110, 72, 50, 255}},   // boar hide
+      {"White Wool", {80, 50, 35, 255}},    // boar bristles
+      {"White Wool", {235, 225, 200, 255}}, // tusks
+      {"White Wool", {170, 110, 100, 255}}, // snout
+  };
+  return palette;
+}
+
+int C(const char* colour) {
+  static const char* names[] = {"skin", "skin shade", "shirt", "trousers", "dark", "eyes",
+                                "hide", "bristles", "tusk", "snout"};
+  for (int i = 0; i < int(std::size(names)); ++i)
+    if (std::string(names[i]) == colour) return i + 1;
+  std::fprintf(stderr, "stonemere-modelgen: no creature colour %s\n", colour);
+  std::exit(1);
+}
+
+Shape ZombieHead() {
+  Shape s(8, 8, 8);
+  s.Box(0, 0, 0, 7, 7, 7, C("skin"));
+  s.Box(0, 6, 0, 7, 7, 7, C("skin shade"));  // matted hair on top
+  s.Box(1, 4, 7, 2, 4, 7, C("eyes"));
+  s.Box(5, 4, 7, 6, 4, 7, C("eyes"));
+  s.Box(2, 1, 7, 5, 1, 7, C("dark"));         // the mouth
+  return s;
+}
+
+Shape ZombieBody() {
+  Shape s(8, 12, 4);
+  s.Box(0, 0, 0, 7, 11, 3, C("shirt"));
+  s.Box(2, 0, 3, 3, 3, 3, C("skin"));  // skin through the torn shirt
+  s.Box(5, 5, 3, 6, 6, 3, C("skin"));
+  return s;
+}
+
+Shape ZombieArm() {
+  Shape s(4, 12, 4);
+  s.Box(0, 0, 0, 3, 11, 3, C("skin"));
+  s.Box(0, 8, 0, 3, 11, 3, C("shirt"));  // the sleeve at the shoulder
+  return s;
+}
+
+Shape ZombieLeg() {
+  Shape s(4, 12, 4);
+  s.Box(0, 0, 0, 3, 11, 3, C("trousers"));
+  s.Box(0, 0, 0, 3, 1, 3, C("skin shade"));  // bare feet
+  return s;
+}
+
+Shape BoarBody() {
+  Shape s(10, 8, 14);
+  s.Box(0, 0, 0, 9, 7, 13, C("hide"));
+  s.Box(3, 7, 0, 6, 7, 13, C("bristles"));  // the ridge along the back
+  return s;
+}
+
+Shape BoarHead() {
+  Shape s(8, 7, 7);
+  s.Box(0, 0, 0, 7, 6, 5, C("hide"));
+  s.Box(2, 0, 6, 5, 3, 6, C("snout"));
+  s.Box(1, 4, 6, 1, 4, 6, C("eyes"));
+  s.Box(6, 4, 6, 6, 4, 6, C("eyes"));
+  s.Box(1, 0, 6, 1, 2, 6, C("tusk"));
+  s.Box(6, 0, 6, 6, 2, 6, C("tusk"));
+  return s;
+}
+
+Shape BoarLeg() {
+  Shape s(3, 5, 3);
+  s.Box(0, 0, 0, 2, 4, 2, C("hide"));
+  s.Box(0, 0, 0, 2, 0, 2, C("dark"));  // hooves
+  return s;
+}
+
+struct CreatureOutput {
+  const char* File;
+  Shape (*Make)();
+};
+
 struct Output {
   const char* File;
   Shape (*Make)();
@@ -415,7 +508,8 @@ struct Output {
 
 constexpr const char* Usage =
     "Usage: stonemere-modelgen [OUTPUT_FOLDER]\n"
-    "  writes the shop's building models as MagicaVoxel files into OUTPUT_FOLDER\n"
+    "  writes the shop's building models and the enemies' parts (enemies/) as MagicaVoxel\n"
+    "  files into OUTPUT_FOLDER\n"
     "  (default: the game's content/models)\n";
 
 int main(int argc, char** argv) {
@@ -441,15 +535,26 @@ int main(int argc, char** argv) {
       {"pagoda.vox", Pagoda},       {"temple.vox", Temple},            {"ferris_wheel.vox", FerrisWheel},
       {"pyramid.vox", Pyramid},
   };
-  for (const Output& output : outputs) {
-    const Shape shape = output.Make();
+  const auto write = [&folder](const char* file, const Shape& shape, const std::vector<Material>& palette) {
     std::string error;
-    if (!VoxFile::Save(folder / output.File, shape.ToVox(), error)) {
+    if (!VoxFile::Save(folder / file, shape.ToVox(palette), error)) {
       std::fprintf(stderr, "stonemere-modelgen: %s\n", error.c_str());
-      return 1;
+      return false;
     }
-    std::printf("%-18s %3d x %3d x %3d  %6zu cells\n", output.File, shape.SizeX, shape.SizeY, shape.SizeZ,
-                shape.CellCount());
-  }
+    std::printf("%-24s %3d x %3d x %3d  %6zu cells\n", file, shape.SizeX, shape.SizeY, shape.SizeZ, shape.CellCount());
+    return true;
+  };
+  for (const Output& output : outputs)
+    if (!write(output.File, output.Make(), Palette())) return 1;
+  const CreatureOutput creatures[] = {
+      {"enemies/zombie_head.vox", ZombieHead}, {"enemies/zombie_body.vox", ZombieBody},
+      {"enemies/zombie_arm.vox", ZombieArm},   {"enemies/zombie_leg.vox", ZombieLeg},
+      {"enemies/boar_body.vox", BoarBody},     {"enemies/boar_head.vox", BoarHead},
+      {"enemies/boar_leg.vox", BoarLeg},
+  };
+  std::error_code made;
+  std::filesystem::create_directories(folder / "enemies", made);
+  for (const CreatureOutput& creature : creatures)
+    if (!write(creature.File, creature.Make(), CreaturePalette())) return 1;
   return 0;
 }

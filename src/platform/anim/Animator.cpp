@@ -4,9 +4,11 @@
 
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/RootMotionReceiver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/math/Mathf.h"
 
 namespace Stonemere {
 
@@ -27,7 +29,17 @@ const AnimationTrack* FindTrack(const AnimatorState* state, const std::string& p
 
 }  // namespace
 
-void Animator::OnEnable() { GetScene().GetEngine().Animation().Add(*this); }
+void Animator::OnEnable() {
+  // Looked for once: the receiver is wired with the model, before it wakes.
+  _rootMotionReceiver = nullptr;
+  _rootMotionComponent = nullptr;
+  for (const auto& c : GetGameObject().Components())
+    if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get())) {
+      _rootMotionReceiver = receiver;
+      _rootMotionComponent = c.get();
+    }
+  GetScene().GetEngine().Animation().Add(*this);
+}
 void Animator::OnDisable() { GetScene().GetEngine().Animation().Remove(*this); }
 
 void Animator::EnsureStarted() {
@@ -49,6 +61,11 @@ float& Animator::Value(const std::string& name) {
 }
 
 void Animator::SetFloat(const std::string& name, float value) { Value(name) = value; }
+void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
+  float& current = Value(name);
+  current = Mathf::SmoothDamp(current, value, _dampVelocities[name], dampTime, deltaTime);
+}
+
 void Animator::SetBool(const std::string& name, bool value) { Value(name) = value ? 1.0f : 0.0f; }
 void Animator::SetTrigger(const std::string& name) { Value(name) = 1.0f; }
 void Animator::ResetTrigger(const std::string& name) { Value(name) = 0.0f; }
@@ -178,6 +195,39 @@ void Animator::Pose() {
       if (!FindTrack(_current, t.Path)) apply(t.Path);
 }
 
+// Root motion of the current state; a loop's wrap adds the end of one cycle and the start of the next.
+void Animator::MoveRoot(float before) {
+  _deltaPosition = {};
+  _deltaRotation = Quaternion::Identity();
+  const AnimationTrack* root = FindTrack(_current, "");
+  if (!root) return;
+  Vector3 now, start, end;
+  Quaternion nowRotation, startRotation, endRotation;
+  root->Sample(ClipTime(*_current, _time), now, nowRotation);
+  if (_hasLastRoot) {
+    if (_current->Clip->Loop && std::floor(_time) > std::floor(before)) {
+      root->Sample(0.0f, start, startRotation);
+      root->Sample(_current->Clip->Length, end, endRotation);
+      _deltaPosition = (end - _lastRoot) + (now - start);
+      _deltaRotation = (Quaternion::Inverse(_lastRootRotation) * endRotation) * (Quaternion::Inverse(startRotation) * nowRotation);
+    } else {
+      _deltaPosition = now - _lastRoot;
+      _deltaRotation = Quaternion::Inverse(_lastRootRotation) * nowRotation;
+    }
+  }
+  _lastRoot = now;
+  _lastRootRotation = nowRotation;
+  _hasLastRoot = true;
+  if (_rootMotionReceiver && !_rootMotionComponent->IsDestroyed() && _rootMotionComponent->Enabled()) {
+    _rootMotionReceiver->OnAnimatorMove();
+    return;
+  }
+  if (ApplyRootMotion) {
+    GetTransform().SetPosition(GetTransform().Position() + GetTransform().Rotation() * _deltaPosition);
+    GetTransform().SetRotation(GetTransform().Rotation() * _deltaRotation);
+  }
+}
+
 void Animator::Advance(float dt) {
   EnsureStarted();
   if (!_current) return;
@@ -189,25 +239,7 @@ void Animator::Advance(float dt) {
   const float before = _time;
   _time += step(*_current);
   FireEvents(*_current, before, _time);
-  // Root motion of the current state; a loop's wrap adds the end of one cycle and the start of the next.
-  _deltaPosition = {};
-  if (const AnimationTrack* root = FindTrack(_current, "")) {
-    Vector3 now, start, end;
-    Quaternion ignored;
-    root->Sample(ClipTime(*_current, _time), now, ignored);
-    if (_hasLastRoot) {
-      if (_current->Clip->Loop && std::floor(_time) > std::floor(before)) {
-        root->Sample(0.0f, start, ignored);
-        root->Sample(_current->Clip->Length, end, ignored);
-        _deltaPosition = (end - _lastRoot) + (now - start);
-      } else {
-        _deltaPosition = now - _lastRoot;
-      }
-    }
-    _lastRoot = now;
-    _hasLastRoot = true;
-    if (ApplyRootMotion) GetTransform().SetPosition(GetTransform().Position() + GetTransform().Rotation() * _deltaPosition);
-  }
+  MoveRoot(before);
   if (_next) {
     const float nextBefore = _nextTime;
     _nextTime += step(*_next);

@@ -19,8 +19,9 @@ struct AnimatorStateInfo {
 
 // Plays a controller on its object: parameters drive the transitions, clips pose the parts
 // below the object, events reach the object's AnimationEventReceiver components. Root motion
-// (the clip's "" track) moves the object only with ApplyRootMotion; DeltaPosition reports it.
-// Advanced in the engine's animation stage, after Update.
+// (the clip's "" track) moves the object only with ApplyRootMotion; DeltaPosition and
+// DeltaRotation report it. A RootMotionReceiver on the object when it is enabled takes the
+// motion instead (it moves whatever body the model belongs to). Advanced in the engine's animation stage, after Update.
 class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> Controller;
@@ -30,6 +31,8 @@ class Animator : public Component {
   static int StringToHash(const std::string& name) { return AnimatorController::Hash(name); }
 
   void SetFloat(const std::string& name, float value);
+  // Moves a float towards `value`, critically damped over about `dampTime` seconds.
+  void SetFloat(const std::string& name, float value, float dampTime, float deltaTime);
   void SetInteger(const std::string& name, int value) { SetFloat(name, float(value)); }
   void SetBool(const std::string& name, bool value);
   void SetTrigger(const std::string& name);
@@ -44,6 +47,7 @@ class Animator : public Component {
   bool IsInTransition(int layer = 0) const { return layer == 0 && _next != nullptr; }
 
   Vector3 DeltaPosition() const { return _deltaPosition; }
+  Quaternion DeltaRotation() const { return _deltaRotation; }
 
   // One animation step (the animation stage calls it with the frame time).
   void Advance(float dt);
@@ -60,9 +64,11 @@ class Animator : public Component {
   void Begin(const AnimatorState* state, float duration);
   void FireEvents(const AnimatorState& state, float from, float to);
   void Pose();
+  void MoveRoot(float before);
   Transform* Part(const std::string& path);
 
   std::map<std::string, float> _values;
+  std::map<std::string, float> _dampVelocities;
   const AnimatorState* _current = nullptr;
   const AnimatorState* _next = nullptr;
   float _time = 0.0f;      // normalised time of _current
@@ -71,8 +77,12 @@ class Animator : public Component {
   const AnimatorController* _startedWith = nullptr;
   std::map<std::string, Transform*> _parts;
   Vector3 _lastRoot;
+  Quaternion _lastRootRotation;
   bool _hasLastRoot = false;
   Vector3 _deltaPosition;
+  Quaternion _deltaRotation;
+  Component* _rootMotionComponent = nullptr;  // the receiver as a component, to see it is still on
+  class RootMotionReceiver* _rootMotionReceiver = nullptr;
 };
 
 }  // namespace Stonemere

@@ -38,8 +38,6 @@ struct TileGrid {
   int OriginX = 0, OriginZ = 0;  // world block of the tile's first cell (inside the border)
 };
 
-int FloorDiv(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
-
 TileGrid MakeGrid(const NavTileSnapshot& snapshot, const NavMeshSettings& settings) {
   TileGrid grid;
   rcConfig& c = grid.Config;
@@ -55,7 +53,7 @@ TileGrid MakeGrid(const NavTileSnapshot& snapshot, const NavMeshSettings& settin
   c.tileSize = Chunk::Size * grid.PerBlock;
   c.width = c.height = c.tileSize + 2 * c.borderSize;
   c.maxEdgeLen = 12 * grid.PerBlock;
-  c.maxSimplificationError = 0.9f;
+  c.maxSimplificationError = 1.3f;
   c.minRegionArea = 4;
   c.mergeRegionArea = 20;
   c.maxVertsPerPoly = 6;
@@ -107,7 +105,7 @@ bool Rasterize(rcContext& ctx, const NavTileSnapshot& snapshot, const TileGrid& 
   const rcConfig& c = grid.Config;
   if (!rcCreateHeightfield(&ctx, hf, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) return false;
   // Blocks of the neighbour columns the border reaches into, on each side.
-  const int borderBlocks = FloorDiv(c.borderSize + grid.PerBlock - 1, grid.PerBlock);
+  const int borderBlocks = (c.borderSize + grid.PerBlock - 1) / grid.PerBlock;
   std::vector<Cell> cells;
   for (int bz = -borderBlocks; bz < Chunk::Size + borderBlocks; ++bz)
     for (int bx = -borderBlocks; bx < Chunk::Size + borderBlocks; ++bx) {

@@ -4,11 +4,6 @@
 
 namespace Stonemere {
 
-namespace {
-// Floor division for cells left of or below the origin.
-int FloorDiv(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
-}  // namespace
-
 NavTileSnapshot NavTileSnapshot::Take(const VoxelWorld& world, Vector2Int column, int minChunkY, int maxChunkY) {
   NavTileSnapshot s;
   s._column = column;
@@ -48,15 +43,11 @@ NavTileSnapshot::Cell NavTileSnapshot::Classify(const Voxel& voxel) const {
   return voxel.Type < _typeCells.size() ? _typeCells[voxel.Type] : Cell::Air;
 }
 
-NavTileSnapshot::Cell NavTileSnapshot::At(int x, int y, int z) const {
-  const Chunk* chunk = ChunkAt(FloorDiv(x, Chunk::Size), FloorDiv(z, Chunk::Size), FloorDiv(y, Chunk::Size));
-  return chunk ? Classify(chunk->At(x & 15, y & 15, z & 15)) : Cell::Air;
-}
-
 void NavTileSnapshot::ReadColumn(int x, int z, std::vector<Cell>& out) const {
   const int height = _maxChunkY - _minChunkY + 1;
   out.assign(std::size_t(std::max(height, 0) * Chunk::Size), Cell::Air);
-  const int cx = FloorDiv(x, Chunk::Size), cz = FloorDiv(z, Chunk::Size);
+  const Vector3Int coord = ChunkMap::ChunkCoordOfCell({x, 0, z});
+  const int cx = coord.x, cz = coord.z;
   const int lx = x & 15, lz = z & 15;
   for (int cy = 0; cy < height; ++cy) {
     const Chunk* chunk = ChunkAt(cx, cz, _minChunkY + cy);

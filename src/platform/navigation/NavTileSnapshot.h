@@ -28,9 +28,8 @@ class NavTileSnapshot {
   // Whether any chunk of the column itself is loaded (else there is nothing to walk on).
   bool HasOwnChunks() const { return _ownChunks > 0; }
 
-  // What a world cell holds; cells outside the snapshot or in chunks not loaded are air.
-  Cell At(int x, int y, int z) const;
-  // Fills out[i] with the cell at (x, MinCellY + i, z) for the whole height.
+  // Fills out[i] with what the world cell (x, MinCellY + i, z) holds, for the whole height;
+  // cells outside the snapshot or in chunks not loaded are air.
   void ReadColumn(int x, int z, std::vector<Cell>& out) const;
 
  private:

@@ -92,6 +92,7 @@ void NavTileStreamer::Finish(const VoxelWorld& world, Vector2Int center, const N
 
 void NavTileStreamer::Schedule(const VoxelWorld& world, Vector2Int center, const NavMeshSettings& settings) {
   const int r = std::max(settings.TileRadius, 0);
+  _backlog = false;
   _center = center;
   _keepRadius = r + 1;
   DropFarTiles(center, _keepRadius);
@@ -111,7 +112,10 @@ void NavTileStreamer::Schedule(const VoxelWorld& world, Vector2Int center, const
           state.Built = 0;
           continue;
         }
-        if (_building >= MaxBuildsInFlight) return;
+        if (_building >= MaxBuildsInFlight) {
+          _backlog = true;
+          return;
+        }
         Submit(world, column, signature, settings, double(ring));
       }
 }

@@ -37,6 +37,8 @@ class NavTileStreamer {
   bool IsCurrent(const VoxelWorld& world, Vector2Int column, const NavMeshSettings& settings) const;
   int TileCount() const;
   int Pending() const { return _building; }
+  // The last scan left changed tiles for later: the worker had all the builds it takes.
+  bool HasBacklog() const { return _backlog; }
 
  private:
   struct TileState {
@@ -67,6 +69,7 @@ class NavTileStreamer {
   Vector2Int _center{};
   int _keepRadius = 0;
   int _building = 0;
+  bool _backlog = false;
   // Last: stopped first, so no completion outlives what it reports to.
   WorkerPool _pool;
 };

@@ -86,7 +86,11 @@ void NavigationMesh::OnDisable() {
   if (_parts) _parts->Crowd->LeaveAll();
 }
 
-void NavigationMesh::OnDestroy() { _parts.reset(); }
+void NavigationMesh::OnDestroy() {
+  Engine* engine = GetEngine();
+  if (engine && engine->Navigation() == this) engine->SetNavigation(nullptr);
+  _parts.reset();
+}
 
 Vector2Int NavigationMesh::CenterColumn() const {
   if (_parts->Center) return *_parts->Center;
@@ -98,7 +102,9 @@ void NavigationMesh::Update() {
   if (!_parts) return;
   if (_world) {
     const double now = Time::UnscaledTimeSinceStart();
-    if (now >= _parts->NextScan) {
+    // While tiles wait for the worker (streaming in), look again as soon as it has room.
+    const bool roomForBacklog = _parts->Tiles->HasBacklog() && _parts->Tiles->Pending() < TileWorkers;
+    if (now >= _parts->NextScan || roomForBacklog) {
       _parts->NextScan = now + ScanInterval;
       _parts->Tiles->Update(*_world, CenterColumn(), Settings);
     } else {
