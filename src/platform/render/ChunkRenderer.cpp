@@ -29,6 +29,8 @@ namespace {
 
 int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
+constexpr double MostFrameBudget = 0.016;  // seconds
+
 double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -127,7 +129,7 @@ void ChunkRenderer::SetAppearance(std::shared_ptr<const BlockVisualTable> visual
   _visuals = std::move(visuals);
   _atlas = std::move(atlas);
   ++_generation;
-  for (auto& [coord, entry] : _entries) entry.Dirty = true;
+  for (auto& [coord, entry] : _entries) SetDirty(coord, entry);
   if (_texture && _atlas) _texture->Upload(_atlas);
 }
 
@@ -181,7 +183,21 @@ bool ChunkRenderer::UseWorld(VoxelWorld& world) {
 
 void ChunkRenderer::MarkDirty(Vector3Int chunk) {
   auto it = _entries.find(chunk);
-  if (it != _entries.end()) it->second.Dirty = true;
+  if (it != _entries.end()) SetDirty(chunk, it->second);
+}
+
+void ChunkRenderer::SetDirty(Vector3Int coord, Entry& entry) {
+  if (entry.Dirty) return;
+  entry.Dirty = true;
+  ++_dirtyCount;
+  _dirty.push_back(coord);
+}
+
+void ChunkRenderer::EraseEntry(Vector3Int coord) {
+  auto it = _entries.find(coord);
+  if (it == _entries.end()) return;
+  _dirtyCount -= it->second.Dirty;
+  _entries.erase(it);
 }
 
 void ChunkRenderer::MarkVoxelChanged(Vector3Int chunk, int x, int y, int z) {
@@ -202,6 +218,8 @@ void ChunkRenderer::MarkChunkChanged(Vector3Int chunk) {
 
 void ChunkRenderer::ForgetAll() {
   _entries.clear();
+  _dirty.clear();
+  _dirtyCount = 0;
   ++_generation;
 }
 
@@ -250,7 +268,13 @@ std::array<const Chunk*, 27> ChunkRenderer::Neighbours(Vector3Int chunk) const {
 void ChunkRenderer::Refresh() {
   _stats.MeshesStarted = 0;
   _stats.MeshesUploaded = 0;
-  const double deadline = NowSeconds() + double(FrameBudgetMs) / 1000.0;
+  // Long frames (a slow rasteriser) leave the main thread idle most of the frame: a share of
+  // the frame goes to the intake then, so the view fills in about the same time at any rate.
+  const double now = NowSeconds();
+  const double interval = _lastRefresh > 0.0 ? now - _lastRefresh : 0.0;
+  _lastRefresh = now;
+  const double budget = std::max(double(FrameBudgetMs) / 1000.0, std::min(interval * double(FrameShare), MostFrameBudget));
+  const double deadline = now + budget;
   // Completions only note their mesh: taking them all costs next to nothing.
   if (_pool) _pool->DrainCompleted(std::numeric_limits<int>::max());
   // The world's fog vector: fraction = (d² − x) / y.
@@ -273,8 +297,14 @@ void ChunkRenderer::Refresh() {
 }
 
 void ChunkRenderer::Scan(Vector3Int focus) {
-  for (auto it = _entries.begin(); it != _entries.end();)
-    it = InRange(it->first, focus, 2) ? std::next(it) : _entries.erase(it);
+  for (auto it = _entries.begin(); it != _entries.end();) {
+    if (InRange(it->first, focus, 2)) {
+      ++it;
+      continue;
+    }
+    _dirtyCount -= it->second.Dirty;
+    it = _entries.erase(it);
+  }
   const int across = ViewDistance();
   for (int y = focus.y - VerticalDistance; y <= focus.y + VerticalDistance; ++y)
     for (int z = focus.z - across; z <= focus.z + across; ++z)
@@ -284,7 +314,7 @@ void ChunkRenderer::Scan(Vector3Int focus) {
         auto it = _entries.find(coord);
         if (!chunk) {
           if (it != _entries.end()) {
-            _entries.erase(it);
+            EraseEntry(coord);
             MarkChunkChanged(coord);  // neighbours now face empty space
           }
           continue;
@@ -295,10 +325,10 @@ void ChunkRenderer::Scan(Vector3Int focus) {
         }
         if (chunk->Revision != it->second.SeenRevision) {
           it->second.SeenRevision = chunk->Revision;
-          it->second.Dirty = true;
+          SetDirty(coord, it->second);
         }
         // Crossing the coarse distance either way needs the other mesh.
-        if (BlockSizeFor(coord, focus, it->second.BlockSize) != it->second.BlockSize) it->second.Dirty = true;
+        if (BlockSizeFor(coord, focus, it->second.BlockSize) != it->second.BlockSize) SetDirty(coord, it->second);
       }
 }
 
@@ -311,7 +341,10 @@ void ChunkRenderer::NoteArrived(Vector3Int coord, const Chunk& chunk) {
 
 void ChunkRenderer::TakeWorldChanges(Vector3Int focus) {
   for (Vector3Int coord : _world->TakeRemovedChunks())
-    if (_entries.erase(coord)) MarkChunkChanged(coord);
+    if (_entries.count(coord)) {
+      EraseEntry(coord);
+      MarkChunkChanged(coord);
+    }
   for (Vector3Int coord : _world->TakeChangedChunks()) {
     const Chunk* chunk = _lookup(coord);
     if (!chunk || !InRange(coord, focus, 0)) continue;
@@ -320,41 +353,67 @@ void ChunkRenderer::TakeWorldChanges(Vector3Int focus) {
       NoteArrived(coord, *chunk);
     } else {
       it->second.SeenRevision = chunk->Revision;
-      it->second.Dirty = true;
+      SetDirty(coord, it->second);
     }
   }
 }
 
 void ChunkRenderer::StartMeshing(Vector3Int focus, double deadline) {
-  const int room = MaxMeshesInFlight - _inFlight;
-  if (room <= 0) return;
+  int room = MaxMeshesInFlight - _inFlight;
+  if (room <= 0 || _dirty.empty()) return;
+  // The list names every dirty entry, and some that were meshed or dropped since: those are
+  // let go as they come up, or all at once when they grow too many.
+  if (_dirty.size() > 2 * std::size_t(_dirtyCount) + 256) KeepOnlyDirty();
   std::vector<std::pair<int, Vector3Int>>& todo = _todo;
   todo.clear();
-  for (const auto& [coord, entry] : _entries)
-    if (entry.Dirty && !entry.InFlight) {
-      const Vector3Int d = coord - focus;
-      todo.push_back({d.x * d.x + d.y * d.y * 2 + d.z * d.z, coord});
-    }
-  // Nearest first, taken one by one: how many the budget allows is not known beforehand.
-  auto farther = [](const auto& a, const auto& b) { return a.first > b.first; };
-  std::make_heap(todo.begin(), todo.end(), farther);
-  int started = 0;
-  for (auto end = todo.end(); end != todo.begin() && started < room; --end) {
-    if (started > 0 && NowSeconds() >= deadline) break;
-    std::pop_heap(todo.begin(), end, farther);
-    const auto [distance, coord] = *(end - 1);
-    // A chunk whose neighbours are still on their way would only be meshed again when each
-    // of them arrives.
-    if (AwaitsNeighbours(coord)) continue;
-    auto it = _entries.find(coord);
-    if (it == _entries.end()) continue;
-    StartMesh(coord, it->second, focus, double(distance));
-    ++started;
+  for (Vector3Int coord : _dirty) {
+    const Vector3Int d = coord - focus;
+    todo.push_back({d.x * d.x + d.y * d.y * 2 + d.z * d.z, coord});
   }
+  _dirty.clear();
+  // Nearest first, a window at a time: how many the budget allows is not known beforehand,
+  // and sorting all of them every frame would cost more than meshing a few.
+  auto nearer = [](const auto& a, const auto& b) { return a.first < b.first; };
+  auto next = todo.begin();
+  bool outOfTime = false;
+  while (next != todo.end() && room > 0 && !outOfTime) {
+    const auto windowEnd = next + std::min<std::ptrdiff_t>(todo.end() - next, 2 * room + 32);
+    std::nth_element(next, windowEnd - 1, todo.end(), nearer);
+    std::sort(next, windowEnd, nearer);
+    for (; next != windowEnd; ++next) {
+      const auto [distance, coord] = *next;
+      auto it = _entries.find(coord);
+      if (it == _entries.end() || !it->second.Dirty) continue;  // meshed or gone since it was listed
+      if (outOfTime || room <= 0 || it->second.InFlight || AwaitsNeighbours(coord)) {
+        // A chunk whose neighbours are still on their way would only be meshed again when
+        // each of them arrives.
+        _dirty.push_back(coord);
+        continue;
+      }
+      StartMesh(coord, it->second, focus, double(distance));
+      --room;
+      outOfTime = NowSeconds() >= deadline;
+    }
+  }
+  for (; next != todo.end(); ++next) _dirty.push_back(next->second);
+}
+
+void ChunkRenderer::KeepOnlyDirty() {
+  std::vector<Vector3Int> kept;
+  kept.reserve(std::size_t(_dirtyCount));
+  for (Vector3Int coord : _dirty) {
+    auto it = _entries.find(coord);
+    if (it == _entries.end() || !it->second.Dirty || it->second.Listed) continue;
+    it->second.Listed = true;  // once each
+    kept.push_back(coord);
+  }
+  for (Vector3Int coord : kept) _entries.find(coord)->second.Listed = false;
+  _dirty.swap(kept);
 }
 
 void ChunkRenderer::StartMesh(Vector3Int coord, Entry& entry, Vector3Int focus, double priority) {
   entry.Dirty = false;
+  --_dirtyCount;
   entry.BlockSize = std::uint8_t(BlockSizeFor(coord, focus, entry.BlockSize));
   ++_stats.MeshesStarted;
   const Chunk* chunk = _lookup(coord);
@@ -659,12 +718,7 @@ const ChunkMesh* ChunkRenderer::KeptMesh(Vector3Int chunk) const {
   return it == _entries.end() ? nullptr : it->second.Kept.get();
 }
 
-bool ChunkRenderer::Idle() const {
-  if (_inFlight > 0) return false;
-  for (const auto& [coord, entry] : _entries)
-    if (entry.Dirty) return false;
-  return true;
-}
+bool ChunkRenderer::Idle() const { return _inFlight == 0 && _dirtyCount == 0; }
 
 int ChunkRenderer::RenderedChunkCount() const {
   int n = 0;

@@ -71,6 +71,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
   // workers: a budget in time, not in chunks, so a slow frame rate does not slow the filling
   // of the view. At least one mesh is taken and one started per frame.
   float FrameBudgetMs = 3.0f;
+  // Frames much longer than the budget get this share of their length instead (up to 16 ms).
+  float FrameShare = 0.25f;
   // Meshing jobs queued, running or finished and not yet uploaded, at most: each holds a copy
   // of its chunk's neighbourhood and then its mesh, so a burst (the camera jumps, a world
   // arrives) would otherwise pile up thousands of them faster than they are uploaded.
@@ -147,7 +149,8 @@ class ChunkRenderer : public Component, public SceneDrawer {
     std::uint32_t MeshedRevision = 0;
     std::uint32_t SeenRevision = 0;
     bool Known = false;     // the chunk existed at the last scan
-    bool Dirty = true;      // needs a (new) mesh
+    bool Dirty = false;     // needs a (new) mesh: listed in _dirty
+    bool Listed = false;    // KeepOnlyDirty's mark
     bool InFlight = false;  // a worker has a copy
     bool Rendered = false;
     bool Meshed = false;    // a mesh of it is drawn (or kept), possibly an empty one
@@ -190,6 +193,10 @@ class ChunkRenderer : public Component, public SceneDrawer {
   // Puts a finished mesh in its entry (on the GPU, or kept when headless).
   void TakeMesh(Finished& finished, bool gpu);
   void MarkDirty(Vector3Int chunk);
+  void SetDirty(Vector3Int coord, Entry& entry);
+  void EraseEntry(Vector3Int coord);
+  // Drops from _dirty what is no longer dirty, and the second naming of a chunk.
+  void KeepOnlyDirty();
   bool EnsureGpu();
   Vector3 SceneCorner(Vector3Int chunk) const;
   bool ClosedIn(Vector3Int chunk, Vector3 low, Vector3 camera) const;
@@ -214,6 +221,9 @@ class ChunkRenderer : public Component, public SceneDrawer {
   GpuCommands* _gpu = nullptr;  // the renderer's queue, once the GPU objects are made
   std::unique_ptr<ChunkShader> _shader;
   std::unique_ptr<GlTextureArray> _texture;
+  std::vector<Vector3Int> _dirty;  // the dirty entries (and some no longer so), in no order
+  int _dirtyCount = 0;             // entries with Dirty set
+  double _lastRefresh = 0.0;       // when the last frame's Refresh began (steady clock seconds)
   std::vector<std::pair<int, Vector3Int>> _todo;  // StartMeshing's scratch: chunks to mesh by distance
   std::vector<std::pair<Vector3Int, const Entry*>> _visible;
   std::vector<Cell> _cells;
