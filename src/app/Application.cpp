@@ -34,6 +34,7 @@
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/voxel/BlockTypeList.h"
+#include "platform/voxel/VoxelWorld.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignal.h"
 #include "platform/engine/ThreadClock.h"
@@ -62,6 +63,9 @@
 namespace Stonemere {
 
 namespace {
+
+// Taken as the program starts, for the frame report's time since launch.
+const std::chrono::steady_clock::time_point LaunchTime = std::chrono::steady_clock::now();
 
 // The settings a player may edit are written with their defaults when missing, so that they
 // can be found beside the save; a file that is there is never touched.
@@ -344,7 +348,12 @@ void Application::RecordFrame(FrameReport& report, std::chrono::steady_clock::ti
     f.Chunks = chunks->Stats().ChunksDrawn;
     f.Quads = chunks->Stats().QuadsDrawn;
     f.QuadsSent = chunks->Stats().QuadsSent;
+    if (const VoxelWorld* world = chunks->World()) {
+      f.TerrainShown = world->StartupShown() && f.Chunks > 0;
+      f.ViewFilled = world->StreamingComplete() && chunks->Idle();
+    }
   }
+  f.SinceLaunchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - LaunchTime).count();
   report.Record(f);
 }
 

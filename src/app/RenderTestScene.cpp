@@ -126,8 +126,7 @@ void BuildRenderTest(Scene& scene, Vector3 cameraPosition, Vector3 cameraAngles,
   PaintLandscape(world);
   ChunkRenderer& renderer = worldObject.AddComponent<ChunkRenderer>();
   renderer.UseWorld(world);
-  renderer.MeshesPerFrame = 200;
-  renderer.UploadsPerFrame = 200;
+  renderer.FrameBudgetMs = 50.0f;
   renderer.MaxMeshesInFlight = 400;
 
   // Building models: one solid, one as the see-through preview copy of a building.

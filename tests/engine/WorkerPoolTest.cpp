@@ -7,6 +7,11 @@
 
 #include "platform/engine/WorkerPool.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace Stonemere {
 namespace {
 
@@ -35,6 +40,22 @@ TEST(WorkerPool, CompletionsRunOnTheDrainingThreadUnderTheBudget) {
   for (int r : results) sum += r;
   EXPECT_EQ(sum, 285);
 }
+
+#if defined(__linux__)
+TEST(WorkerPool, WorkersRunBelowTheThreadThatOwnsThem) {
+  // Generation and meshing keep every core busy: the frame's own threads must come first.
+  const int owner = getpriority(PRIO_PROCESS, id_t(gettid()));
+  if (owner >= 19) GTEST_SKIP() << "already at the lowest priority";
+  WorkerPool pool(2);
+  std::atomic<int> worker{-100};
+  pool.Submit([&worker] {
+    worker = getpriority(PRIO_PROCESS, id_t(gettid()));
+    return WorkerPool::Completion();
+  });
+  pool.WaitUntilIdle();
+  EXPECT_GT(worker.load(), owner);
+}
+#endif
 
 TEST(WorkerPool, LowerPriorityRunsFirst) {
   WorkerPool pool(1);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <unordered_map>
 
 #include "platform/engine/WorkerPool.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/ChunkRenderer.h"
+#include "platform/voxel/CellKey.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "render/MeshCounting.h"
 
@@ -24,6 +26,8 @@ class ChunkRendererTest : public ::testing::Test {
     visual.Kind = BlockVisual::Shape::Cube;
     table->Set(Stone, visual);
     renderer.VerticalDistance = 1;
+    // Each frame takes all there is, however slowly the machine runs the tests.
+    renderer.FrameBudgetMs = 1.0e6f;
     renderer.SetWorld(&world);
     renderer.SetAppearance(table, std::make_shared<BlockTextureAtlas>());
     for (int x = 0; x < 32; ++x)
@@ -281,6 +285,98 @@ TEST_F(ChunkRendererTest, FarChunksGetTheCoarseMeshAndTheFullOneWhenTheCameraCom
   renderer.Focus = {8, 8, 8};
   renderer.Refresh();
   EXPECT_EQ(cubeSize({2, 0, 0}), 4);
+}
+
+TEST_F(ChunkRendererTest, AFramesIntakeIsLimitedByItsTimeBudgetNotByACount) {
+  // Forty chunks with faces: a frame with time to spare meshes them all, and a frame without
+  // any still gets one further.
+  for (int x = 0; x < 128; ++x)
+    for (int z = 0; z < 80; ++z) Put(x, 0, z);
+  renderer.Refresh();
+  int rendered = 0;
+  for (int x = 0; x < 8; ++x)
+    for (int z = 0; z < 5; ++z) rendered += renderer.IsRendered({x, 0, z});
+  EXPECT_EQ(rendered, 40);
+  EXPECT_TRUE(renderer.Idle());
+
+  for (int x = 0; x < 128; ++x) Put(x, 1, 40);  // a row over eight chunks
+  renderer.FrameBudgetMs = 0.0f;
+  renderer.FrameShare = 0.0f;
+  for (int frame = 1; frame <= 8; ++frame) {
+    renderer.Refresh();
+    EXPECT_EQ(renderer.Stats().MeshesStarted, 1) << "frame " << frame;
+  }
+  EXPECT_TRUE(renderer.Idle());
+}
+
+// Chunks of one voxel throughout, looked up from a map of their own.
+class UniformChunksTest : public ::testing::Test {
+ protected:
+  UniformChunksTest() {
+    auto table = std::make_shared<BlockVisualTable>();
+    BlockVisual cube;
+    cube.Kind = BlockVisual::Shape::Cube;
+    table->Set(Stone, cube);
+    renderer.LookupViewDistance = 1;
+    renderer.VerticalDistance = 2;
+    renderer.FrameBudgetMs = 1.0e6f;
+    renderer.SetChunkLookup([this](Vector3Int c) -> const Chunk* {
+      auto it = chunks.find(PackCell(c));
+      return it == chunks.end() ? nullptr : it->second.get();
+    });
+    renderer.SetAppearance(table, std::make_shared<BlockTextureAtlas>());
+    renderer.SetJobRunner([this](ChunkRenderer::Job job, double) { queued.push_back(std::move(job)); });
+  }
+  Chunk& Add(Vector3Int coord, bool solid) {
+    auto chunk = std::make_unique<Chunk>(coord);
+    if (solid) {
+      Voxel stone;
+      stone.Type = Stone;
+      stone.Opacity = 15;
+      chunk->Voxels().fill(stone);
+      chunk->Compact();
+    }
+    return *(chunks[PackCell(coord)] = std::move(chunk));
+  }
+  void RunJobs() {
+    std::vector<std::function<void()>> completions;
+    for (auto& job : queued) completions.push_back(job());
+    queued.clear();
+    for (auto& done : completions) done();
+    renderer.Refresh();
+  }
+
+  std::unordered_map<std::uint64_t, std::unique_ptr<Chunk>> chunks;
+  std::deque<ChunkRenderer::Job> queued;
+  ChunkRenderer renderer;
+};
+
+TEST_F(UniformChunksTest, AirAndWalledInSolidChunksGetTheirEmptyMeshWithoutAJob) {
+  // A 3 × 3 × 3 block of solid chunks with air above: only the centre is walled in.
+  for (int y = -1; y <= 1; ++y)
+    for (int z = -1; z <= 1; ++z)
+      for (int x = -1; x <= 1; ++x) ASSERT_TRUE(Add({x, y, z}, true).IsUniform());
+  Add({0, 2, 0}, false);
+  renderer.Refresh();
+  EXPECT_EQ(queued.size(), 26u) << "the shell of solid chunks has faces towards nothing";
+  for (Vector3Int c : {Vector3Int{0, 0, 0}, Vector3Int{0, 2, 0}}) {
+    EXPECT_TRUE(renderer.IsRendered(c));
+    ASSERT_NE(renderer.KeptMesh(c), nullptr);
+    EXPECT_EQ(renderer.KeptMesh(c)->QuadCount(), 0);
+  }
+  EXPECT_EQ(renderer.KeptMesh({0, 0, 0})->OpaqueSides, 0x3F);
+  RunJobs();
+  EXPECT_TRUE(renderer.Idle());
+
+  // One cell of air in the wall's layer against the centre: the centre shows one face there.
+  Chunk& east = *chunks[PackCell({1, 0, 0})];
+  east.At(0, 5, 7) = Voxel{};
+  ++east.Revision;
+  renderer.MarkChunkChanged(east.Coord());
+  renderer.Refresh();
+  EXPECT_FALSE(queued.empty());
+  RunJobs();
+  EXPECT_EQ(Testing::FacesCovered(*renderer.KeptMesh({0, 0, 0})), 1);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST(FrameReportTest, WritesOneLinePerFrameAndSummarises) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent,"
-            "work_ms,work_cpu_ms,saving");
-  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000,0.000,0,0.000,0.000,0\n"), std::string::npos);
+            "work_ms,work_cpu_ms,saving,since_launch_ms,terrain_shown,view_filled");
+  EXPECT_NE(csv.find("\n20,10.000,9.000,40,5000,5.000,-1,0.000,0.000,0.000,0,0.000,0.000,0,0.000,0,0\n"), std::string::npos);
   EXPECT_EQ(report.Summary(),
             "20 frames: frame mean 10.00 ms (100.0 fps), render submission mean 1.40 ms, 95th percentile 9.00 ms, "
             "of it on the main thread's processor mean 1.20 ms, 95th percentile 5.00 ms");
@@ -102,7 +102,26 @@ TEST(FrameReportTest, GivesTheWorstSavingFrameAndTheMedianOfAll) {
                          "(work 4.00 ms, processor 3.00 ms)"),
             std::string::npos)
       << summary;
-  EXPECT_NE(report.ToCsv().find("\n5,30.000,0.000,0,0,0.000,-1,0.000,0.000,0.000,0,12.000,3.000,1\n"), std::string::npos);
+  EXPECT_NE(report.ToCsv().find("\n5,30.000,0.000,0,0,0.000,-1,0.000,0.000,0.000,0,12.000,3.000,1,0.000,0,0\n"), std::string::npos);
+}
+
+TEST(FrameReportTest, SaysWhenTheFirstTerrainWasShownAndWhenTheViewWasFirstFilled) {
+  FrameReport report;
+  // Land shows from the fourth frame on; the view fills at the seventh, empties as the player
+  // walks on and fills again.
+  for (int i = 0; i < 10; ++i) {
+    FrameReport::Frame f;
+    f.FrameMs = 10.0;
+    f.SinceLaunchMs = 900.0 + 250.0 * i;
+    f.TerrainShown = i >= 3;
+    f.ViewFilled = i == 6 || i == 9;
+    report.Record(f);
+  }
+  const std::string summary = report.Summary();
+  EXPECT_NE(summary.find("; first terrain frame 4 at 1.65 s; view filled from frame 7 at 2.40 s"), std::string::npos)
+      << summary;
+  EXPECT_NE(report.ToCsv().find("\n7,10.000,0.000,0,0,0.000,-1,0.000,0.000,0.000,0,0.000,0.000,0,2400.000,1,1\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -143,6 +143,42 @@ TEST_F(WorldTest, TheDisplaySettingsViewDistanceWidensStreamingAndDrawingAtOnce)
   EXPECT_TRUE(renderer.IsRendered({3, 1, 0}));
 }
 
+TEST_F(WorldTest, AStreamingStepTakesEveryFinishedChunkItHasTimeFor) {
+  WorldDefinition definition = world->Definition();
+  definition.FrameBudgetMs = 1.0e6f;  // however slowly the machine runs the tests
+  world->Configure(definition);
+  world->SetViewDistance(3);  // some two hundred chunks
+  const Vector3d center{8, 20, 8};
+  world->UpdateStreaming(center);  // asks for all of them
+  world->Generation().WaitUntilIdle();
+  world->UpdateStreaming(center);  // takes all of them
+  EXPECT_TRUE(world->StreamingComplete());
+}
+
+TEST_F(WorldTest, AChunkIsMeshedOnceItsNeighboursHaveArrivedNotAgainAsEachArrives) {
+  auto& renderer = Create("Chunks").AddComponent<ChunkRenderer>();
+  renderer.SetWorld(world);
+  renderer.SetAppearance(std::make_shared<BlockVisualTable>(), std::make_shared<BlockTextureAtlas>());
+  renderer.FrameBudgetMs = 1.0e6f;
+  renderer.Focus = {8, 20, 8};
+  WorldDefinition definition = world->Definition();
+  definition.MaxJobsInFlight = 6;  // the chunks arrive a few at a time, nearest first
+  world->Configure(definition);
+  world->SetViewDistance(2);
+  int started = 0;
+  for (int frame = 0; frame < 400 && !(world->StreamingComplete() && renderer.Idle()); ++frame) {
+    world->UpdateStreaming({8, 20, 8});
+    world->Generation().WaitUntilIdle();
+    renderer.Refresh();
+    started += renderer.Stats().MeshesStarted;
+  }
+  ASSERT_TRUE(world->StreamingComplete() && renderer.Idle());
+  const int chunks = renderer.RenderedChunkCount();
+  ASSERT_GT(chunks, 50);
+  // Trees and plants laid into a neighbour mesh it again; nothing else does.
+  EXPECT_LE(started, chunks + chunks / 4) << chunks << " chunks";
+}
+
 TEST_F(WorldTest, TheLoadingPanelStaysUntilTheCharactersChunkIsDrawn) {
   auto& ui = Create("UI").AddComponent<CountingUI>();
   world->UI = &ui;

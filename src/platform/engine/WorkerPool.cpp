@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace Stonemere {
+
+namespace {
+constexpr int WorkerNiceness = 5;  // below the threads that draw the frames
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   if (threads <= 0) threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
@@ -31,10 +40,16 @@ bool WorkerPool::FlushStaging(bool block) {
     _staging.clear();
     return true;
   }
+  const std::size_t added = _staging.size();
   for (Queued& q : _staging) _queue.push(std::move(q));
   _staging.clear();
   lock.unlock();
-  _wake.notify_all();
+  // One worker per job: waking them all for one job would only have the rest contend for the
+  // lock (and for the processors the owner needs).
+  if (added >= _threads.size())
+    _wake.notify_all();
+  else
+    for (std::size_t i = 0; i < added; ++i) _wake.notify_one();
   return true;
 }
 
@@ -92,6 +107,11 @@ void WorkerPool::WaitUntilIdle() {
 }
 
 void WorkerPool::WorkerLoop() {
+#if defined(__linux__)
+  // Background work yields to the frame: with every core busy generating and meshing, the
+  // main and render threads must not wait for a processor behind the workers they fed.
+  setpriority(PRIO_PROCESS, id_t(gettid()), getpriority(PRIO_PROCESS, id_t(gettid())) + WorkerNiceness);
+#endif
   std::unique_lock lock(_mutex);
   for (;;) {
     _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });

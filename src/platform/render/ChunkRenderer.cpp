@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/Engine.h"
@@ -27,6 +29,24 @@ namespace {
 
 int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
+constexpr double MostFrameBudget = 0.016;  // seconds
+
+double NowSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The mesh of a chunk without faces, shared by all such chunks: with all six sides opaque (a
+// walled-in solid chunk) or none (air).
+std::shared_ptr<ChunkMesh> EmptyMesh(bool opaqueSides) {
+  static const std::shared_ptr<ChunkMesh> air = std::make_shared<ChunkMesh>();
+  static const std::shared_ptr<ChunkMesh> solid = [] {
+    auto mesh = std::make_shared<ChunkMesh>();
+    mesh->OpaqueSides = 0x3F;
+    return mesh;
+  }();
+  return opaqueSides ? solid : air;
+}
+
 // The six clip planes of a view-projection matrix, tested against a box.
 struct Frustum {
   float Planes[6][4];
@@ -45,6 +65,29 @@ struct Frustum {
     }
     return true;
   }
+};
+
+// Copies of a chunk and its neighbours for a worker to gather from: a copy shares its voxels
+// with the world's chunk (which copies them before its next write while the worker holds them),
+// so the main thread hands over 27 chunks without copying a voxel.
+class NeighbourCopies {
+ public:
+  explicit NeighbourCopies(const std::array<const Chunk*, 27>& chunks) {
+    _copies.reserve(chunks.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      _slot[i] = chunks[i] ? int(_copies.size()) : -1;
+      if (chunks[i]) _copies.push_back(*chunks[i]);
+    }
+  }
+  std::array<const Chunk*, 27> Pointers() const {
+    std::array<const Chunk*, 27> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = _slot[i] >= 0 ? &_copies[std::size_t(_slot[i])] : nullptr;
+    return out;
+  }
+
+ private:
+  std::vector<Chunk> _copies;
+  std::array<int, 27> _slot{};
 };
 
 }  // namespace
@@ -86,7 +129,7 @@ void ChunkRenderer::SetAppearance(std::shared_ptr<const BlockVisualTable> visual
   _visuals = std::move(visuals);
   _atlas = std::move(atlas);
   ++_generation;
-  for (auto& [coord, entry] : _entries) entry.Dirty = true;
+  for (auto& [coord, entry] : _entries) SetDirty(coord, entry);
   if (_texture && _atlas) _texture->Upload(_atlas);
 }
 
@@ -140,7 +183,21 @@ bool ChunkRenderer::UseWorld(VoxelWorld& world) {
 
 void ChunkRenderer::MarkDirty(Vector3Int chunk) {
   auto it = _entries.find(chunk);
-  if (it != _entries.end()) it->second.Dirty = true;
+  if (it != _entries.end()) SetDirty(chunk, it->second);
+}
+
+void ChunkRenderer::SetDirty(Vector3Int coord, Entry& entry) {
+  if (entry.Dirty) return;
+  entry.Dirty = true;
+  ++_dirtyCount;
+  _dirty.push_back(coord);
+}
+
+void ChunkRenderer::EraseEntry(Vector3Int coord) {
+  auto it = _entries.find(coord);
+  if (it == _entries.end()) return;
+  _dirtyCount -= it->second.Dirty;
+  _entries.erase(it);
 }
 
 void ChunkRenderer::MarkVoxelChanged(Vector3Int chunk, int x, int y, int z) {
@@ -161,6 +218,8 @@ void ChunkRenderer::MarkChunkChanged(Vector3Int chunk) {
 
 void ChunkRenderer::ForgetAll() {
   _entries.clear();
+  _dirty.clear();
+  _dirtyCount = 0;
   ++_generation;
 }
 
@@ -209,11 +268,19 @@ std::array<const Chunk*, 27> ChunkRenderer::Neighbours(Vector3Int chunk) const {
 void ChunkRenderer::Refresh() {
   _stats.MeshesStarted = 0;
   _stats.MeshesUploaded = 0;
-  if (_pool) _pool->DrainCompleted(UploadsPerFrame * 2);
+  // Long frames (a slow rasteriser) leave the main thread idle most of the frame: a share of
+  // the frame goes to the intake then, so the view fills in about the same time at any rate.
+  const double now = NowSeconds();
+  const double interval = _lastRefresh > 0.0 ? now - _lastRefresh : 0.0;
+  _lastRefresh = now;
+  const double budget = std::max(double(FrameBudgetMs) / 1000.0, std::min(interval * double(FrameShare), MostFrameBudget));
+  const double deadline = now + budget;
+  // Completions only note their mesh: taking them all costs next to nothing.
+  if (_pool) _pool->DrainCompleted(std::numeric_limits<int>::max());
   // The world's fog vector: fraction = (d² − x) / y.
   if (Renderer* renderer = _world ? RendererOf(*this) : nullptr; renderer && _world->fog.y > 0.0f)
     renderer->Fog = {_world->fog.x, _world->fog.y};
-  UploadFinished();
+  UploadFinished(deadline);
   if (!_lookup || !_visuals) return;
   const Vector3Int focus = FocusChunk();
   // A world reports its changes; chunks only need looking for when the camera moves on or
@@ -225,13 +292,19 @@ void ChunkRenderer::Refresh() {
     _scannedViewDistance = ViewDistance();
   }
   if (_world) TakeWorldChanges(focus);
-  StartMeshing(focus);
-  UploadFinished();  // jobs run in place finish at once
+  StartMeshing(focus, deadline);
+  UploadFinished(deadline);  // jobs run in place finish at once
 }
 
 void ChunkRenderer::Scan(Vector3Int focus) {
-  for (auto it = _entries.begin(); it != _entries.end();)
-    it = InRange(it->first, focus, 2) ? std::next(it) : _entries.erase(it);
+  for (auto it = _entries.begin(); it != _entries.end();) {
+    if (InRange(it->first, focus, 2)) {
+      ++it;
+      continue;
+    }
+    _dirtyCount -= it->second.Dirty;
+    it = _entries.erase(it);
+  }
   const int across = ViewDistance();
   for (int y = focus.y - VerticalDistance; y <= focus.y + VerticalDistance; ++y)
     for (int z = focus.z - across; z <= focus.z + across; ++z)
@@ -241,7 +314,7 @@ void ChunkRenderer::Scan(Vector3Int focus) {
         auto it = _entries.find(coord);
         if (!chunk) {
           if (it != _entries.end()) {
-            _entries.erase(it);
+            EraseEntry(coord);
             MarkChunkChanged(coord);  // neighbours now face empty space
           }
           continue;
@@ -252,10 +325,10 @@ void ChunkRenderer::Scan(Vector3Int focus) {
         }
         if (chunk->Revision != it->second.SeenRevision) {
           it->second.SeenRevision = chunk->Revision;
-          it->second.Dirty = true;
+          SetDirty(coord, it->second);
         }
         // Crossing the coarse distance either way needs the other mesh.
-        if (BlockSizeFor(coord, focus, it->second.BlockSize) != it->second.BlockSize) it->second.Dirty = true;
+        if (BlockSizeFor(coord, focus, it->second.BlockSize) != it->second.BlockSize) SetDirty(coord, it->second);
       }
 }
 
@@ -268,7 +341,10 @@ void ChunkRenderer::NoteArrived(Vector3Int coord, const Chunk& chunk) {
 
 void ChunkRenderer::TakeWorldChanges(Vector3Int focus) {
   for (Vector3Int coord : _world->TakeRemovedChunks())
-    if (_entries.erase(coord)) MarkChunkChanged(coord);
+    if (_entries.count(coord)) {
+      EraseEntry(coord);
+      MarkChunkChanged(coord);
+    }
   for (Vector3Int coord : _world->TakeChangedChunks()) {
     const Chunk* chunk = _lookup(coord);
     if (!chunk || !InRange(coord, focus, 0)) continue;
@@ -277,85 +353,188 @@ void ChunkRenderer::TakeWorldChanges(Vector3Int focus) {
       NoteArrived(coord, *chunk);
     } else {
       it->second.SeenRevision = chunk->Revision;
-      it->second.Dirty = true;
+      SetDirty(coord, it->second);
     }
   }
 }
 
-void ChunkRenderer::StartMeshing(Vector3Int focus) {
-  std::vector<std::pair<int, Vector3Int>> todo;
-  for (const auto& [coord, entry] : _entries)
-    if (entry.Dirty && !entry.InFlight) {
-      const Vector3Int d = coord - focus;
-      todo.push_back({d.x * d.x + d.y * d.y * 2 + d.z * d.z, coord});
+void ChunkRenderer::StartMeshing(Vector3Int focus, double deadline) {
+  int room = MaxMeshesInFlight - _inFlight;
+  if (room <= 0 || _dirty.empty()) return;
+  // The list names every dirty entry, and some that were meshed or dropped since: those are
+  // let go as they come up, or all at once when they grow too many.
+  if (_dirty.size() > 2 * std::size_t(_dirtyCount) + 256) KeepOnlyDirty();
+  std::vector<std::pair<int, Vector3Int>>& todo = _todo;
+  todo.clear();
+  for (Vector3Int coord : _dirty) {
+    const Vector3Int d = coord - focus;
+    todo.push_back({d.x * d.x + d.y * d.y * 2 + d.z * d.z, coord});
+  }
+  _dirty.clear();
+  // Nearest first, a window at a time: how many the budget allows is not known beforehand,
+  // and sorting all of them every frame would cost more than meshing a few.
+  auto nearer = [](const auto& a, const auto& b) { return a.first < b.first; };
+  auto next = todo.begin();
+  bool outOfTime = false;
+  while (next != todo.end() && room > 0 && !outOfTime) {
+    const auto windowEnd = next + std::min<std::ptrdiff_t>(todo.end() - next, 2 * room + 32);
+    std::nth_element(next, windowEnd - 1, todo.end(), nearer);
+    std::sort(next, windowEnd, nearer);
+    for (; next != windowEnd; ++next) {
+      const auto [distance, coord] = *next;
+      auto it = _entries.find(coord);
+      if (it == _entries.end() || !it->second.Dirty) continue;  // meshed or gone since it was listed
+      if (outOfTime || room <= 0 || it->second.InFlight || AwaitsNeighbours(coord)) {
+        // A chunk whose neighbours are still on their way would only be meshed again when
+        // each of them arrives.
+        _dirty.push_back(coord);
+        continue;
+      }
+      StartMesh(coord, it->second, focus, double(distance));
+      --room;
+      outOfTime = NowSeconds() >= deadline;
     }
-  const int room = std::min(MeshesPerFrame, MaxMeshesInFlight - _inFlight);
-  const std::size_t count = std::min(todo.size(), std::size_t(std::max(0, room)));
-  std::partial_sort(todo.begin(), todo.begin() + std::ptrdiff_t(count), todo.end(),
-                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < count; ++i) {
-    const Vector3Int coord = todo[i].second;
-    Entry& entry = _entries[coord];
-    auto input = std::make_shared<ChunkNeighbourhood>();
-    input->Gather(Neighbours(coord));
-    input->Coord = coord;
-    entry.Dirty = false;
-    entry.InFlight = true;
-    entry.BlockSize = std::uint8_t(BlockSizeFor(coord, focus, entry.BlockSize));
-    ++_inFlight;
-    ++_stats.MeshesStarted;
-    Job job = [input, visuals = _visuals, inbox = _inbox, generation = _generation,
-               blockSize = int(entry.BlockSize)]() -> std::function<void()> {
-      // One mesher and one mesh per thread keep their scratch space from job to job; the
-      // result is a copy, its vectors no larger than their content, for it may be kept long.
-      thread_local ChunkMesher mesher;
-      thread_local ChunkMesh scratch;
-      input->Coarsen(*visuals, blockSize);
-      mesher.Mesh(*input, *visuals, scratch);
-      auto mesh = std::make_shared<ChunkMesh>(scratch);
-      const ChunkPassages::Mask passages = ChunkPassages::Find(*input, *visuals);
-      return [inbox, mesh, passages, coord = input->Coord, revision = input->Revision, generation] {
-        inbox->push_back({coord, revision, mesh, passages, generation});
-      };
+  }
+  for (; next != todo.end(); ++next) _dirty.push_back(next->second);
+}
+
+void ChunkRenderer::KeepOnlyDirty() {
+  std::vector<Vector3Int> kept;
+  kept.reserve(std::size_t(_dirtyCount));
+  for (Vector3Int coord : _dirty) {
+    auto it = _entries.find(coord);
+    if (it == _entries.end() || !it->second.Dirty || it->second.Listed) continue;
+    it->second.Listed = true;  // once each
+    kept.push_back(coord);
+  }
+  for (Vector3Int coord : kept) _entries.find(coord)->second.Listed = false;
+  _dirty.swap(kept);
+}
+
+void ChunkRenderer::StartMesh(Vector3Int coord, Entry& entry, Vector3Int focus, double priority) {
+  entry.Dirty = false;
+  --_dirtyCount;
+  entry.BlockSize = std::uint8_t(BlockSizeFor(coord, focus, entry.BlockSize));
+  ++_stats.MeshesStarted;
+  const Chunk* chunk = _lookup(coord);
+  const std::uint32_t revision = chunk ? chunk->Revision : 0;
+  ChunkPassages::Mask passages = ChunkPassages::All;
+  std::uint8_t opaqueSides = 0;
+  if (chunk && MeshesToNothing(coord, *chunk, passages, opaqueSides)) {
+    Finished done{coord, revision, EmptyMesh(opaqueSides != 0), passages, _generation};
+    TakeMesh(done, EnsureGpu());
+    return;
+  }
+  auto around = std::make_shared<NeighbourCopies>(Neighbours(coord));
+  entry.InFlight = true;
+  ++_inFlight;
+  Job job = [around, coord, revision, visuals = _visuals, inbox = _inbox, generation = _generation,
+             blockSize = int(entry.BlockSize)]() mutable -> std::function<void()> {
+    // One neighbourhood, mesher and mesh per thread keep their scratch space from job to job;
+    // the result is a copy, its vectors no larger than their content, for it may be kept long.
+    thread_local ChunkNeighbourhood input;
+    thread_local ChunkMesher mesher;
+    thread_local ChunkMesh scratch;
+    input.Gather(around->Pointers());
+    input.Coord = coord;
+    around.reset();  // let go of the voxels at once: the world need not copy them on its next edit
+    input.Coarsen(*visuals, blockSize);
+    mesher.Mesh(input, *visuals, scratch);
+    auto mesh = std::make_shared<ChunkMesh>(scratch);
+    // An empty centre is not copied in: what the scratch holds belongs to an earlier chunk.
+    const ChunkPassages::Mask passages = input.CentreEmpty ? ChunkPassages::All : ChunkPassages::Find(input, *visuals);
+    return [inbox, mesh, passages, coord, revision, generation] {
+      inbox->push_back({coord, revision, mesh, passages, generation});
     };
-    _runner(std::move(job), double(todo[i].first));
-  }
+  };
+  _runner(std::move(job), priority);
 }
 
-void ChunkRenderer::UploadFinished() {
+bool ChunkRenderer::MeshesToNothing(Vector3Int coord, const Chunk& chunk, ChunkPassages::Mask& passages,
+                                    std::uint8_t& opaqueSides) const {
+  if (!chunk.IsUniform()) return false;
+  const std::uint8_t flags = _visuals->Flags(chunk.At(0).Type);
+  if (flags == 0) {  // nothing to draw in it, whatever is around it
+    passages = ChunkPassages::All;
+    opaqueSides = 0;
+    return true;
+  }
+  if (!(flags & BlockVisualTable::Occluder)) return false;
+  // Solid: faces only where a neighbour's layer against it lets one show.
+  static constexpr Vector3Int sides[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (Vector3Int d : sides) {
+    const Chunk* next = _lookup(coord + d);
+    if (!next) return false;
+    if (next->IsUniform()) {
+      if (!(_visuals->Flags(next->At(0).Type) & BlockVisualTable::Occluder)) return false;
+      continue;
+    }
+    // The layer of the neighbour that touches this chunk: its cells with the coordinate along d
+    // at the near end.
+    constexpr int last = Chunk::Size - 1;
+    for (int a = 0; a < Chunk::Size; ++a)
+      for (int b = 0; b < Chunk::Size; ++b) {
+        const int x = d.x ? (d.x > 0 ? 0 : last) : a;
+        const int y = d.y ? (d.y > 0 ? 0 : last) : (d.x ? a : b);
+        const int z = d.z ? (d.z > 0 ? 0 : last) : b;
+        if (!(_visuals->Flags(next->At(x, y, z).Type) & BlockVisualTable::Occluder)) return false;
+      }
+  }
+  passages = 0;
+  opaqueSides = 0x3F;
+  return true;
+}
+
+bool ChunkRenderer::AwaitsNeighbours(Vector3Int coord) const {
+  if (!_world) return false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((dx | dy | dz) != 0 && _world->AwaitsChunk(coord + Vector3Int{dx, dy, dz})) return true;
+  return false;
+}
+
+void ChunkRenderer::UploadFinished(double deadline) {
   for (Finished& f : *_inbox) _finished.push_back(std::move(f));
   _inbox->clear();
   const bool gpu = EnsureGpu();
   // Finished meshes wait (and, with them, new meshing) while the render thread takes nothing.
   if (gpu && _gpu->Stalled()) return;
-  int uploads = 0;
   std::size_t used = 0;
-  for (; used < _finished.size() && uploads < UploadsPerFrame; ++used) {
-    Finished& f = _finished[used];
+  for (; used < _finished.size(); ++used) {
+    if (used > 0 && NowSeconds() >= deadline) break;
     --_inFlight;
+    Finished& f = _finished[used];
     auto it = _entries.find(f.Coord);
-    if (it == _entries.end() || f.Generation != _generation) continue;
-    Entry& entry = it->second;
-    entry.InFlight = false;
-    for (int p = 0; p < MeshPassCount; ++p) entry.Quads[std::size_t(p)] = f.Mesh->QuadCount(MeshPass(p));
-    entry.OpaqueSides = f.Mesh->OpaqueSides;
-    entry.Passages = f.Passages;
-    if (gpu) {
-      if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>(*_gpu);
-      entry.Gpu->Upload(f.Mesh, _shader->QuadIndices());
-    } else {
-      entry.Kept = f.Mesh;
-    }
-    entry.MeshedRevision = f.Revision;
-    ++uploads;
-    ++_stats.MeshesUploaded;
-    if (_world) _world->MarkChunkRendered(f.Coord);
-    if (!entry.Rendered) {
-      entry.Rendered = true;
-      ChunkRendered.Invoke(f.Coord);
-    }
+    if (it != _entries.end() && f.Generation == _generation) it->second.InFlight = false;
+    TakeMesh(f, gpu);
   }
   _finished.erase(_finished.begin(), _finished.begin() + std::ptrdiff_t(used));
+}
+
+void ChunkRenderer::TakeMesh(Finished& f, bool gpu) {
+  auto it = _entries.find(f.Coord);
+  if (it == _entries.end() || f.Generation != _generation) return;
+  Entry& entry = it->second;
+  for (int p = 0; p < MeshPassCount; ++p) entry.Quads[std::size_t(p)] = f.Mesh->QuadCount(MeshPass(p));
+  entry.OpaqueSides = f.Mesh->OpaqueSides;
+  entry.Passages = f.Passages;
+  if (gpu && f.Mesh->QuadCount() > 0) {
+    if (!entry.Gpu) entry.Gpu = std::make_unique<ChunkGpuMesh>(*_gpu);
+    entry.Gpu->Upload(f.Mesh, _shader->QuadIndices());
+  } else if (gpu) {
+    entry.Gpu.reset();  // nothing to draw: no GPU storage held for it
+  } else {
+    entry.Kept = f.Mesh;
+  }
+  entry.Meshed = true;
+  entry.MeshedRevision = f.Revision;
+  ++_stats.MeshesUploaded;
+  if (_world) _world->MarkChunkRendered(f.Coord);
+  if (!entry.Rendered) {
+    entry.Rendered = true;
+    ChunkRendered.Invoke(f.Coord);
+  }
 }
 
 bool ChunkRenderer::EnsureGpu() {
@@ -417,7 +596,7 @@ void ChunkRenderer::SelectVisible(const FrameView& view) {
     const auto [coord, entered] = _walk[next];
     Cell* cell = cellAt(coord);
     const Entry* entry = cell ? cell->Chunk : nullptr;
-    const bool meshed = entry && (entry->Gpu || entry->Kept);
+    const bool meshed = entry && entry->Meshed;
     if (meshed && !cell->Reached) {
       cell->Reached = true;
       const Vector3 low = SceneCorner(coord);
@@ -464,7 +643,7 @@ bool ChunkRenderer::ClosedIn(Vector3Int chunk, Vector3 low, Vector3 camera) cons
   for (int face = 0; face < CubeFaceCount; ++face) {
     if (!facesCamera[face]) continue;
     auto it = _entries.find(chunk + steps[face]);
-    if (it == _entries.end() || (!it->second.Gpu && !it->second.Kept)) return false;
+    if (it == _entries.end() || !it->second.Meshed) return false;
     if (!((it->second.OpaqueSides >> (face ^ 1)) & 1u)) return false;
   }
   return true;
@@ -539,12 +718,7 @@ const ChunkMesh* ChunkRenderer::KeptMesh(Vector3Int chunk) const {
   return it == _entries.end() ? nullptr : it->second.Kept.get();
 }
 
-bool ChunkRenderer::Idle() const {
-  if (_inFlight > 0) return false;
-  for (const auto& [coord, entry] : _entries)
-    if (entry.Dirty) return false;
-  return true;
-}
+bool ChunkRenderer::Idle() const { return _inFlight == 0 && _dirtyCount == 0; }
 
 int ChunkRenderer::RenderedChunkCount() const {
   int n = 0;

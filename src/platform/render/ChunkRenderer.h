@@ -50,6 +50,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   // Draws this world: its chunks, its change notifications (which this renderer consumes) and
   // its block types; tells it which chunks are rendered. Call SetAppearance first or after.
   void SetWorld(VoxelWorld* world);
+  VoxelWorld* World() const { return _world; }
   // SetWorld, plus the textures of content/textures.json and the visuals of the world's
   // block types. False (with the reason logged) when the texture recipes cannot be read;
   // the world is still drawn, with the fallback texture.
@@ -66,12 +67,16 @@ class ChunkRenderer : public Component, public SceneDrawer {
   // as far as its own view distance, read from it each time.
   int LookupViewDistance = 8;
   int VerticalDistance = 5;  // chunks above and below the camera's
-  int MeshesPerFrame = 24;   // chunks copied out and handed to the workers per frame
-  int UploadsPerFrame = 12;  // finished meshes put on the GPU per frame
+  // The main thread's time per frame for taking finished meshes and copying chunks out to the
+  // workers: a budget in time, not in chunks, so a slow frame rate does not slow the filling
+  // of the view. At least one mesh is taken and one started per frame.
+  float FrameBudgetMs = 3.0f;
+  // Frames much longer than the budget get this share of their length instead (up to 16 ms).
+  float FrameShare = 0.25f;
   // Meshing jobs queued, running or finished and not yet uploaded, at most: each holds a copy
   // of its chunk's neighbourhood and then its mesh, so a burst (the camera jumps, a world
-  // arrives) would otherwise pile up hundreds of them faster than they are uploaded.
-  int MaxMeshesInFlight = 48;
+  // arrives) would otherwise pile up thousands of them faster than they are uploaded.
+  int MaxMeshesInFlight = 256;
   // Water surfaces ripple by scrolling their texture; a height wave would open cracks between
   // merged surface quads, so it is off unless a world asks for it.
   float WaveAmplitude = 0.0f;
@@ -82,7 +87,7 @@ class ChunkRenderer : public Component, public SceneDrawer {
   float CoarserDistance = 112.0f;
   int FlushQuads = 4000;  // quads drawn between hand-overs to the rasteriser; 0 never flushes
   Color32 GhostTint{150, 205, 255, 110};  // see-through blue of blocks still to be built
-  int MeshThreads = 2;       // workers UseWorld starts for meshing
+  int MeshThreads = 0;       // workers UseWorld starts for meshing; 0: hardware threads - 1
 
   // A voxel changed: its chunk and the neighbours that share its faces, edges or corners
   // (for culling and occlusion) are meshed again.
@@ -144,9 +149,11 @@ class ChunkRenderer : public Component, public SceneDrawer {
     std::uint32_t MeshedRevision = 0;
     std::uint32_t SeenRevision = 0;
     bool Known = false;     // the chunk existed at the last scan
-    bool Dirty = true;      // needs a (new) mesh
+    bool Dirty = false;     // needs a (new) mesh: listed in _dirty
+    bool Listed = false;    // KeepOnlyDirty's mark
     bool InFlight = false;  // a worker has a copy
     bool Rendered = false;
+    bool Meshed = false;    // a mesh of it is drawn (or kept), possibly an empty one
     std::array<int, MeshPassCount> Quads{};
     std::uint8_t OpaqueSides = 0;  // of the mesh drawn
     ChunkPassages::Mask Passages = ChunkPassages::All;
@@ -175,9 +182,21 @@ class ChunkRenderer : public Component, public SceneDrawer {
   void Scan(Vector3Int focus);
   void TakeWorldChanges(Vector3Int focus);
   void NoteArrived(Vector3Int coord, const Chunk& chunk);
-  void StartMeshing(Vector3Int focus);
-  void UploadFinished();
+  void StartMeshing(Vector3Int focus, double deadline);
+  // Hands a chunk's neighbourhood to a worker; a chunk that is plainly without faces (all air,
+  // or an opaque cube walled in by opaque neighbour layers) gets its empty mesh at once.
+  void StartMesh(Vector3Int coord, Entry& entry, Vector3Int focus, double priority);
+  bool MeshesToNothing(Vector3Int coord, const Chunk& chunk, ChunkPassages::Mask& passages, std::uint8_t& opaqueSides) const;
+  // Whether a neighbour the chunk's faces depend on is still to come from the world's streaming.
+  bool AwaitsNeighbours(Vector3Int coord) const;
+  void UploadFinished(double deadline);
+  // Puts a finished mesh in its entry (on the GPU, or kept when headless).
+  void TakeMesh(Finished& finished, bool gpu);
   void MarkDirty(Vector3Int chunk);
+  void SetDirty(Vector3Int coord, Entry& entry);
+  void EraseEntry(Vector3Int coord);
+  // Drops from _dirty what is no longer dirty, and the second naming of a chunk.
+  void KeepOnlyDirty();
   bool EnsureGpu();
   Vector3 SceneCorner(Vector3Int chunk) const;
   bool ClosedIn(Vector3Int chunk, Vector3 low, Vector3 camera) const;
@@ -202,6 +221,10 @@ class ChunkRenderer : public Component, public SceneDrawer {
   GpuCommands* _gpu = nullptr;  // the renderer's queue, once the GPU objects are made
   std::unique_ptr<ChunkShader> _shader;
   std::unique_ptr<GlTextureArray> _texture;
+  std::vector<Vector3Int> _dirty;  // the dirty entries (and some no longer so), in no order
+  int _dirtyCount = 0;             // entries with Dirty set
+  double _lastRefresh = 0.0;       // when the last frame's Refresh began (steady clock seconds)
+  std::vector<std::pair<int, Vector3Int>> _todo;  // StartMeshing's scratch: chunks to mesh by distance
   std::vector<std::pair<Vector3Int, const Entry*>> _visible;
   std::vector<Cell> _cells;
   int _quadsSinceFlush = 0;

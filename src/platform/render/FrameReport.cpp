@@ -10,13 +10,14 @@ namespace Stonemere {
 std::string FrameReport::ToCsv() const {
   std::string out =
       "frame,frame_ms,render_ms,chunks,quads,render_cpu_ms,frames_drawn,draw_ms,draw_cpu_ms,draw_interval_ms,quads_sent,"
-      "work_ms,work_cpu_ms,saving\n";
-  char line[224];
+      "work_ms,work_cpu_ms,saving,since_launch_ms,terrain_shown,view_filled\n";
+  char line[288];
   for (std::size_t i = 0; i < _frames.size(); ++i) {
     const Frame& f = _frames[i];
-    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f,%.3f,%d,%.3f,%.3f,%d\n", i + 1, f.FrameMs,
-                  f.RenderMs, f.Chunks, f.Quads, f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs, f.DrawIntervalMs,
-                  f.QuadsSent, f.WorkMs, f.WorkCpuMs, f.Saving ? 1 : 0);
+    std::snprintf(line, sizeof line, "%zu,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%.3f,%.3f,%d,%.3f,%.3f,%d,%.3f,%d,%d\n", i + 1,
+                  f.FrameMs, f.RenderMs, f.Chunks, f.Quads, f.RenderCpuMs, f.FramesDrawn, f.DrawMs, f.DrawCpuMs,
+                  f.DrawIntervalMs, f.QuadsSent, f.WorkMs, f.WorkCpuMs, f.Saving ? 1 : 0, f.SinceLaunchMs,
+                  f.TerrainShown ? 1 : 0, f.ViewFilled ? 1 : 0);
     out += line;
   }
   return out;
@@ -60,7 +61,24 @@ std::string FrameReport::Summary() const {
                   elapsed > 0.0 ? 1000.0 * drawn / elapsed : 0.0, draw / (n - 1.0), drawCpu / (n - 1.0));
     summary += text;
   }
-  return summary + SavingSummary();
+  return summary + SavingSummary() + StartSummary();
+}
+
+// How soon the player saw land, and how soon the whole view was there.
+std::string FrameReport::StartSummary() const {
+  std::string out;
+  char text[96];
+  auto first = [&](bool Frame::*flag, const char* what) {
+    for (std::size_t i = 0; i < _frames.size(); ++i)
+      if (_frames[i].*flag) {
+        std::snprintf(text, sizeof text, "; %s %zu at %.2f s", what, i + 1, _frames[i].SinceLaunchMs / 1000.0);
+        out += text;
+        return;
+      }
+  };
+  first(&Frame::TerrainShown, "first terrain frame");
+  first(&Frame::ViewFilled, "view filled from frame");
+  return out;
 }
 
 // The frames a save costs beside the frame everything else costs, for the goal that saving never

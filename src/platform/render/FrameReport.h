@@ -29,6 +29,11 @@ class FrameReport {
     double WorkCpuMs = 0.0;  // of it, the main thread's own processor time
     // A save was being handed to the save worker, written by it or taken back in this frame.
     bool Saving = false;
+    double SinceLaunchMs = 0.0;  // at the end of the frame
+    // The world is up and its loading panel down, with terrain drawn.
+    bool TerrainShown = false;
+    // Every chunk within the view distance is loaded and has its current mesh.
+    bool ViewFilled = false;
   };
 
   void Record(const Frame& frame) { _frames.push_back(frame); }
@@ -40,12 +45,14 @@ class FrameReport {
   // of it on the main thread's processor mean E ms, 95th percentile F ms", and with a render
   // thread "; render thread: G frames drawn (H fps), mean I ms, processor mean J ms", and when
   // frames were saving "; saving: K frames, worst L ms (work M ms, processor P ms); every frame:
-  // median N ms (work O ms, processor Q ms)", each worst and median taken on its own.
+  // median N ms (work O ms, processor Q ms)", each worst and median taken on its own; then, once
+  // they happened, "; first terrain frame R at S s" and "; view filled from frame T at U s".
   std::string Summary() const;
   bool Write(const std::filesystem::path& file, std::string& error) const;
 
  private:
   std::string SavingSummary() const;
+  std::string StartSummary() const;
   std::vector<Frame> _frames;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/voxel/ChunkMap.h"
@@ -54,7 +55,8 @@ Chunk& ChunkStreamer::Integrate(GeneratedChunk& generated) {
 }
 
 bool ChunkStreamer::FindMissing(Vector3d center) {
-  _generator.TakeFinished(_definition.ChunksPerFrame, double(_definition.FrameBudgetMs) / 1000.0);
+  // Limited by time alone: a count per frame would tie the filling of the view to the frame rate.
+  _generator.TakeFinished(std::numeric_limits<int>::max(), double(_definition.FrameBudgetMs) / 1000.0);
   const Vector3Int centerChunk = ChunkMap::ChunkCoordOfCell(ChunkMap::CellOf(center));
   Recenter(centerChunk);
   if (_complete || !_generator.Generator()) return false;
@@ -69,11 +71,26 @@ void ChunkStreamer::Recenter(Vector3Int centerChunk) {
   _complete = false;
 }
 
+int ChunkStreamer::LowestRow(Vector3Int centerChunk) const {
+  return std::max(centerChunk.y - std::max(1, _viewDistance), int(std::floor(_generator.Generator()->minHeight / 16.0f)));
+}
+
+int ChunkStreamer::HighestRow(Vector3Int centerChunk) const {
+  return std::min(centerChunk.y + std::max(1, _viewDistance), int(std::floor(_generator.Generator()->maxHeight / 16.0f)));
+}
+
+bool ChunkStreamer::Awaits(Vector3Int coord) const {
+  if (!_generator.Generator() || _lastCenter.x == INT32_MIN || _complete) return false;
+  const int r = std::max(1, _viewDistance);
+  const int dx = coord.x - _lastCenter.x, dz = coord.z - _lastCenter.z;
+  if (dx * dx + dz * dz > r * r || coord.y < LowestRow(_lastCenter) || coord.y > HighestRow(_lastCenter)) return false;
+  return !_chunks.Contains(coord);
+}
+
 void ChunkStreamer::ListMissing(Vector3Int centerChunk) {
   const int r = std::max(1, _viewDistance);
-  const TerrainGeneratorBase* terrain = _generator.Generator();
-  const int minY = std::max(centerChunk.y - r, int(std::floor(terrain->minHeight / 16.0f)));
-  const int maxY = std::min(centerChunk.y + r, int(std::floor(terrain->maxHeight / 16.0f)));
+  const int minY = LowestRow(centerChunk);
+  const int maxY = HighestRow(centerChunk);
   const int startRadius = _definition.InitialRadius;
   int startNeeded = 0, startMissing = 0;
   _missing.clear();

@@ -52,6 +52,9 @@ class ChunkStreamer {
   bool StartAreaLoaded() const { return _startAreaLoaded; }
   // Every chunk within the view distance of the last streaming centre is loaded.
   bool Complete() const { return _complete; }
+  // The chunk is within the view distance of the last streaming centre and not loaded yet: it
+  // is on its way (or will be asked for).
+  bool Awaits(Vector3Int coord) const;
 
   void Shutdown() { _generator.Shutdown(); }
 
@@ -64,6 +67,9 @@ class ChunkStreamer {
   void Recenter(Vector3Int centerChunk);
   void UnloadFarChunks(Vector3Int centerChunk);
   void ListMissing(Vector3Int centerChunk);
+  // The rows of chunks streamed around a centre: within the view distance and the terrain's heights.
+  int LowestRow(Vector3Int centerChunk) const;
+  int HighestRow(Vector3Int centerChunk) const;
 
   ChunkMap& _chunks;
   DecorationPlacer& _decorations;

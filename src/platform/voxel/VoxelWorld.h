@@ -219,6 +219,10 @@ class VoxelWorld : public Component {
   float InitializationProgress() const { return _streamer.InitializationProgress(); }
   // Every chunk within the view distance of the last streaming centre is loaded.
   bool StreamingComplete() const { return _streamer.Complete(); }
+  // Streaming will bring the chunk: it is in range around the streaming centre and not loaded.
+  bool AwaitsChunk(Vector3Int chunkCoord) const { return _streamer.Awaits(chunkCoord); }
+  // Initialised, and the loading panel is down: what the view shows is the world.
+  bool StartupShown() const { return initialized && !_startup.HoldingPanel(); }
   Event<> OnInitialized;
 
   // ---- Hooks ----

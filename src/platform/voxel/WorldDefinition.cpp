@@ -139,10 +139,8 @@ bool WorldDefinition::LoadText(std::string_view text, const std::string& fileNam
     d.BiomeNoiseScale = root.Get<float>("BiomeNoiseScale", 300.0f);
     const JsonFields streaming = root.Object("Streaming");
     d.ViewDistance = streaming.Get<int>("ViewDistance", 8, 1, 32);
-    d.ChunksPerFrame = streaming.Get<int>("ChunksPerFrame", 24);
-    if (d.ChunksPerFrame < 1) streaming.Fail("ChunksPerFrame", "must be at least 1");
     d.FrameBudgetMs = streaming.Get<float>("FrameBudgetMs", 4.0f);
-    d.MaxJobsInFlight = streaming.Get<int>("MaxJobsInFlight", 64);
+    d.MaxJobsInFlight = streaming.Get<int>("MaxJobsInFlight", 512);
     if (d.MaxJobsInFlight < 1) streaming.Fail("MaxJobsInFlight", "must be at least 1");
     d.WorkerThreads = streaming.Get<int>("WorkerThreads", 0);
     d.InitialRadius = streaming.Get<int>("InitialRadius", 2);

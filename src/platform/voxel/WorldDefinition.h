@@ -67,9 +67,8 @@ class WorldDefinition {
   float BiomeNoiseScale = 300.0f;  // world units per biome-noise period
 
   int ViewDistance = 8;           // chunks
-  int ChunksPerFrame = 24;        // finished chunks taken per frame at most
-  float FrameBudgetMs = 4.0f;     // and time spent taking them
-  int MaxJobsInFlight = 64;
+  float FrameBudgetMs = 4.0f;     // main-thread time per frame spent taking finished chunks
+  int MaxJobsInFlight = 512;      // chunks asked of the workers and not yet taken, at most
   int WorkerThreads = 0;          // 0: one less than the hardware threads
   int InitialRadius = 2;          // chunks around the start that must exist before the world is initialised
   int SpareChunkStorage = 512;    // voxel blocks of unloaded chunks kept for new ones (32 KB each)

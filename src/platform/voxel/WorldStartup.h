@@ -19,6 +19,7 @@ class WorldStartup {
   // Each streaming step: takes the panel down once the character's ground is drawn.
   void Update();
   WorldInputBase* Input() const { return _input; }
+  bool HoldingPanel() const { return _holdingPanel; }
 
  private:
   void Finish();
