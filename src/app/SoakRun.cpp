@@ -284,8 +284,8 @@ std::string SoakRun::Summary() const {
   std::string out(text, std::size_t(std::max(0, used)));
   if (_wallClock) out += " in " + std::to_string(int(Elapsed())) + " s on the wall clock";
   std::snprintf(text, sizeof text,
-                ", %d checks, %d broken invariants, %d returns to the start, %d levels gained or shortage or run-out "
-                "dialogs opened; ",
+                ", %d checks, %d broken invariants, %d returns to the start, %d times experience given or a shortage "
+                "or run-out dialog opened; ",
                 _checks, _violations, _homeReturns, _economyScreens);
   out += text;
   if (_filledAt < 0.0) {

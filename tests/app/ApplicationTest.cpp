@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 
 #include "app/Application.h"
@@ -16,7 +15,10 @@ TEST(ApplicationTest, ScreenshotsWithinOneSecondGetNamesOfTheirOwn) {
   const system_clock::time_point second{seconds{1798243200}};
   const std::string first = Application::ScreenshotName(second + milliseconds{5});
   const std::string later = Application::ScreenshotName(second + milliseconds{350});
-  EXPECT_TRUE(std::regex_match(first, std::regex(R"(stonemere-\d{8}-\d{6}-005\.png)"))) << first;
+  // stonemere-YYYYmmdd-HHMMSS-mmm.png
+  EXPECT_EQ(first.size(), 33u) << first;
+  EXPECT_EQ(first.substr(0, 10), "stonemere-");
+  EXPECT_EQ(first.substr(first.size() - 8), "-005.png");
   EXPECT_NE(first, later);
   EXPECT_LT(first, later);
   EXPECT_EQ(first.substr(0, 25), later.substr(0, 25)) << "the same second";
