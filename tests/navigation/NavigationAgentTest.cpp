@@ -63,6 +63,23 @@ TEST_F(NavAgentTest, AnAgentTurnsAlongItsWayWhenLeftToIt) {
   EXPECT_GT(forward.z, 0.9f);
 }
 
+TEST_F(NavAgentTest, AnAgentWalksThroughATunnelOneBlockWideAndTwoHigh) {
+  Box(8, 20, 1, 4, 0, 15, stone);
+  Box(8, 20, 1, 2, 8, 8, 0);
+  mesh->FinishPendingTiles();
+  NavigationAgent& agent = Agent("walker", {4.5f, 1, 8.5f});
+  Step();
+  ASSERT_TRUE(agent.SetDestination({26.5f, 1, 8.5f}));
+  float widest = 0.0f;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    Step();
+    const Vector3 at = agent.GetTransform().Position();
+    if (at.x > 8.0f && at.x < 21.0f) widest = std::max(widest, std::abs(at.z - 8.5f));
+  }
+  EXPECT_NEAR(agent.GetTransform().Position().x, 26.5f, 0.3f);
+  EXPECT_LT(widest, 0.2f) << "it kept to the middle of the tunnel";
+}
+
 TEST_F(NavAgentTest, TwoAgentsHeadingThroughEachOtherDoNotOverlap) {
   NavigationAgent& a = Agent("a", {4.5f, 1, 8.0f});
   NavigationAgent& b = Agent("b", {27.5f, 1, 8.0f});
