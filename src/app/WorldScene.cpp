@@ -10,6 +10,7 @@
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
 #include "app/SeeThroughCube.h"
+#include "app/TouchHud.h"
 #include "app/WorldInterface.h"
 #include "app/WorldSceneParts.h"
 #include "building/BuildingPreview.h"
@@ -230,6 +231,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   const BuildingDialogs dialogs = BuildingDialogs::Build(hud, catalogs->Buildings);
   const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);
   BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
+  const TouchHud touch = TouchHud::Build(scene, hud);
   // The world activates its input controller and calls Init once it has initialised.
   KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
   keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
@@ -253,6 +255,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   shop.OpenPreview = [&player] { player.ChangeModeCameraPreviewBuilding(); };
   player._handTouchAnimation = shop._handTouchAnimation;
   AddHandTools(player, world);
+  // Last: the touch controls take the links the keyboard's controller has been given.
+  touch.Connect(world, keyboard, player, hud, shop, data, ads);
 }
 
 }  // namespace Stonemere
