@@ -9,6 +9,7 @@
 #include "input/Joystick.h"
 #include "input/SelectAndHoldButton.h"
 #include "input/TouchJoystick.h"
+#include "input/TouchJoystickTutorial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -45,7 +46,7 @@ Button& RoundButtonAt(Transform& parent, const char* name, const char* sprite, c
 
 // The lower-left corner that grabs the joystick (see-through, so a finger there is the
 // joystick's, not a look), and the joystick's frame and knob resting in it.
-TouchJoystick& BuildJoystick(Transform& controls, DualTouchController& controller) {
+TouchJoystick& BuildJoystick(Transform& controls, DualTouchController& controller, bool tutorial) {
   Image& area = UIFactory::CreateImage(controls, "JoystickArea", "white");
   area.Rect().SetAnchors(BottomLeft, {1.0f / TouchJoystick::RegionWidthDivisor, 1.0f / TouchJoystick::RegionHeightDivisor});
   area.Rect().SizeDelta = {0, 0};
@@ -58,7 +59,9 @@ TouchJoystick& BuildJoystick(Transform& controls, DualTouchController& controlle
   knob.RaycastTarget = false;
   Joystick& picture = frame.GetGameObject().AddComponent<Joystick>();
   picture.Knob = &knob.Rect();
-  TouchJoystick& joystick = area.GetGameObject().AddComponent<TouchJoystick>();
+  GameObject& grab = area.GetGameObject();
+  TouchJoystick& joystick = tutorial ? static_cast<TouchJoystick&>(grab.AddComponent<TouchJoystickTutorial>())
+                                     : grab.AddComponent<TouchJoystick>();
   joystick._joystick = &picture;
   joystick._dualTouchController = &controller;
   joystick._touchArea = &area.GetGameObject();
@@ -103,7 +106,7 @@ void BuildRightCluster(Transform& controls, DualTouchController& controller) {
 
 }  // namespace
 
-TouchHud TouchHud::Build(Scene& scene, const PlayHud& hud) {
+TouchHud TouchHud::Build(Scene& scene, const PlayHud& hud, bool tutorialJoystick) {
   TouchHud touch;
   if (!hud.Home) return touch;
   GameObject& object = scene.CreateObject("TouchInput");
@@ -114,7 +117,7 @@ TouchHud TouchHud::Build(Scene& scene, const PlayHud& hud) {
   RectTransform& controls = UIFactory::CreateStretched(hud.Home->GetTransform(), "TouchControls");
   touch.Controls = &controls.GetGameObject();
   Transform& t = controls.GetTransform();
-  touch.Joystick = &BuildJoystick(t, controller);
+  touch.Joystick = &BuildJoystick(t, controller, tutorialJoystick);
   controller._touchJoystick = touch.Joystick;
   BuildRightCluster(t, controller);
   // Beside the shop's button, on its row.

@@ -27,8 +27,9 @@ struct TouchHud {
   GameObject* Controls = nullptr;  // everything of the play screen that is touch-only
   Button* Settings = nullptr;
 
-  // Builds the controls onto the play screen of `hud` and the controller beside the keyboard's.
-  static TouchHud Build(Scene& scene, const PlayHud& hud);
+  // Builds the controls onto the play screen of `hud` and the controller beside the keyboard's;
+  // the joystick is the tutorial's, which reports its finger to the tutorial, when asked.
+  static TouchHud Build(Scene& scene, const PlayHud& hud, bool tutorialJoystick = false);
   // Gives the controller the links the scene gave the keyboard's, the screens that switch it,
   // and has the world play with whichever the input system's touch mode asks for.
   void Connect(VoxelWorld& world, InputControllerBase& keyboard, PlayerManager& player, const PlayHud& hud,
