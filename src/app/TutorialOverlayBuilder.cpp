@@ -77,7 +77,7 @@ void BuildAreas(Transform& root, TutorialSystem& tutorial, HighlightOverlay& ove
 
   // Clear of the tool bar, the counters and the buttons along the right edge.
   RectTransform& world = UIFactory::CreateRect(root, "WorldArea");
-  world.SetAnchors({0.28f, 0.2f}, {0.8f, 0.74f});
+  world.SetAnchors({0.28f, 0.2f}, {0.8f, 0.68f});
   world.SizeDelta = {0, 0};
   MakeTarget(world.GetGameObject(), overlay);
   tutorial._swipeAndTabBlock = &world.GetGameObject();
