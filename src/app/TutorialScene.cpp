@@ -73,11 +73,7 @@ void BuildTutorialScene(Scene& scene, AdManager* ads) {
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
   const TouchHud touch = TouchHud::Build(scene, hud, true);
-  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
-  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
-  world.PcInputController = &keyboard;
-  keyboard.SetWorld(&world);
-  world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
+  KeyboardMouseController& keyboard = BuildKeyboardControls(scene, world, screens, *hud.Bar);
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   DataManager& data = BuildTutorialDataManager(scene, *catalogs, hud, ads);

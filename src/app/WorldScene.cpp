@@ -177,6 +177,16 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
   });
 }
 
+KeyboardMouseController& BuildKeyboardControls(Scene& scene, VoxelWorld& world, UIManager& screens, ToolBar& bar) {
+  // The world activates its input controller and calls Init once it has initialised.
+  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
+  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
+  world.PcInputController = &keyboard;
+  keyboard.SetWorld(&world);
+  world.OnInitialized.Add([&keyboard, &bar] { ConnectWheel(keyboard, bar); });
+  return keyboard;
+}
+
 namespace {
 
 // The remotely tuned advert and rating settings: the last run's cache at once, then a fetch.
@@ -232,12 +242,7 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);
   BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
   const TouchHud touch = TouchHud::Build(scene, hud);
-  // The world activates its input controller and calls Init once it has initialised.
-  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
-  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
-  world.PcInputController = &keyboard;
-  keyboard.SetWorld(&world);
-  world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
+  KeyboardMouseController& keyboard = BuildKeyboardControls(scene, world, screens, *hud.Bar);
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;

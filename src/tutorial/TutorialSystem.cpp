@@ -305,14 +305,19 @@ void TutorialSystem::StartPlaceBlock() {
 
 void TutorialSystem::StartHitMode() {
   _step = 9;
-  GameObject* button = _changeModeHit ? &_changeModeHit->GetGameObject() : nullptr;
+  StartModeSwitch(_changeModeHit, HitModePrompt, MinePrompt, [this] { StartMine(); });
+}
+
+// A mode button to tap (on desktop, its key), then the world area to act on in that mode.
+void TutorialSystem::StartModeSwitch(Button* mode, const Prompt& prompt, const Prompt& then, std::function<void()> next) {
+  GameObject* button = mode ? &mode->GetGameObject() : nullptr;
   Highlight(button);
-  Show(HitModePrompt);
-  AwaitTap(_changeModeHit, ModeKeyPresses(_changeModeHit), [this, button] {
+  Show(prompt);
+  AwaitTap(mode, ModeKeyPresses(mode), [this, button, then, next = std::move(next)] {
     Highlight(_swipeAndTabBlock);
-    Show(MinePrompt);
+    Show(then);
     RemoveHighlight(button);
-    StartMine();
+    next();
     FadeIn();
   });
   FadeIn();
@@ -333,17 +338,7 @@ void TutorialSystem::StartMine() {
 
 void TutorialSystem::StartBuildMode() {
   _step = 10;
-  GameObject* button = _changeModeBuildModel ? &_changeModeBuildModel->GetGameObject() : nullptr;
-  Highlight(button);
-  Show(BuildModePrompt);
-  AwaitTap(_changeModeBuildModel, ModeKeyPresses(_changeModeBuildModel), [this, button] {
-    Highlight(_swipeAndTabBlock);
-    Show(BuildPrompt);
-    RemoveHighlight(button);
-    StartBuild();
-    FadeIn();
-  });
-  FadeIn();
+  StartModeSwitch(_changeModeBuildModel, BuildModePrompt, BuildPrompt, [this] { StartBuild(); });
 }
 
 // A see-through block a few steps ahead, turned into view, is the build step's ghost.

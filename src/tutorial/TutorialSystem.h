@@ -151,6 +151,7 @@ class TutorialSystem : public Component {
   void StartExitInventory();
   void StartPlaceBlock();
   void StartHitMode();
+  void StartModeSwitch(Button* mode, const Prompt& prompt, const Prompt& then, std::function<void()> next);
   void StartMine();
   void StartBuildMode();
   void StartBuild();
