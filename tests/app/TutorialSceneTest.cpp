@@ -28,6 +28,7 @@
 #include "platform/voxel/VoxelWorld.h"
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
+#include "support/SceneTestSetup.h"
 #include "support/UITest.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/InventoryManager.h"
@@ -49,19 +50,8 @@ class TutorialSceneTest : public Testing::UITest {
     UITest::SetUp();
     SaveSystem::SetPersistentDataPath(folder.Path());
     SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
-    if (!GameCatalogs::Shared()) {
-      BlockTypeList types;
-      auto catalogs = std::make_unique<GameCatalogs>();
-      std::string error;
-      ASSERT_TRUE(types.LoadFile(ContentFolder::File("blocks.json"), error)) << error;
-      ASSERT_TRUE(GameCatalogs::Load(ContentFolder::Path(), types, *catalogs, error)) << error;
-      GameCatalogs::SetShared(std::move(catalogs));
-    }
+    ASSERT_NO_FATAL_FAILURE(Testing::PrepareForScenes(engine, input));
     input.SetScreenSize(Screen);
-    input.SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
-      const EventSystem* events = engine.GetEventSystem();
-      return events && events->IsPointerOverGameObject(pointer);
-    });
     RegisterScenes(engine.Scenes());
     GameObject& tracker = engine.Scenes().PersistentScene().CreateObject("TrackerController");
     tracker.SetActive(false);
