@@ -41,7 +41,7 @@ wait $pid 2>/dev/null || true
 DRIVE
 chmod +x "$out/drive.sh"
 # A player past the first run, whose start is in the world: a first start creates the record.
-"$game" --headless --frames 5 --data-dir "$out/data" 2>"$out/first-run.log"
+"$game" --headless --scene World --frames 5 --data-dir "$out/data" 2>"$out/first-run.log"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 grep -n "Tap\|Cursor" "$log" || true

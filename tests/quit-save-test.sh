@@ -73,7 +73,7 @@ chmod +x "$out/drive.sh"
 data="$out/data"
 mkdir -p "$data"
 # A player past the first run, whose start is in the world: a first start creates the record.
-"$game" --headless --frames 5 --data-dir "$data" 2>"$out/first-run.log"
+"$game" --headless --scene World --frames 5 --data-dir "$data" 2>"$out/first-run.log"
 echo '{"Slots": [0, -1, -1, -1, -1]}' > "$data/toolbar.json"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$closer" "$data"
 cp "$data/stonemere.log" "$out/first.log"
