@@ -2,10 +2,13 @@
 
 #include "app/PlayHud.h"
 #include "app/PopupLevelBuilder.h"
+#include "app/TouchHud.h"
 #include "app/WorldInterface.h"
 #include "building/PlayerActions.h"
+#include "input/DualTouchController.h"
 #include "input/InputController.h"
 #include "input/KeyboardMouseController.h"
+#include "input/TouchJoystickTutorial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -60,7 +63,8 @@ void BuildMoveKeys(Transform& area) {
 
 // The joystick's area in the lower left and the world area the look and block steps point at.
 void BuildAreas(Transform& root, TutorialSystem& tutorial, HighlightOverlay& overlay, bool desktop) {
-  RectTransform& joystick = UIFactory::CreateRect(root, "JoystickArea", {0.0f, 0.0f}, {250, 330}, {380, 300});
+  // Over the touch joystick's resting place.
+  RectTransform& joystick = UIFactory::CreateRect(root, "JoystickArea", {0.0f, 0.0f}, {230, 420}, {380, 340});
   MakeTarget(joystick.GetGameObject(), overlay);
   tutorial._joystick = &joystick.GetGameObject();
   // The hand and the key caps go once the player has moved.
@@ -73,7 +77,7 @@ void BuildAreas(Transform& root, TutorialSystem& tutorial, HighlightOverlay& ove
 
   // Clear of the tool bar, the counters and the buttons along the right edge.
   RectTransform& world = UIFactory::CreateRect(root, "WorldArea");
-  world.SetAnchors({0.28f, 0.2f}, {0.8f, 0.74f});
+  world.SetAnchors({0.28f, 0.2f}, {0.8f, 0.68f});
   world.SizeDelta = {0, 0};
   MakeTarget(world.GetGameObject(), overlay);
   tutorial._swipeAndTabBlock = &world.GetGameObject();
@@ -97,10 +101,19 @@ void BuildPrompt(Transform& root, TutorialSystem& tutorial) {
   tutorial._textTutorial = &text;
 }
 
-// Only one of the two shows at a time; what they switch to is the scene's own, so it stays when
-// the tutorial drops the handlers it added to them.
-void BuildModeButtons(const PlayHud& hud, TutorialSystem& tutorial, PlayerActions& player, HighlightOverlay& overlay,
-                      bool desktop) {
+// The touch controls' pair, or on desktop a pair of the tutorial's own beside the shop's button.
+void PointAtModeButtons(const PlayHud& hud, const TouchHud& touch, TutorialSystem& tutorial, PlayerActions& player,
+                        HighlightOverlay& overlay, bool desktop) {
+  if (!desktop) {
+    if (!touch.Controller) return;
+    tutorial._changeModeHit = touch.Controller->_buttonHit;
+    tutorial._changeModeBuildModel = touch.Controller->_buttonBuilding;
+    for (Button* button : {tutorial._changeModeHit, tutorial._changeModeBuildModel})
+      if (button) MakeTarget(button->GetGameObject(), overlay);
+    return;
+  }
+  // Only one of the two shows at a time; what they switch to is the scene's own, so it stays
+  // when the tutorial drops the handlers it added to them.
   Transform& home = hud.Home->GetTransform();
   const auto modeButton = [&](const char* name, const char* text, CurrentAction action) -> Button& {
     Button& button = ReadableButton(home, name, "button-blue", text, {1.0f, 0.5f}, {-130, -10}, {220, 100});
@@ -111,9 +124,8 @@ void BuildModeButtons(const PlayHud& hud, TutorialSystem& tutorial, PlayerAction
     MakeTarget(button.GetGameObject(), overlay);
     return button;
   };
-  tutorial._changeModeHit = &modeButton("ChangeModeHit", desktop ? "Mine (Q)" : "Mine", CurrentAction::Hit);
-  tutorial._changeModeBuildModel =
-      &modeButton("ChangeModeBuildModel", desktop ? "Build mode (Q)" : "Build mode", CurrentAction::Build);
+  tutorial._changeModeHit = &modeButton("ChangeModeHit", "Mine (Q)", CurrentAction::Hit);
+  tutorial._changeModeBuildModel = &modeButton("ChangeModeBuildModel", "Build mode (Q)", CurrentAction::Build);
   tutorial._changeModeHit->GetGameObject().SetActive(false);
 }
 
@@ -156,8 +168,8 @@ void ConnectModeKey(KeyboardMouseController& keys, VoxelWorld& world, TutorialSy
 
 }  // namespace
 
-TutorialSystem& BuildTutorialOverlay(const PlayHud& hud, BuildingShop& shop, PlayerActions& player, VoxelWorld& world,
-                                     DataManager& data, KeyboardMouseController& keys, bool desktop) {
+TutorialSystem& BuildTutorialOverlay(const PlayHud& hud, const TouchHud& touch, BuildingShop& shop, PlayerActions& player,
+                                     VoxelWorld& world, DataManager& data, KeyboardMouseController& keys, bool desktop) {
   Scene& scene = hud.Home->GetScene();
   GameObject& object = scene.CreateObject("TutorialSystem");
   object.SetActive(false);
@@ -166,7 +178,9 @@ TutorialSystem& BuildTutorialOverlay(const PlayHud& hud, BuildingShop& shop, Pla
   tutorial._player = &player;
   tutorial._world = &world;
   tutorial._dataManager = &data;
-  tutorial._input = &keys;
+  tutorial._input = desktop || !touch.Controller ? static_cast<InputControllerBase*>(&keys) : touch.Controller;
+  tutorial._dualTouchController = touch.Controller;
+  tutorial._touchJoystick = dynamic_cast<TouchJoystickTutorial*>(touch.Joystick);
   tutorial._transBlock = world.BlockTypes().Find(BuildStepBlock);
 
   Canvas& canvas = UIFactory::CreateCanvas(scene, "Tutorial", TutorialSortOrder);
@@ -179,7 +193,7 @@ TutorialSystem& BuildTutorialOverlay(const PlayHud& hud, BuildingShop& shop, Pla
 
   BuildAreas(root, tutorial, overlay, desktop);
   BuildPrompt(root, tutorial);
-  BuildModeButtons(hud, tutorial, player, overlay, desktop);
+  PointAtModeButtons(hud, touch, tutorial, player, overlay, desktop);
   PointAtScreens(hud, shop, tutorial, overlay);
   tutorial._effectGold = &BuildFlyingIcons(root, "EffectGold", "coin");
   tutorial._goldPosition = CounterIcon(hud.GoldText);

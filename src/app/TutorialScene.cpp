@@ -2,6 +2,7 @@
 #include "app/PlayHud.h"
 #include "app/PlayerRig.h"
 #include "app/SceneBuilders.h"
+#include "app/TouchHud.h"
 #include "app/TutorialOverlayBuilder.h"
 #include "app/WorldInterface.h"
 #include "app/WorldSceneParts.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "player/SoundManager.h"
@@ -70,11 +72,8 @@ void BuildTutorialScene(Scene& scene, AdManager* ads) {
   screens.Environment = &world;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
-  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
-  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
-  world.PcInputController = &keyboard;
-  keyboard.SetWorld(&world);
-  world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
+  const TouchHud touch = TouchHud::Build(scene, hud, true);
+  KeyboardMouseController& keyboard = BuildKeyboardControls(scene, world, screens, *hud.Bar);
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   DataManager& data = BuildTutorialDataManager(scene, *catalogs, hud, ads);
@@ -82,8 +81,11 @@ void BuildTutorialScene(Scene& scene, AdManager* ads) {
   BuildBuildingSites(scene, player, world, data);
   ConnectBuildingShop(shop, screens, &data, nullptr, keyboard);
   AddHandTools(player, world);
-  // Keys and mouse until the scene has the touch controller to walk a phone player through.
-  BuildTutorialOverlay(hud, shop, player, world, data, keyboard, true);
+  // The steps' prompts and targets are those of the controls the game starts with.
+  const InputSystem* input = InputOf(world);
+  BuildTutorialOverlay(hud, touch, shop, player, world, data, keyboard, !(input && input->TouchControls()));
+  // Last: the touch controls take the links the keyboard's controller has been given.
+  touch.Connect(world, keyboard, player, hud, shop, data, nullptr);
 }
 
 }  // namespace Stonemere

@@ -16,6 +16,7 @@
 #include "platform/ui/UIFactory.h"
 #include "ui/UIManager.h"
 #include "ui/UIStack.h"
+#include "ui/UIStackForController.h"
 
 namespace Stonemere {
 
@@ -63,7 +64,7 @@ UIManager& BuildWorldInterface(Scene& scene) {
   ScaleForReadableText(screens);
   // Screen 0 is the play screen; its HUD is built on this object.
   GameObject& play = UIFactory::CreateStretched(screens.GetTransform(), "PlayScreen").GetGameObject();
-  UIStack& playScreen = play.AddComponent<UIStack>();
+  UIStack& playScreen = play.AddComponent<UIStackForController>();
   playScreen.TrackingFromUIStack = FROM::_play_screen;
   play.SetActive(false);
   manager._prefabUIStack = {&playScreen};

@@ -13,6 +13,7 @@
 #include "app/SeeThroughCube.h"
 #include "app/SettingScreensBuilder.h"
 #include "app/ToolModelBuilder.h"
+#include "app/TouchHud.h"
 #include "app/WorldInterface.h"
 #include "app/WorldNavigation.h"
 #include "app/WorldSceneParts.h"
@@ -183,6 +184,16 @@ void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar) {
   });
 }
 
+KeyboardMouseController& BuildKeyboardControls(Scene& scene, VoxelWorld& world, UIManager& screens, ToolBar& bar) {
+  // The world activates its input controller and calls Init once it has initialised.
+  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
+  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
+  world.PcInputController = &keyboard;
+  keyboard.SetWorld(&world);
+  world.OnInitialized.Add([&keyboard, &bar] { ConnectWheel(keyboard, bar); });
+  return keyboard;
+}
+
 namespace {
 
 // The remotely tuned advert and rating settings: the last run's cache at once, then a fetch.
@@ -237,12 +248,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   const BuildingDialogs dialogs = BuildingDialogs::Build(hud, catalogs->Buildings);
   const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);
   BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
-  // The world activates its input controller and calls Init once it has initialised.
-  KeyboardMouseController& keyboard = scene.CreateObject("Input").AddComponent<KeyboardMouseController>();
-  keyboard.ScreenOverHud = [&screens] { return screens.Top() && screens.Top()->ID() != 0; };
-  world.PcInputController = &keyboard;
-  keyboard.SetWorld(&world);
-  world.OnInitialized.Add([&keyboard, bar = hud.Bar] { ConnectWheel(keyboard, *bar); });
+  const TouchHud touch = TouchHud::Build(scene, hud);
+  KeyboardMouseController& keyboard = BuildKeyboardControls(scene, world, screens, *hud.Bar);
   auto& player = static_cast<PlayerActions&>(BuildWorldPlayer(
       scene, world, &mainCamera, keyboard, [](GameObject& body) -> PlayerManager& { return body.AddComponent<PlayerActions>(); }));
   player.StartColumn = spawnColumn;
@@ -265,6 +272,8 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   BuildToolModel(scene, player, world, catalogs->Buildings);
   if (EnemySpawner* enemies = BuildEnemies(scene, world, player.GetGameObject(), &mainCamera))
     ConnectPlayerStrike(player, *enemies, world);
+  // Last: the touch controls take the links the keyboard's controller has been given.
+  touch.Connect(world, keyboard, player, hud, shop, data, ads);
 }
 
 }  // namespace Stonemere

@@ -8,6 +8,7 @@ class KeyboardMouseController;
 class PlayerActions;
 class Scene;
 class ToolBar;
+class UIManager;
 class VoxelWorld;
 struct PlayHud;
 
@@ -25,6 +26,9 @@ void ConnectPlayer(PlayerActions& player, KeyboardMouseController& keys, const P
 // The mouse wheel steps through the slots while the world has the pointer (once the world has
 // started its input controller).
 void ConnectWheel(KeyboardMouseController& keys, ToolBar& bar);
+// The desktop's controller of the world, which the world starts once it has initialised, with
+// the wheel stepping through the tool bar's slots.
+KeyboardMouseController& BuildKeyboardControls(Scene& scene, VoxelWorld& world, UIManager& screens, ToolBar& bar);
 // Laying, filling, finishing and removing buildings, beside the player that owns them.
 BuildingSites& BuildBuildingSites(Scene& scene, PlayerActions& player, VoxelWorld& world, DataManager& data);
 

@@ -7,6 +7,7 @@
 #include "building/TimedBuilding.h"
 #include "building/ToolBarLink.h"
 #include "data/DataManager.h"
+#include "input/DualTouchController.h"
 #include "input/InputControllerBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -44,6 +45,9 @@ void PlayerActions::SetCurrentAction(Stonemere::CurrentAction value) {
     SetShown(pickaxe, false);
     if (value == Stonemere::CurrentAction::Block) {
       if (_toolBar) _toolBar->MarkCurrentSlot();
+      // The touch HUD's mode pair then offers mining again.
+      if (Environment && Environment->isMobilePlatform)
+        if (auto* touch = dynamic_cast<DualTouchController*>(Input())) touch->HandleMode(1);
       SetShown(block, _toolBar && _toolBar->BlockInHand());
     } else {
       if (_toolBar) _toolBar->UnmarkSlots();

@@ -34,6 +34,18 @@ void InputControllerBase::PushScreen(const std::function<void()>& screen) {
 void InputControllerBase::ToggleInventory() { PushScreen(_inventoryManager); }
 void InputControllerBase::ToggleBuildingShop() { PushScreen(_buildingShop); }
 
+void InputControllerBase::TakeSceneLinks(const InputControllerBase& from) {
+  _inventoryManager = from._inventoryManager;
+  _buildingShop = from._buildingShop;
+  _settingPanel = from._settingPanel;
+  ScreenOverHud = from.ScreenOverHud;
+  TargetReach = from.TargetReach;
+  TargetHitLayerMask = from.TargetHitLayerMask;
+  Player = from.Player;
+  Progress = from.Progress;
+  _env = from._env;
+}
+
 bool InputControllerBase::GetButton(std::string_view) const { return false; }
 bool InputControllerBase::GetButtonDown(std::string_view) const { return false; }
 bool InputControllerBase::GetButtonUp(std::string_view) const { return false; }

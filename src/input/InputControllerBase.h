@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "data/CurrentAction.h"
 #include "input/InputController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Color.h"
@@ -112,6 +113,27 @@ class InputControllerBase : public WorldInputBase {
   std::function<void()> _inventoryManager;
   std::function<void()> _buildingShop;
   std::function<void()> _settingPanel;
+  // What the controls ask of the player controller, set by the scene that builds the player (the
+  // input sits below the player and never looks it up). Unset, a control does nothing, except
+  // the interacting switch, which then applies its effect here (cursor lock and focus).
+  struct PlayerLink {
+    std::function<void()> ChangeModeCamera;
+    std::function<void(bool)> ToggleMiniMap;
+    std::function<void(bool)> SetInteracting;
+    std::function<CurrentAction()> GetCurrentAction;
+    std::function<void(CurrentAction)> SetCurrentAction;
+    std::function<void(int direction)> StepLayerView;  // PageUp +1, PageDown -1
+  };
+  PlayerLink Player;
+  // The HUD's bar of the building under construction, set by the scene that builds the HUD
+  // (the input sits below the interface). Unset, the building code's reports go nowhere.
+  struct ProgressLink {
+    std::function<void(int amount, int total)> Show;
+    std::function<void()> Hide;
+  };
+  ProgressLink Progress;
+  // The scene wires one controller; the other one the world may switch to takes the same links.
+  void TakeSceneLinks(const InputControllerBase& from);
   // Whether a screen other than the play HUD is on top of the screen stack; unset, none is.
   std::function<bool()> ScreenOverHud;
   // The world the targeting ray is cast into; the scene builder links it.

@@ -1,7 +1,4 @@
 #pragma once
-#include <functional>
-
-#include "data/CurrentAction.h"
 #include "input/InputControllerBase.h"
 
 namespace Stonemere {
@@ -11,18 +8,6 @@ namespace Stonemere {
 // a right click a hold (mine); clicks on interface elements stay with the interface.
 class KeyboardMouseController : public InputControllerBase {
  public:
-  // What some keys ask of the player controller, set by the scene that builds the player (the
-  // input sits below the player and never looks it up). Unset, a key does nothing, except the
-  // interacting switch, which then applies its effect here (cursor lock and focus).
-  struct PlayerLink {
-    std::function<void()> ChangeModeCamera;
-    std::function<void(bool)> ToggleMiniMap;
-    std::function<void(bool)> SetInteracting;
-    std::function<CurrentAction()> GetCurrentAction;
-    std::function<void(CurrentAction)> SetCurrentAction;
-    std::function<void(int direction)> StepLayerView;  // PageUp +1, PageDown -1
-  };
-
   Vector2 MouseInputDelta;  // last "Camera Mouse" value
   bool RightMouse = false;  // one-frame: right button went down
   bool LeftMouse = false;   // one-frame: left button went down
@@ -32,14 +17,6 @@ class KeyboardMouseController : public InputControllerBase {
   float MouseSensitivity = 1.0f;
   bool InvertY = false;
 
-  PlayerLink Player;
-  // The HUD's bar of the building under construction, set by the scene that builds the HUD
-  // (the input sits below the interface). Unset, the building code's reports go nowhere.
-  struct ProgressLink {
-    std::function<void(int amount, int total)> Show;
-    std::function<void()> Hide;
-  };
-  ProgressLink Progress;
 
   void Init() override;
   void UpdateInputState() override;

@@ -4,7 +4,9 @@
 
 #include "building/PlayerActions.h"
 #include "data/DataManager.h"
+#include "input/DualTouchController.h"
 #include "input/InputControllerBase.h"
+#include "input/TouchJoystickTutorial.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -25,14 +27,9 @@
 
 namespace Stonemere {
 
-namespace {
-// The lower-left region a finger must reach to count as moving the joystick.
-constexpr float JoystickRegionWidthDivisor = 3.5f;
-constexpr float JoystickRegionHeightDivisor = 2.5f;
-}  // namespace
-
 void TutorialSystem::Awake() {
   _onInitialized = false;
+  if (_touchJoystick) _touchJoystick->_tutorial = [this](const Finger& finger) { MoveJoystick(finger.ScreenPosition); };
   if (_world) _world->OnInitialized.Add([this] { OnWorldInitialized(); });
   if (_exitTutorial) _exitTutorial->OnClick.Add([this] { LeaveForWorld(); });
   if (_skipTutorial) _skipTutorial->OnClick.Add([this] { LeaveForWorld(); });
@@ -108,6 +105,10 @@ Sequence TutorialSystem::Fade() {
   } while (t < 1.0f);
 }
 
+void TutorialSystem::EnableJoystick(bool enabled) {
+  if (_touchJoystick) _touchJoystick->EnableJoystick = enabled;
+}
+
 bool TutorialSystem::TakeModeKey() {
   const bool pressed = _modeKeyPressed;
   _modeKeyPressed = false;
@@ -137,7 +138,7 @@ bool TutorialSystem::ShopOpen() const {
 
 void TutorialSystem::OnWorldInitialized() {
   _step = 1;
-  if (EnableJoystick) EnableJoystick(true);
+  EnableJoystick(true);
   Show(MovePrompt);
   StartSequence(ShowFirstHighlight());
 }
@@ -164,11 +165,12 @@ void TutorialSystem::MoveJoystick(Vector2 finger) {
   if (!_onInitialized || _step != 2 || Desktop()) return;
   const InputSystem* input = GetScene().GetEngine().GetInput();
   if (!input) return;
-  // Finger positions count from the top left; the region is measured up from the bottom.
+  // Finger positions count from the top left; the joystick's corner is measured up from the bottom.
   const Vector2 screen = input->ScreenSize();
-  if (finger.x > screen.x / JoystickRegionWidthDivisor || screen.y - finger.y > screen.y / JoystickRegionHeightDivisor)
+  if (finger.x > screen.x / TouchJoystick::RegionWidthDivisor ||
+      screen.y - finger.y > screen.y / TouchJoystick::RegionHeightDivisor)
     return;
-  if (UnregisterJoystick) UnregisterJoystick();
+  if (_touchJoystick) _touchJoystick->UnregisterEventTutorial();
   MoveDone();
 }
 
@@ -183,7 +185,8 @@ Sequence TutorialSystem::FinishMove() {
   AdsGateOff();
   RemoveHighlight(_joystick);
   Track("0", "Swipe screen");
-  if (EnableJoystick) EnableJoystick(false);
+  // The joystick stays off for the rest of the tutorial.
+  EnableJoystick(false);
   StartLook();
 }
 
@@ -222,7 +225,10 @@ void TutorialSystem::StartOpenInventory() {
     StartSequence(PickBlockLater());
   });
   Show(OpenInventoryPrompt);
-  if (ResetTouches) ResetTouches();
+  if (_dualTouchController) {
+    _dualTouchController->ResetAction(0);
+    _dualTouchController->ResetAction(1);
+  }
   FadeIn();
 }
 
@@ -299,14 +305,19 @@ void TutorialSystem::StartPlaceBlock() {
 
 void TutorialSystem::StartHitMode() {
   _step = 9;
-  GameObject* button = _changeModeHit ? &_changeModeHit->GetGameObject() : nullptr;
+  StartModeSwitch(_changeModeHit, HitModePrompt, MinePrompt, [this] { StartMine(); });
+}
+
+// A mode button to tap (on desktop, its key), then the world area to act on in that mode.
+void TutorialSystem::StartModeSwitch(Button* mode, const Prompt& prompt, const Prompt& then, std::function<void()> next) {
+  GameObject* button = mode ? &mode->GetGameObject() : nullptr;
   Highlight(button);
-  Show(HitModePrompt);
-  AwaitTap(_changeModeHit, ModeKeyPresses(_changeModeHit), [this, button] {
+  Show(prompt);
+  AwaitTap(mode, ModeKeyPresses(mode), [this, button, then, next = std::move(next)] {
     Highlight(_swipeAndTabBlock);
-    Show(MinePrompt);
+    Show(then);
     RemoveHighlight(button);
-    StartMine();
+    next();
     FadeIn();
   });
   FadeIn();
@@ -327,17 +338,7 @@ void TutorialSystem::StartMine() {
 
 void TutorialSystem::StartBuildMode() {
   _step = 10;
-  GameObject* button = _changeModeBuildModel ? &_changeModeBuildModel->GetGameObject() : nullptr;
-  Highlight(button);
-  Show(BuildModePrompt);
-  AwaitTap(_changeModeBuildModel, ModeKeyPresses(_changeModeBuildModel), [this, button] {
-    Highlight(_swipeAndTabBlock);
-    Show(BuildPrompt);
-    RemoveHighlight(button);
-    StartBuild();
-    FadeIn();
-  });
-  FadeIn();
+  StartModeSwitch(_changeModeBuildModel, BuildModePrompt, BuildPrompt, [this] { StartBuild(); });
 }
 
 // A see-through block a few steps ahead, turned into view, is the build step's ghost.

@@ -12,6 +12,7 @@ namespace Stonemere {
 
 class Button;
 class DataManager;
+class DualTouchController;
 class GameObject;
 class HighlightOverlay;
 class InputControllerBase;
@@ -19,6 +20,7 @@ class InventoryManager;
 class Label;
 class PlayerActions;
 class RectTransform;
+class TouchJoystickTutorial;
 class VoxelWorld;
 
 // The first-run tutorial: one prompt at a time, each pointing at its target through a hole in a
@@ -100,17 +102,15 @@ class TutorialSystem : public Component {
   // The softest hole edge of a prompt's fade-in, in interface units.
   float FadeEdgeWidth = 60.0f;
 
-  // The touch controls' part (the tutorial joystick and the two-finger controller); unset ones
-  // do nothing.
-  std::function<void(bool)> EnableJoystick;
-  std::function<void()> UnregisterJoystick;
-  std::function<void()> ResetTouches;
+  // The touch controls (none on desktop).
+  TouchJoystickTutorial* _touchJoystick = nullptr;
+  DualTouchController* _dualTouchController = nullptr;
 
   // Set by the code: the first inventory entry, for the pick step.
   Button* _itemInInventory = nullptr;
 
-  // A finger moved (the tutorial joystick reports every move): the first one in the lower left
-  // once the first highlight is up finishes the move step.
+  // A finger moved (the tutorial joystick reports every move; positions from the top left): the
+  // first one in the joystick's corner once the first highlight is up finishes the move step.
   void MoveJoystick(Vector2 fingerScreenPosition);
   // Desktop: the key that switches between mining and building was pressed; it presses the mode
   // button the current step points at.
@@ -136,6 +136,7 @@ class TutorialSystem : public Component {
   void FadeIn();
   bool Desktop() const { return _controls == Controls::KeyboardMouse; }
   bool TakeModeKey();
+  void EnableJoystick(bool enabled);
   bool InventoryOpen() const;
   bool ShopOpen() const;
   // Desktop: the mode key presses `button` (the one the step points at).
@@ -150,6 +151,7 @@ class TutorialSystem : public Component {
   void StartExitInventory();
   void StartPlaceBlock();
   void StartHitMode();
+  void StartModeSwitch(Button* mode, const Prompt& prompt, const Prompt& then, std::function<void()> next);
   void StartMine();
   void StartBuildMode();
   void StartBuild();

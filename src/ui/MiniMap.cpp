@@ -1,6 +1,6 @@
 #include "ui/MiniMap.h"
 
-#include "input/InputControllerBase.h"
+#include "input/DualTouchController.h"
 #include "platform/ui/Button.h"
 
 namespace Stonemere {
@@ -12,12 +12,12 @@ void MiniMap::Awake() {
 }
 
 void MiniMap::OnChangeEnable() {
-  if (_inputController) _inputController->enabled(true);
+  if (_dualTouchController) _dualTouchController->EnableInputController();
   if (EnableJoystick) EnableJoystick(false);
 }
 
 void MiniMap::OnChangeDisable() {
-  if (_inputController) _inputController->enabled(false);
+  if (_dualTouchController) _dualTouchController->DisableInputController();
   if (EnableJoystick) EnableJoystick(true);
 }
 

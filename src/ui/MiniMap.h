@@ -6,14 +6,14 @@
 namespace Stonemere {
 
 class Button;
-class InputControllerBase;
+class DualTouchController;
 
 // The mini-map overlay, on screen while the player looks down through the mini-map camera. The
 // world's controls stay on under it (the player walks on the map), the on-screen joystick off.
 class MiniMap : public UIStack {
  public:
   // Scene-authored.
-  InputControllerBase* _inputController = nullptr;
+  DualTouchController* _dualTouchController = nullptr;  // unset on desktop
   Button* _exit = nullptr;
   // The player's mini-map toggle: closing goes through it, so the camera switches back too.
   std::function<void()> Close;

@@ -1,6 +1,7 @@
 #include "ui/PreviewModelUI.h"
 
 #include "building/BuildingPreview.h"
+#include "input/DualTouchController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -15,6 +16,14 @@ void PreviewModelUI::Connect(BuildingPreview& preview) {
 
 void PreviewModelUI::SetFinishText(const std::string& text) {
   if (_finishBuildingTextAmount) _finishBuildingTextAmount->Text = text;
+}
+
+void PreviewModelUI::OnChangeEnable() {
+  if (_dualTouchController) _dualTouchController->EnableInputController();
+}
+
+void PreviewModelUI::OnChangeDisable() {
+  if (_dualTouchController) _dualTouchController->DisableInputController();
 }
 
 }  // namespace Stonemere

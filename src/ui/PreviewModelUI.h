@@ -5,6 +5,7 @@ namespace Stonemere {
 
 class BuildingPreview;
 class Button;
+class DualTouchController;
 class Label;
 
 // The placement preview's button bar: cancel, rotate, start building, and pay to finish at
@@ -17,10 +18,13 @@ class PreviewModelUI : public UIStack {
   Button* _rotateBuildingPreview = nullptr;
   Button* _finishBuildingButton = nullptr;
   Label* _finishBuildingTextAmount = nullptr;
+  DualTouchController* _dualTouchController = nullptr;  // taps move the preview; unset on desktop
 
   // The buttons act on `preview`.
   void Connect(BuildingPreview& preview);
   void SetFinishText(const std::string& text);
+  void OnChangeEnable() override;
+  void OnChangeDisable() override;
 };
 
 }  // namespace Stonemere

@@ -14,6 +14,7 @@
 #include "data/SaveSystem.h"
 #include "data/TempFolder.h"
 #include "data/UserDataJson.h"
+#include "input/TouchJoystickTutorial.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -27,6 +28,7 @@
 #include "platform/voxel/VoxelWorld.h"
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
+#include "support/SceneTestSetup.h"
 #include "support/UITest.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/InventoryManager.h"
@@ -48,19 +50,8 @@ class TutorialSceneTest : public Testing::UITest {
     UITest::SetUp();
     SaveSystem::SetPersistentDataPath(folder.Path());
     SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
-    if (!GameCatalogs::Shared()) {
-      BlockTypeList types;
-      auto catalogs = std::make_unique<GameCatalogs>();
-      std::string error;
-      ASSERT_TRUE(types.LoadFile(ContentFolder::File("blocks.json"), error)) << error;
-      ASSERT_TRUE(GameCatalogs::Load(ContentFolder::Path(), types, *catalogs, error)) << error;
-      GameCatalogs::SetShared(std::move(catalogs));
-    }
+    ASSERT_NO_FATAL_FAILURE(Testing::PrepareForScenes(engine, input));
     input.SetScreenSize(Screen);
-    input.SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
-      const EventSystem* events = engine.GetEventSystem();
-      return events && events->IsPointerOverGameObject(pointer);
-    });
     RegisterScenes(engine.Scenes());
     GameObject& tracker = engine.Scenes().PersistentScene().CreateObject("TrackerController");
     tracker.SetActive(false);
@@ -140,83 +131,146 @@ class TutorialSceneTest : public Testing::UITest {
   }
   static std::optional<UserData> SavedRecord() { return SaveSystem::LoadData<UserData>(DataManager::SaveFileName); }
 
+  // A touch at a point (top-left pixels) for the world and for the interface, lifted a frame
+  // later: a tap.
+  void Tap(Vector2 at) {
+    const Vector2 up{at.x, Screen.y - at.y};
+    input.QueueFingerDown(Finger, at);
+    events().InjectPointerDown(Finger, up);
+    Frame();
+    input.QueueFingerUp(Finger, at);
+    events().InjectPointerUp(Finger, up);
+    Frame();
+  }
+  // A finger put down, dragged by `by` over a few frames and lifted.
+  void Drag(Vector2 from, Vector2 by) {
+    input.QueueFingerDown(Finger, from);
+    events().InjectPointerDown(Finger, {from.x, Screen.y - from.y});
+    Frame();
+    Vector2 at = from;
+    for (int i = 0; i < 4; ++i) {
+      at = at + by * 0.25f;
+      input.QueueFingerMove(Finger, at);
+      events().InjectPointerMove(Finger, {at.x, Screen.y - at.y});
+      Frame();
+    }
+    input.QueueFingerUp(Finger, at);
+    events().InjectPointerUp(Finger, {at.x, Screen.y - at.y});
+    Frame();
+  }
+  Vector2 HoleCentre(GameObject& target) {
+    const UIRect hole = target.GetComponent<HighlightTarget>()->ScreenHole();
+    return {hole.X + hole.Width * 0.5f, Screen.y - (hole.Y + hole.Height * 0.5f)};
+  }
+  // The top of the see-through block of the build step, over the plants that may grow before it.
+  Vector2 BuildStepBlockTop() {
+    const Transform& body = player()->GetTransform();
+    const Vector3 ahead = body.Position() + body.Forward() * TutorialSystem::BuildStepDistance;
+    return OnScreen(VoxelWorld::CenterOf(VoxelWorld::CellOf(FloatingOrigin::SceneToWorld(ahead))) + Vector3d{0, 0.45, 0});
+  }
+
+  // Every step in one control set, each with its prompt, the one hole it shows and the ads gate
+  // closed, up to the completion with its reward saved and the ten tutorial events sent.
+  void WalkThroughEveryStep(bool touch) {
+    TutorialSystem& t = *tutorial();
+    using T = TutorialSystem;
+    const auto object = [](Button* button) { return button ? &button->GetGameObject() : nullptr; };
+    std::optional<Vector3Int> placed;
+    player()->Environment->VoxelPlaced.Add([&](Vector3Int cell, int) {
+      if (!placed) placed = cell;
+    });
+    const auto atPlaced = [&] { return OnScreen(VoxelWorld::CenterOf(placed.value_or(Vector3Int{}))); };
+    // Looking down at the ground just ahead, which the centre of the screen then shows.
+    const auto lookDown = [&] {
+      player()->MouseLook.SetRotation(50.0f, player()->MouseLook.YRotation());
+      for (int i = 0; i < 10; ++i) Frame();
+    };
+    const auto tapHole = [&](GameObject* target) {
+      if (touch) Tap(HoleCentre(*target));
+      else ClickHole(*target);
+    };
+    struct Step {
+      T::Prompt Prompt;
+      std::function<GameObject*()> Target;
+      std::function<void()> Keys, Touch;
+    };
+    const Step steps[] = {
+        {T::MovePrompt, [&] { return t._joystick; },
+         [&] {
+           input.QueueKey("w", true);
+           Frame();
+           input.QueueKey("w", false);
+         },
+         [&] { Drag({200.0f, 760.0f}, {60.0f, -20.0f}); }},
+        {T::LookPrompt, [&] { return t._swipeAndTabBlock; }, [&] { MoveMouse(Centre, {6.0f, 0.0f}); },
+         [&] { Drag({1100.0f, 500.0f}, {40.0f, 0.0f}); }},
+        {T::OpenInventoryPrompt, [&] { return object(t._inventoryButton); }, [&] { Key("i"); },
+         [&] { tapHole(object(t._inventoryButton)); }},
+        {T::PickBlockPrompt, [&] { return object(t._itemInInventory); }, [&] { tapHole(object(t._itemInInventory)); }, {}},
+        {T::ToolBarPrompt, [&] { return object(t._itemInToolBar); }, [&] { tapHole(object(t._itemInToolBar)); }, {}},
+        {T::ExitInventoryPrompt, [&] { return object(t._exitInventory); }, [&] { tapHole(object(t._exitInventory)); }, {}},
+        {T::PlacePrompt, [&] { return t._swipeAndTabBlock; },
+         [&] {
+           lookDown();
+           ClickMouse(Centre);
+         },
+         [&] {
+           lookDown();
+           Tap(Centre);
+         }},
+        {T::HitModePrompt, [&] { return object(t._changeModeHit); }, [&] { Key("q"); },
+         [&] { tapHole(object(t._changeModeHit)); }},
+        {T::MinePrompt, [&] { return t._swipeAndTabBlock; }, [&] { ClickMouse(atPlaced(), "rightButton"); },
+         [&] { Tap(atPlaced()); }},
+        {T::BuildModePrompt, [&] { return object(t._changeModeBuildModel); }, [&] { Key("q"); },
+         [&] { tapHole(object(t._changeModeBuildModel)); }},
+        {T::BuildPrompt, [&] { return t._swipeAndTabBlock; },
+         [&] {
+           for (int i = 0; i < 10; ++i) Frame();  // the look has turned to the see-through block
+           ClickMouse(BuildStepBlockTop());
+         },
+         [&] {
+           for (int i = 0; i < 10; ++i) Frame();
+           Tap(BuildStepBlockTop());
+         }},
+        {T::OpenShopPrompt, [&] { return object(t._shopBuilding); }, [&] { Key("b"); },
+         [&] { tapHole(object(t._shopBuilding)); }},
+        {T::BackPrompt, [&] { return object(t._shopBuildingGoBack); }, [&] { tapHole(object(t._shopBuildingGoBack)); }, {}},
+    };
+    for (const Step& step : steps) {
+      const std::string prompt = touch ? step.Prompt.Touch : step.Prompt.Keys;
+      ASSERT_TRUE(RunUntil([&] { return Prompt() == prompt; }, 600))
+          << "waiting for \"" << prompt << "\"; the prompt is \"" << Prompt() << "\"";
+      GameObject* target = step.Target();
+      ASSERT_NE(target, nullptr) << prompt;
+      EXPECT_EQ(Highlighted(), std::set<GameObject*>{target}) << prompt;
+      EXPECT_FALSE(DataManager::Instance()->ShowAds()) << "the ads gate is closed: " << prompt;
+      (touch && step.Touch ? step.Touch : step.Keys)();
+    }
+    ASSERT_TRUE(RunUntil([&] { return Prompt() == (touch ? T::DonePrompt.Touch : T::DonePrompt.Keys); }, 120));
+    EXPECT_TRUE(t.RewardGranted());
+    EXPECT_EQ(DataManager::Instance()->UserData.Gold, 100.0f);
+    ASSERT_TRUE(SavedRecord().has_value());
+    EXPECT_EQ(SavedRecord()->Gold, 100.0f) << "the reward is saved before the world is loaded";
+    EXPECT_EQ(TutorialEvents(), (std::vector<std::string>{"Swipe screen", "Open Inventory", "Toggle Item Inventory",
+                                                          "Toggle Placeholder in toolbar to select block", "Exit inventory",
+                                                          "Place block", "Toggle change mode to hit",
+                                                          "Toggle change mode to autobuilding", "Select shop building",
+                                                          "Complete tutorial"}));
+  }
+
+  static constexpr std::int64_t Finger = 11;
   Testing::TempFolder folder;
   InputSystem input{engine};
   Testing::FakeAnalyticsSender sender;
 };
 
-// Every step by keys and mouse, each with its prompt and the one hole it shows, to the world
-// with the reward saved; the reward is not granted again by a restart.
+// Keys and mouse through every step to the world with the reward saved; the reward is not
+// granted again by a restart.
 TEST_F(TutorialSceneTest, KeysAndMouseWalkANewPlayerThroughEveryStepIntoTheWorldWithTheRewardOnce) {
   ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
   ASSERT_TRUE(SavedRecord().has_value()) << "the new player's record is saved before the tutorial";
-  TutorialSystem& t = *tutorial();
-  using T = TutorialSystem;
-  Vector3d placed{};
-  struct Step {
-    T::Prompt Prompt;
-    std::function<GameObject*()> Target;
-    std::function<void()> Act;
-  };
-  const auto object = [](Button* button) { return button ? &button->GetGameObject() : nullptr; };
-  const Step steps[] = {
-      {T::MovePrompt, [&] { return t._joystick; }, [&] {
-         input.QueueKey("w", true);
-         Frame();
-         input.QueueKey("w", false);
-       }},
-      {T::LookPrompt, [&] { return t._swipeAndTabBlock; }, [&] { MoveMouse(Centre, {6.0f, 0.0f}); }},
-      {T::OpenInventoryPrompt, [&] { return object(t._inventoryButton); }, [&] { Key("i"); }},
-      {T::PickBlockPrompt, [&] { return object(t._itemInInventory); }, [&] { ClickHole(*object(t._itemInInventory)); }},
-      {T::ToolBarPrompt, [&] { return object(t._itemInToolBar); }, [&] { ClickHole(*object(t._itemInToolBar)); }},
-      {T::ExitInventoryPrompt, [&] { return object(t._exitInventory); }, [&] { ClickHole(*object(t._exitInventory)); }},
-      {T::PlacePrompt, [&] { return t._swipeAndTabBlock; }, [&] {
-         // Looking down at the ground just ahead, which the centre of the screen then shows.
-         player()->MouseLook.SetRotation(50.0f, player()->MouseLook.YRotation());
-         for (int i = 0; i < 10; ++i) Frame();
-         ClickMouse(Centre);
-       }},
-      {T::HitModePrompt, [&] { return object(t._changeModeHit); }, [&] { Key("q"); }},
-      {T::MinePrompt, [&] { return t._swipeAndTabBlock; }, [&] {
-         MoveMouse(OnScreen(placed));
-         ClickMouse(OnScreen(placed), "rightButton");
-       }},
-      {T::BuildModePrompt, [&] { return object(t._changeModeBuildModel); }, [&] { Key("q"); }},
-      {T::BuildPrompt, [&] { return t._swipeAndTabBlock; }, [&] {
-         for (int i = 0; i < 10; ++i) Frame();  // the look has turned to the see-through block
-         const Transform& body = player()->GetTransform();
-         const Vector3 ahead = body.Position() + body.Forward() * T::BuildStepDistance;
-         // The middle of its top: over the plants that may grow in front of it.
-         const Vector3d top = VoxelWorld::CenterOf(VoxelWorld::CellOf(FloatingOrigin::SceneToWorld(ahead))) + Vector3d{0, 0.45, 0};
-         ClickMouse(OnScreen(top));
-       }},
-      {T::OpenShopPrompt, [&] { return object(t._shopBuilding); }, [&] { Key("b"); }},
-      {T::BackPrompt, [&] { return object(t._shopBuildingGoBack); }, [&] { ClickHole(*object(t._shopBuildingGoBack)); }},
-  };
-  std::optional<Vector3Int> placedCell;
-  player()->Environment->VoxelPlaced.Add([&](Vector3Int cell, int) {
-    if (!placedCell) placedCell = cell;
-  });
-  for (const Step& step : steps) {
-    ASSERT_TRUE(RunUntil([&] { return Prompt() == step.Prompt.Keys; }, 600))
-        << "waiting for \"" << step.Prompt.Keys << "\"; the prompt is \"" << Prompt() << "\"";
-    GameObject* target = step.Target();
-    ASSERT_NE(target, nullptr) << step.Prompt.Keys;
-    EXPECT_EQ(Highlighted(), std::set<GameObject*>{target}) << step.Prompt.Keys;
-    EXPECT_FALSE(DataManager::Instance()->ShowAds()) << "the ads gate is closed: " << step.Prompt.Keys;
-    step.Act();
-    if (placedCell) placed = VoxelWorld::CenterOf(*placedCell);
-  }
-  ASSERT_TRUE(RunUntil([&] { return Prompt() == T::DonePrompt.Keys; }, 120));
-  EXPECT_TRUE(t.RewardGranted());
-  EXPECT_EQ(DataManager::Instance()->UserData.Gold, 100.0f);
-  ASSERT_TRUE(SavedRecord().has_value());
-  EXPECT_EQ(SavedRecord()->Gold, 100.0f) << "the reward is saved before the world is loaded";
-  EXPECT_EQ(TutorialEvents(), (std::vector<std::string>{"Swipe screen", "Open Inventory", "Toggle Item Inventory",
-                                                        "Toggle Placeholder in toolbar to select block", "Exit inventory",
-                                                        "Place block", "Toggle change mode to hit",
-                                                        "Toggle change mode to autobuilding", "Select shop building",
-                                                        "Complete tutorial"}));
+  ASSERT_NO_FATAL_FAILURE(WalkThroughEveryStep(false));
 
   // The world comes 3 s later, on its own, with the reward.
   ASSERT_TRUE(RunUntil([&] { return !tutorial() && scene().FindObjectOfType<PlayerActions>(); }, 600));
@@ -232,6 +286,21 @@ TEST_F(TutorialSceneTest, KeysAndMouseWalkANewPlayerThroughEveryStepIntoTheWorld
   RunFor(3.0);
   EXPECT_EQ(tutorial(), nullptr);
   ASSERT_TRUE(DataManager::HasInstance());
+  EXPECT_EQ(DataManager::Instance()->UserData.Gold, 100.0f);
+}
+
+// Fingers through every step; the joystick stays off once the move step is done, and a tap
+// anywhere at the end goes to the world at once.
+TEST_F(TutorialSceneTest, TouchWalksANewPlayerThroughEveryStepAndATapAtTheEndGoesToTheWorld) {
+  input.SetTouchControls(true);
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer());
+  TutorialSystem& t = *tutorial();
+  ASSERT_NE(t._touchJoystick, nullptr);
+  EXPECT_TRUE(t._touchJoystick->EnableJoystick) << "on for the move step";
+  ASSERT_NO_FATAL_FAILURE(WalkThroughEveryStep(true));
+  EXPECT_FALSE(t._touchJoystick->EnableJoystick) << "off for good after the move step";
+  Tap(Centre);
+  ASSERT_TRUE(RunUntil([&] { return !tutorial() && DataManager::HasInstance(); }, 60)) << "the tap leaves at once";
   EXPECT_EQ(DataManager::Instance()->UserData.Gold, 100.0f);
 }
 

@@ -48,6 +48,7 @@
 #include "platform/voxel/VoxelWorld.h"
 #include "services/FakeAnalyticsSender.h"
 #include "services/TrackerController.h"
+#include "support/SceneTestSetup.h"
 #include "support/UITest.h"
 #include "ui/BuildingProgressBar.h"
 #include "ui/BuildingShop.h"
@@ -81,25 +82,13 @@ class WorldSceneTest : public Testing::UITest {
     UITest::SetUp();
     SaveSystem::SetPersistentDataPath(folder.Path());
     SaveSystem::SetKey(*SaveKey::FromHex("00112233445566778899aabbccddeeff"));
-    if (!GameCatalogs::Shared()) {
-      BlockTypeList types;
-      auto catalogs = std::make_unique<GameCatalogs>();
-      std::string error;
-      ASSERT_TRUE(types.LoadFile(ContentFolder::File("blocks.json"), error)) << error;
-      ASSERT_TRUE(GameCatalogs::Load(ContentFolder::Path(), types, *catalogs, error)) << error;
-      GameCatalogs::SetShared(std::move(catalogs));
-    }
+    ASSERT_NO_FATAL_FAILURE(Testing::PrepareForScenes(engine, input));
     UserData record;
     record.NameUser = "Tester";
     record.Level = 1;
     record.ItemDatas = {{Stone, GameCatalogs::Shared()->Items.ItemDatas[Stone].voxelDefinition, 3}};
     EXPECT_TRUE(SaveSystem::SaveData(record, DataManager::SaveFileName));
     input.SetScreenSize({1920.0f, 1080.0f});
-    input.SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
-      const EventSystem* events = engine.GetEventSystem();
-      return events && events->IsPointerOverGameObject(pointer);
-    });
-    input.SetTextEntryQuery([this] { return engine.GetEventSystem() && engine.GetEventSystem()->TakesText(); });
   }
   ~WorldSceneTest() override { SaveSystem::ClearKey(); }
 

@@ -221,7 +221,16 @@ bool InputSystem::IsTouchOverInterface(int slot) const {
   return source && _pointerQuery(*source);
 }
 
+void InputSystem::SetTouchControls(bool touch) {
+  if (_touchControls == touch) return;
+  _touchControls = touch;
+  Log::Info(touch ? "Touch controls on" : "Touch controls off");
+  if (touch) SetCursorLocked(false);
+  TouchControlsChanged.Invoke(touch);
+}
+
 void InputSystem::SetCursorLocked(bool locked) {
+  if (locked && _touchControls) return;
   if (_cursorLocked == locked) return;
   _cursorLocked = locked;
   Log::Info(locked ? "Cursor locked" : "Cursor released");

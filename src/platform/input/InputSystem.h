@@ -75,14 +75,18 @@ class InputSystem {
 
   // Whether the game should play with its touch controls: the mouse acts as a finger, or the
   // device has a touch screen. The window's input source decides at start.
+  // It changes while playing on a device with both (a finger on the screen, then a key), and
+  // TouchControlsChanged tells. There is no cursor to lock while touch controls are on.
   bool TouchControls() const { return _touchControls; }
-  void SetTouchControls(bool touch) { _touchControls = touch; }
+  void SetTouchControls(bool touch);
+  Event<bool> TouchControlsChanged;
 
   // Size of the area pointer positions are measured in (the window's drawable pixels).
   Vector2 ScreenSize() const { return _screenSize; }
   void SetScreenSize(Vector2 size) { _screenSize = size; }
 
-  // A locked cursor is hidden and held at the window centre while motion still arrives.
+  // A locked cursor is hidden and held at the window centre while motion still arrives. With
+  // touch controls on it stays free.
   void SetCursorLocked(bool locked);
   bool CursorLocked() const { return _cursorLocked; }
   Event<bool> CursorLockChanged;

@@ -12,6 +12,11 @@ namespace Stonemere {
 namespace {
 constexpr std::int64_t kEmulatedFinger = -1;
 constexpr std::int64_t kSecondEmulatedFinger = -2;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+constexpr bool PhoneDefault = true;
+#else
+constexpr bool PhoneDefault = false;
+#endif
 
 const char* NamedKey(SDL_Scancode code) {
   switch (code) {
@@ -85,19 +90,32 @@ const char* MouseButtonName(Uint8 button) {
 }  // namespace
 
 SdlInputSource::SdlInputSource(Window& window, InputSystem& input, bool emulateTouch)
-    : _window(window), _input(input), _emulateTouch(emulateTouch) {
+    : _window(&window), _input(input), _emulateTouch(emulateTouch) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  _eventListener = _window.OnEvent.Add([this](const SDL_Event& e) { Handle(e); });
+  _eventListener = window.OnEvent.Add([this](const SDL_Event& e) { Handle(e); });
   _lockListener = _input.CursorLockChanged.Add([this](bool locked) { ApplyCursorLock(locked); });
-  _input.SetScreenSize({float(_window.DrawableWidth()), float(_window.DrawableHeight())});
-  _input.SetTouchControls(_emulateTouch || SDL_GetNumTouchDevices() > 0);
+  _input.SetScreenSize(DrawableSize());
+  // A desktop with a touch screen starts with its keyboard and mouse: the first finger on the
+  // screen switches. A phone plays by touch from the start.
+  _input.SetTouchControls(_emulateTouch || PhoneDefault);
+}
+
+SdlInputSource::SdlInputSource(InputSystem& input, bool emulateTouch, Vector2 drawableSize)
+    : _drawableSize(drawableSize), _input(input), _emulateTouch(emulateTouch) {
+  _input.SetScreenSize(drawableSize);
+  _input.SetTouchControls(_emulateTouch);
 }
 
 SdlInputSource::~SdlInputSource() {
-  _window.OnEvent.Remove(_eventListener);
+  if (!_window) return;
+  _window->OnEvent.Remove(_eventListener);
   _input.CursorLockChanged.Remove(_lockListener);
   for (SDL_GameController* c : _controllers) SDL_GameControllerClose(c);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+Vector2 SdlInputSource::DrawableSize() const {
+  return _window ? Vector2{float(_window->DrawableWidth()), float(_window->DrawableHeight())} : _drawableSize;
 }
 
 std::string SdlInputSource::KeyName(int scancode) {
@@ -113,15 +131,14 @@ std::string SdlInputSource::KeyName(int scancode) {
 
 Vector2 SdlInputSource::ToPixels(int x, int y) const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(_window.Native(), &w, &h);
-  const float sx = w > 0 ? float(_window.DrawableWidth()) / float(w) : 1.0f;
-  const float sy = h > 0 ? float(_window.DrawableHeight()) / float(h) : 1.0f;
+  if (_window) SDL_GetWindowSize(_window->Native(), &w, &h);
+  const Vector2 drawable = DrawableSize();
+  const float sx = w > 0 ? drawable.x / float(w) : 1.0f;
+  const float sy = h > 0 ? drawable.y / float(h) : 1.0f;
   return {float(x) * sx, float(y) * sy};
 }
 
-Vector2 SdlInputSource::WindowCentre() const {
-  return {float(_window.DrawableWidth()) * 0.5f, float(_window.DrawableHeight()) * 0.5f};
-}
+Vector2 SdlInputSource::WindowCentre() const { return DrawableSize() * 0.5f; }
 
 void SdlInputSource::Handle(const SDL_Event& e) {
   switch (e.type) {
@@ -142,6 +159,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down && !_emulateTouch) _input.SetTouchControls(false);
       const Vector2 position = _input.CursorLocked() ? WindowCentre() : ToPixels(e.button.x, e.button.y);
       if (_emulateTouch) {
         if (e.button.button != SDL_BUTTON_LEFT || down == _emulatedFingerDown) break;
@@ -162,8 +180,10 @@ void SdlInputSource::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vector2 position{e.tfinger.x * float(_window.DrawableWidth()), e.tfinger.y * float(_window.DrawableHeight())};
+      const Vector2 drawable = DrawableSize();
+      const Vector2 position{e.tfinger.x * drawable.x, e.tfinger.y * drawable.y};
       const auto source = std::int64_t(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) _input.SetTouchControls(true);
       if (e.type == SDL_FINGERDOWN) _input.QueueFingerDown(source, position);
       else if (e.type == SDL_FINGERMOTION) _input.QueueFingerMove(source, position);
       else _input.QueueFingerUp(source, position);
@@ -191,8 +211,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // Keys released while another window has focus never reach us: let go of everything.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        _input.SetScreenSize({float(_window.DrawableWidth()), float(_window.DrawableHeight())});
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _input.SetScreenSize(DrawableSize());
       break;
     default: break;
   }
@@ -200,6 +219,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
 
 void SdlInputSource::HandleKey(int scancode, bool down, bool repeat) {
   if (repeat) return;
+  if (down && !_emulateTouch) _input.SetTouchControls(false);
   const std::string name = KeyName(scancode);
   const auto held = std::find(_keysHeld.begin(), _keysHeld.end(), name);
   if (down && held == _keysHeld.end()) _keysHeld.push_back(name);
@@ -223,13 +243,13 @@ void SdlInputSource::ReleaseEverything() {
 }
 
 void SdlInputSource::ApplyCursorLock(bool locked) {
-  // The mouse is a finger here: it must stay free to point.
-  if (_emulateTouch) return;
+  // The mouse is a finger here, or fingers play: it must stay free to point.
+  if (_emulateTouch || !_window) return;
   if (locked) {
     const Vector2 centre = WindowCentre();
     int w = 0, h = 0;
-    SDL_GetWindowSize(_window.Native(), &w, &h);
-    SDL_WarpMouseInWindow(_window.Native(), w / 2, h / 2);
+    SDL_GetWindowSize(_window->Native(), &w, &h);
+    SDL_WarpMouseInWindow(_window->Native(), w / 2, h / 2);
     _ignoreMotionUntil = SDL_GetTicks() + 50;
     _lastPointer = centre;
     _input.QueueMouseMotion(centre, {});

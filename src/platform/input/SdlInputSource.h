@@ -21,6 +21,8 @@ class Window;
 class SdlInputSource {
  public:
   SdlInputSource(Window& window, InputSystem& input, bool emulateTouch);
+  // Without a window: events come only through Handle, measured against `drawableSize` (tests).
+  SdlInputSource(InputSystem& input, bool emulateTouch, Vector2 drawableSize);
   SdlInputSource(const SdlInputSource&) = delete;
   SdlInputSource& operator=(const SdlInputSource&) = delete;
   ~SdlInputSource();
@@ -30,15 +32,20 @@ class SdlInputSource {
   // SDL's name of a key at a scancode turned into a control name: "space", "a", "leftShift".
   static std::string KeyName(int scancode);
 
- private:
+  // One SDL event into the devices. A real finger on the screen switches the game to its touch
+  // controls, a key or a mouse button back (unless the mouse itself acts as a finger).
   void Handle(const SDL_Event& e);
+
+ private:
+  Vector2 DrawableSize() const;
   void HandleKey(int scancode, bool down, bool repeat);
   Vector2 ToPixels(int x, int y) const;
   Vector2 WindowCentre() const;
   void ApplyCursorLock(bool locked);
   void ReleaseEverything();
 
-  Window& _window;
+  Window* _window = nullptr;
+  Vector2 _drawableSize;
   InputSystem& _input;
   bool _emulateTouch;
   bool _emulatedFingerDown = false;

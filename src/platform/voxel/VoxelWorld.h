@@ -233,6 +233,9 @@ class VoxelWorld : public Component {
   WorldInputBase* PcInputController = nullptr;
   WorldInputBase* MobileInputController = nullptr;
   WorldInputBase* input() const { return _startup.Input(); }
+  // Switches between the two controllers while playing; InputChanged tells who holds the old one.
+  void SwitchInput(bool mobile) { _startup.SwitchInput(mobile); }
+  Event<> InputChanged;
   WorldUIBase* UI = nullptr;
   // What generation follows while no character is registered: the main camera's transform,
   // set by the scene builder (the world knows nothing of cameras).

@@ -20,15 +20,7 @@ void WorldStartup::Progress(bool startAreaLoaded, float progress) {
 
 void WorldStartup::Finish() {
   _world.initialized = true;
-  const bool mobile = _world.isMobilePlatform;
-  _input = mobile ? _world.MobileInputController : _world.PcInputController;
-  WorldInputBase* other = mobile ? _world.PcInputController : _world.MobileInputController;
-  if (other && other != _input && other->IsAttached()) other->GetGameObject().SetActive(false);
-  if (_input) {
-    if (_input->IsAttached()) _input->GetGameObject().SetActive(true);
-    _input->SetEnabled(true);
-    _input->Init();
-  }
+  Activate(_world.isMobilePlatform);
   if (WorldUIBase* ui = _world.UI) {
     // Until the chunk the character stands in is drawn the view shows only sky: the panel
     // stays over it till then.
@@ -38,6 +30,27 @@ void WorldStartup::Finish() {
     ui->InitUI();
   }
   _world.OnInitialized.Invoke();
+}
+
+void WorldStartup::Activate(bool mobile) {
+  _input = mobile ? _world.MobileInputController : _world.PcInputController;
+  WorldInputBase* other = mobile ? _world.PcInputController : _world.MobileInputController;
+  if (other && other != _input && other->IsAttached()) other->GetGameObject().SetActive(false);
+  if (!_input) return;
+  if (_input->IsAttached()) _input->GetGameObject().SetActive(true);
+  _input->SetEnabled(true);
+  WorldInputBase*& done = _initialized[mobile ? 1 : 0];
+  if (done == _input) return;
+  done = _input;
+  _input->Init();
+}
+
+void WorldStartup::SwitchInput(bool mobile) {
+  if (_world.isMobilePlatform == mobile) return;
+  _world.isMobilePlatform = mobile;
+  if (!_world.initialized) return;
+  Activate(mobile);
+  _world.InputChanged.Invoke();
 }
 
 void WorldStartup::Update() {

@@ -20,14 +20,19 @@ class WorldStartup {
   void Update();
   WorldInputBase* Input() const { return _input; }
   bool HoldingPanel() const { return _holdingPanel; }
+  // Makes the controller for `mobile` the world's input (a hybrid device picked up or put down
+  // its keyboard); before the world has started it only sets the platform flag.
+  void SwitchInput(bool mobile);
 
  private:
   void Finish();
+  void Activate(bool mobile);
 
   VoxelWorld& _world;
   WorldInputBase* _input = nullptr;
   bool _holdingPanel = false;  // the loading panel waits for the character's chunk to be drawn
   double _panelHeldSince = 0.0;
+  WorldInputBase* _initialized[2] = {nullptr, nullptr};  // each controller's Init runs once
 };
 
 }  // namespace Stonemere

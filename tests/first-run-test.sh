@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A first start on an empty data folder: the new player is saved, goes through the loading scene
+# to the tutorial, and from the tutorial's Skip (clicked with xdotool once Alt has freed the
+# cursor) to the world, with the record still there and no gold granted.
+set -euo pipefail
+game=$1 savetool=$2 config=$3 out=$4
+rm -rf "$out" && mkdir -p "$out"
+cat > "$out/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+game=$1 data=$2
+"$game" --data-dir "$data" --width 1280 --height 720 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  xdotool search --name Stonemere >/dev/null 2>&1 && break
+  sleep 0.1
+done
+window=$(xdotool search --name Stonemere | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+# The tutorial's controls start once its land is ready (slow in sanitizer builds).
+for _ in $(seq 1800); do
+  grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 3
+xdotool keydown alt
+sleep 0.3
+xdotool keyup alt
+sleep 0.5
+# Skip, below the counters in the top right corner of a 1280 x 720 window.
+xdotool mousemove --window "$window" 1206 132 click 1
+for _ in $(seq 600); do
+  [ "$(grep -c "Scene loaded: World" "$data/stonemere.log")" -ge 2 ] && break
+  sleep 0.1
+done
+sleep 1
+kill $pid
+wait $pid 2>/dev/null || true
+DRIVE
+chmod +x "$out/drive.sh"
+xvfb-run -a -s "-screen 0 1280x720x24" "$out/drive.sh" "$game" "$out/data"
+log="$out/data/stonemere.log"
+scenes=$(grep -o "Scene loaded: [A-Za-z]*" "$log" | sed 's/Scene loaded: //' | tr '\n' ' ')
+echo "scenes: $scenes"
+[[ "$scenes" =~ World\ Loading\ TutorialScene\ Loading\ World ]] || { echo "expected the world, the tutorial, then the world"; exit 1; }
+record=$("$savetool" --key-file "$config/save.json" decode "$out/data/SavesData/SaveData.dat")
+gold=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["Gold"])' "$record")
+[ "$gold" = "0" ] || [ "$gold" = "0.0" ] || { echo "skipping granted gold: $gold"; exit 1; }
+echo "a new player reached the world through the tutorial"
