@@ -118,9 +118,10 @@ TouchHud TouchHud::Build(Scene& scene, const PlayHud& hud) {
   controller._touchJoystick = touch.Joystick;
   BuildRightCluster(t, controller);
   // Beside the shop's button, on its row.
-  controller._buttonChangeView = &RoundButtonAt(t, "View", "button-blue", "View", RightMiddle, {-270, 120}, SmallButton);
-  controller._buttonOpenMiniMap = &RoundButtonAt(t, "Map", "button-blue", "Map", RightMiddle, {-390, 120}, SmallButton);
-  touch.Settings = &RoundButtonAt(t, "Settings", "button-gray", "Menu", RightMiddle, {-510, 120}, SmallButton);
+  const Vector2 rowButton{140, 100};
+  controller._buttonChangeView = &ReadableButton(t, "View", "button-blue", "View", RightMiddle, {-290, 120}, rowButton);
+  controller._buttonOpenMiniMap = &ReadableButton(t, "Map", "button-blue", "Map", RightMiddle, {-445, 120}, rowButton);
+  touch.Settings = &ReadableButton(t, "Settings", "button-gray", "Menu", RightMiddle, {-600, 120}, rowButton);
   controller._buttonSetting = touch.Settings;
   controller._debug = &ShadowedLabel(t, "TouchDebug", "", SmallestTextSize, {0.5f, 1.0f}, {0, -330}, {400, 40},
                                      TextAnchor::MiddleCenter);
