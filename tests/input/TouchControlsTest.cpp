@@ -124,6 +124,27 @@ TEST_F(TouchControlsTest, ATouchOnTheWorldTapsOnlyWhenShortAndOneOnAButtonNeverT
   }
 }
 
+TEST_F(TouchControlsTest, AScreenOpeningUnderALookingFingerLeavesNoTapAndNoLook) {
+  WorldReader& reader = Create("Reader").AddComponent<WorldReader>();
+  reader.Input = touch;
+  Down(1, OnWorld);
+  Step();
+  Move(1, OnWorld + Vector2{30.0f, 0.0f});
+  Step();
+  ASSERT_GT(reader.LookFrames, 0);
+  // Another finger's button opened a screen a moment after this finger went down.
+  touch->DisableInputController();
+  reader.LookFrames = 0;
+  Step(5);
+  EXPECT_EQ(reader.Taps, 0);
+  EXPECT_EQ(reader.LookFrames, 0);
+  EXPECT_FALSE(touch->DoHold());
+  Up(1, OnWorld);
+  touch->EnableInputController();
+  Step(2);
+  EXPECT_EQ(reader.Taps, 0);
+}
+
 TEST_F(TouchControlsTest, TheFirstTouchLooksWhenBothAreInUseAndTheDiagnosticLineSaysWhich) {
   EXPECT_EQ(debug->Text, "");
   Down(1, OnWorld);
