@@ -35,7 +35,7 @@ const Vector2 BottomLeft{0.0f, 0.0f}, BottomRight{1.0f, 0.0f}, RightMiddle{1.0f,
 
 // Reference units. The right thumb's cluster and the joystick sit above the building bar (up to
 // 252) and the tool bar (up to 144); the row beside the shop's button is clear of both corners.
-constexpr float RoundButton = 150.0f, SmallButton = 110.0f;
+constexpr float RoundButton = 150.0f, SmallButton = 130.0f;
 const Vector2 JoystickRest{230.0f, 420.0f};
 
 Button& RoundButtonAt(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
