@@ -36,7 +36,7 @@ const Vector2 BottomLeft{0.0f, 0.0f}, BottomRight{1.0f, 0.0f}, RightMiddle{1.0f,
 
 // Reference units. The right thumb's cluster and the joystick sit above the building bar (up to
 // 252) and the tool bar (up to 144); the row beside the shop's button is clear of both corners.
-constexpr float RoundButton = 150.0f, SmallButton = 110.0f;
+constexpr float RoundButton = 150.0f, SmallButton = 130.0f;
 const Vector2 JoystickRest{230.0f, 420.0f};
 
 Button& RoundButtonAt(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
@@ -121,9 +121,10 @@ TouchHud TouchHud::Build(Scene& scene, const PlayHud& hud, bool tutorialJoystick
   controller._touchJoystick = touch.Joystick;
   BuildRightCluster(t, controller);
   // Beside the shop's button, on its row.
-  controller._buttonChangeView = &RoundButtonAt(t, "View", "button-blue", "View", RightMiddle, {-270, 120}, SmallButton);
-  controller._buttonOpenMiniMap = &RoundButtonAt(t, "Map", "button-blue", "Map", RightMiddle, {-390, 120}, SmallButton);
-  touch.Settings = &RoundButtonAt(t, "Settings", "button-gray", "Menu", RightMiddle, {-510, 120}, SmallButton);
+  const Vector2 rowButton{140, 100};
+  controller._buttonChangeView = &ReadableButton(t, "View", "button-blue", "View", RightMiddle, {-290, 120}, rowButton);
+  controller._buttonOpenMiniMap = &ReadableButton(t, "Map", "button-blue", "Map", RightMiddle, {-445, 120}, rowButton);
+  touch.Settings = &ReadableButton(t, "Settings", "button-gray", "Menu", RightMiddle, {-600, 120}, rowButton);
   controller._buttonSetting = touch.Settings;
   controller._debug = &ShadowedLabel(t, "TouchDebug", "", SmallestTextSize, {0.5f, 1.0f}, {0, -330}, {400, 40},
                                      TextAnchor::MiddleCenter);

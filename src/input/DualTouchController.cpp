@@ -46,11 +46,8 @@ void DualTouchController::OnEnable() {
 }
 
 void DualTouchController::OnDisable() {
+  ForgetTouches();
   InputControllerBase::OnDisable();
-  // A finger down as the controls go away must not look or tap when they come back.
-  _touchZero = _touchOne = _toggleZero = _toggleOne = false;
-  _deltaInputVectorZero = _deltaInputVectorOne = {};
-  CurrentRotateDeltaInput = {};
 }
 
 void DualTouchController::EnableInputController() {
@@ -58,7 +55,17 @@ void DualTouchController::EnableInputController() {
 }
 
 void DualTouchController::DisableInputController() {
+  ForgetTouches();
   if (_inputController) _inputController->Disable();
+}
+
+// The touches down as the controls stop listening end without a tap (their presses are
+// cancelled), and their last drag is no look for the frames while a screen is open.
+void DualTouchController::ForgetTouches() {
+  _touchZero = _touchOne = _toggleZero = _toggleOne = false;
+  _deltaInputVectorZero = _deltaInputVectorOne = {};
+  CurrentRotateDeltaInput = {};
+  DoHold(false);
 }
 
 void DualTouchController::RegisterHandlers() {
@@ -191,14 +198,19 @@ void DualTouchController::UpdateInputState() {
     return;
   }
   // A finger kept on the world while mining mines on where it points.
-  DoHold(HoldsToMine());
+  const bool holding = HoldsToMine();
+  if (holding && !DoHold()) Log::Info("Hold");
+  DoHold(holding);
 }
 
 void DualTouchController::ResetAction(int typeTouch) {
   if (typeTouch != 0 && typeTouch != 1) return;
   bool& inUse = typeTouch == 0 ? _toggleZero : _toggleOne;
   const double duration = Time::TimeSinceStart() - _startTime;
-  if (duration < TapSeconds && inUse) DoTap(true);
+  if (duration < TapSeconds && inUse) {
+    DoTap(true);
+    Log::Info("Tap");
+  }
   inUse = false;
   DoHold(false);
 }

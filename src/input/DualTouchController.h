@@ -80,6 +80,7 @@ class DualTouchController : public InputControllerBase {
  private:
   void RegisterHandlers();
   void RegisterButtons();
+  void ForgetTouches();
   void Click(Button* button, std::function<void()> action);
   void Sound() const;
   void LookWith(Vector2 delta, Vector2 position, const char* debugLine);

@@ -3,6 +3,7 @@
 #include "input/DualTouchController.h"
 #include "input/Joystick.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -71,6 +72,7 @@ void TouchJoystick::FingerDown(const Finger& finger) {
   if (OnOtherInterface(point)) return;
   _movementFinger = finger;
   _movementAmount = {};
+  Log::Info("Joystick held");
   if (!_joystick || !_joystick->RectTransform) return;
   RectTransform& picture = *_joystick->RectTransform;
   picture.GetGameObject().SetActive(true);
@@ -96,6 +98,7 @@ void TouchJoystick::FingerUp(const Finger& finger) {
   if (!FollowsFingers() || !_movementFinger || finger.Index != _movementFinger->Index) return;
   _movementFinger.reset();
   _movementAmount = {};
+  Log::Info("Joystick released");
   if (!_joystick || !_joystick->RectTransform) return;
   if (_joystick->Knob) _joystick->Knob->AnchoredPosition = {};
   _joystick->RectTransform->AnchoredPosition = _originalPosition;

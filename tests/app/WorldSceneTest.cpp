@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +31,10 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/EnemyStats.h"
+#include "input/DualTouchController.h"
 #include "input/InputControllerBase.h"
+#include "input/KeyboardMouseController.h"
+#include "input/TouchJoystick.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentFolder.h"
 #include "platform/engine/SaveWorker.h"
@@ -38,12 +42,14 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationMesh.h"
+#include "platform/input/SdlInputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/VoxelModelRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/voxel/FloatingOrigin.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "services/FakeAnalyticsSender.h"
@@ -1156,6 +1162,230 @@ TEST_F(WorldScenePreviewTest, PayToFinishTakesTheGoldFirstOrOpensTheShortageFrom
   EXPECT_EQ(Data().UserData.Gold, 0.0f);
   EXPECT_TRUE(player()->_timedBuilding->CompletionRuns(0));
   EXPECT_EQ(shortages.size(), 1u);
+}
+
+// Counts the frames in which the world is tapped, as the player reads them in its Update.
+class TapCounter : public Component {
+ public:
+  const InputControllerBase* Input = nullptr;
+  int Taps = 0;
+  void Update() override { Taps += Input && Input->DoTap(); }
+};
+
+// The world scene played by touch: SDL finger events (with their ids and pressures) go through
+// the window's input source into the input layer, and to the interface as the window's pointer
+// adapter hands them on.
+class WorldSceneTouchTest : public WorldSceneTest {
+ protected:
+  static constexpr Vector2 Screen{1920.0f, 1080.0f};
+  static constexpr Vector2 OnJoystick{200.0f, 800.0f};  // pixels, origin top left
+  static constexpr Vector2 OnTheRight{1400.0f, 500.0f};
+  // The ground two to four blocks ahead, clear of the tool bar and the joystick's corner, where
+  // a placed block neither touches the player nor is out of reach.
+  Vector2 GroundAhead() {
+    for (float y = 920.0f; y > 560.0f; y -= 8.0f) {
+      if (events().Raycast({760.0f, Screen.y - y})) continue;
+      const Ray ray = player()->_camera->ScreenPointToRay({760.0f, y}, Screen);
+      VoxelHit hit;
+      world->RayCast(FloatingOrigin::SceneToWorld(ray.origin), ray.direction, hit, 5.0f);
+      if (hit.IsHit() && hit.Distance > 2.0f && hit.Distance < 4.5f) return {760.0f, y};
+    }
+    ADD_FAILURE() << "no level ground ahead";
+    return {760.0f, 800.0f};
+  }
+
+  void Finger(Uint32 type, SDL_FingerID id, Vector2 at, float pressure = 0.6f) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = at.x / Screen.x;
+    e.tfinger.y = at.y / Screen.y;
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : pressure;
+    source.Handle(e);
+    const Vector2 point{at.x, Screen.y - at.y};
+    if (type == SDL_FINGERDOWN) events().InjectPointerDown(std::int64_t(id), point);
+    if (type == SDL_FINGERMOTION) events().InjectPointerMove(std::int64_t(id), point);
+    if (type == SDL_FINGERUP) events().InjectPointerUp(std::int64_t(id), point);
+  }
+  void SdlKey(SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    source.Handle(e);
+    Step();
+    e.type = SDL_KEYUP;
+    source.Handle(e);
+    Step();
+  }
+  void Tap(SDL_FingerID id, Vector2 at) {
+    Finger(SDL_FINGERDOWN, id, at);
+    Step(2);
+    Finger(SDL_FINGERUP, id, at);
+    Step();
+  }
+  DualTouchController& Touch() { return *scene().FindObjectOfType<DualTouchController>(true); }
+  TouchJoystick& Joystick() { return *scene().FindObjectOfType<TouchJoystick>(true); }
+  // The middle of a button in pixels, origin top left.
+  static Vector2 PixelsOf(const Button& button) {
+    const Vector2 c = button.GetGameObject().GetComponent<RectTransform>()->WorldBounds().Center();
+    return {c.x, Screen.y - c.y};
+  }
+  Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
+  void StartTouchWorld() {
+    input.SetTouchControls(true);
+    StartWorld();
+    ASSERT_EQ(world->input(), &Touch());
+  }
+
+  SdlInputSource source{input, false, Screen};
+};
+
+TEST_F(WorldSceneTouchTest, AFingerOnTheScreenSwitchesToTheTouchControlsAndAKeyBack) {
+  StartWorld();
+  ASSERT_FALSE(input.TouchControls());
+  auto* keyboard = dynamic_cast<KeyboardMouseController*>(world->input());
+  ASSERT_NE(keyboard, nullptr);
+  GameObject* controls = &manager->_prefabUIStack[0]->GetTransform().Find("TouchControls")->GetGameObject();
+  EXPECT_FALSE(controls->ActiveSelf());
+  Tap(11, OnTheRight);
+  EXPECT_TRUE(world->isMobilePlatform);
+  EXPECT_EQ(world->input(), &Touch());
+  EXPECT_EQ(player()->Input(), &Touch()) << "the player reads the controller now in use";
+  EXPECT_TRUE(controls->ActiveSelf());
+  EXPECT_FALSE(input.CursorLocked()) << "no cursor is held while fingers play";
+  SdlKey(SDL_SCANCODE_W);
+  EXPECT_FALSE(world->isMobilePlatform);
+  EXPECT_EQ(world->input(), keyboard);
+  EXPECT_EQ(player()->Input(), keyboard);
+  EXPECT_FALSE(controls->ActiveSelf());
+}
+
+TEST_F(WorldSceneTouchTest, TheJoystickWalksAtWalkingSpeedAndRestsWhenItsFingerLifts) {
+  StartTouchWorld();
+  const Vector3 forward = Flat(player()->_camera->GetTransform().Forward()).Normalized();
+  Finger(SDL_FINGERDOWN, 3, OnJoystick);
+  Step();
+  Finger(SDL_FINGERMOTION, 3, OnJoystick + Vector2{0.0f, -400.0f});  // pushed well past the knob's reach, away
+  Step();
+  EXPECT_NEAR(Joystick().MovementAmount().y, 1.0f, 1e-4f);
+  RunFor(0.6);  // up to speed
+  EXPECT_NEAR(Touch().MoveInputAxis.y, 1.0f, 1e-4f);
+  const Vector3 start = player()->GetTransform().Position();
+  RunFor(1.0);
+  const Vector3 walked = Flat(player()->GetTransform().Position() - start);
+  EXPECT_NEAR(walked.Magnitude(), player()->_maxWalkSpeed, 0.5f) << "one second at walking speed";
+  EXPECT_GT(Vector3::Dot(walked.Normalized(), forward), 0.9f) << "pushed away is forward";
+  Finger(SDL_FINGERUP, 3, OnJoystick + Vector2{0.0f, -400.0f});
+  Step();
+  EXPECT_EQ(Joystick().MovementAmount(), Vector2{});
+  EXPECT_EQ(Touch().MoveInputAxis, Vector2{});
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    ASSERT_EQ(Touch().MoveInputAxis, Vector2{}) << "the joystick stays at rest, frame " << i;
+  }
+}
+
+TEST_F(WorldSceneTouchTest, ASecondFingerLooksWhileTheFirstWalksAndTheyNeverSwapRoles) {
+  StartTouchWorld();
+  Finger(SDL_FINGERDOWN, 21, OnJoystick, 0.4f);
+  Step();
+  Finger(SDL_FINGERMOTION, 21, OnJoystick + Vector2{75.0f, 0.0f}, 0.4f);
+  Finger(SDL_FINGERDOWN, 22, OnTheRight, 0.8f);
+  Step();
+  const Vector2 walking = Joystick().MovementAmount();
+  EXPECT_NEAR(walking.x, 0.5f, 1e-4f) << "half the knob's reach to the right";
+  const float yaw = player()->MouseLook.YRotation();
+  for (int i = 1; i <= 10; ++i) {
+    Finger(SDL_FINGERMOTION, 22, OnTheRight + Vector2{20.0f * float(i), 0.0f}, 0.8f);
+    Step();
+    EXPECT_EQ(Joystick().MovementAmount(), walking) << "the looking finger never moves the joystick";
+  }
+  const float turned = player()->MouseLook.YRotation() - yaw;
+  EXPECT_GT(turned, 1.0f) << "dragging to the right turns right";
+  // Now the joystick's finger moves and the looking one rests: the view holds still.
+  for (int i = 1; i <= 10; ++i) {
+    Finger(SDL_FINGERMOTION, 21, OnJoystick + Vector2{75.0f, -10.0f * float(i)}, 0.4f);
+    Step();
+  }
+  RunFor(0.2);
+  EXPECT_NEAR(player()->MouseLook.YRotation() - yaw, turned, 0.5f) << "the walking finger never looks";
+  EXPECT_LT(Joystick().MovementAmount().y, 0.0f + 0.7f);
+  EXPECT_GT(Joystick().MovementAmount().y, 0.4f) << "pushed away as it moved up";
+  // The first finger lifts: the second still looks, and is not given the joystick.
+  Finger(SDL_FINGERUP, 21, OnJoystick, 0.4f);
+  Step();
+  EXPECT_EQ(Joystick().MovementAmount(), Vector2{});
+  const float before = player()->MouseLook.YRotation();
+  Finger(SDL_FINGERMOTION, 22, OnTheRight + Vector2{400.0f, 0.0f}, 0.8f);
+  Step(3);
+  EXPECT_GT(player()->MouseLook.YRotation() - before, 1.0f);
+  EXPECT_EQ(Joystick().MovementAmount(), Vector2{});
+}
+
+TEST_F(WorldSceneTouchTest, AShortTouchPlacesABlockAndAFingerLiftedOnAButtonTapsNothing) {
+  StartTouchWorld();
+  bar->_inventoryButton->Press();
+  Step();
+  ASSERT_EQ(manager->Top(), inventory);
+  inventory->Entries()[Stone]->GetButton()->Press();
+  bar->PlaceHolder[0]->ItemUIHand->GetButton()->Press();
+  inventory->_closeInventory->Press();
+  Step(3);
+  ASSERT_TRUE(bar->CurrentHand()->HasItem());
+  const Vector2 OnGround = GroundAhead();
+  int placed = 0;
+  player()->EventOnPlaceBlock.Add([&] { ++placed; });
+  const int stock = StockOf(Stone);
+  TapCounter& taps = Create("Taps").AddComponent<TapCounter>();
+  taps.Input = &Touch();
+  Tap(31, OnGround);
+  EXPECT_EQ(taps.Taps, 1);
+  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(StockOf(Stone), stock - 1);
+  // Held too long for a tap: nothing.
+  Finger(SDL_FINGERDOWN, 32, OnGround);
+  RunFor(0.3);
+  Finger(SDL_FINGERUP, 32, OnGround);
+  Step(2);
+  EXPECT_EQ(taps.Taps, 1);
+  EXPECT_EQ(placed, 1);
+  // On the jump button: the player jumps, the world under it is not tapped.
+  const Vector2 jump = PixelsOf(*Touch()._buttonJump);
+  Finger(SDL_FINGERDOWN, 33, jump);
+  Step();
+  Finger(SDL_FINGERUP, 33, jump);
+  Step();
+  EXPECT_TRUE(Touch().Jump || !player()->OnGround()) << "the jump was asked for";
+  RunFor(1.0);
+  EXPECT_EQ(taps.Taps, 1);
+  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(StockOf(Stone), stock - 1);
+}
+
+TEST_F(WorldSceneTouchTest, AfterTheMineButtonAFingerHeldOnTheGroundMinesOnAndATapMinesOnce) {
+  StartTouchWorld();
+  Tap(41, PixelsOf(*Touch()._buttonHit));
+  ASSERT_EQ(player()->GetCurrentAction(), CurrentAction::Hit);
+  RunFor(0.3);
+  EXPECT_TRUE(Touch()._buttonBuilding->GetGameObject().ActiveSelf()) << "the pair now offers building";
+  EXPECT_FALSE(Touch()._buttonHit->GetGameObject().ActiveSelf());
+  const Vector2 OnGround = GroundAhead();
+  int hits = 0;
+  player()->EventOnHitBlock.Add([&] { ++hits; });
+  Tap(42, OnGround);
+  RunFor(1.5);
+  EXPECT_EQ(hits, 1) << "a tap is one swing";
+  Finger(SDL_FINGERDOWN, 43, OnGround);
+  Step(6);
+  EXPECT_TRUE(player()->CanHit()) << "no swing before the touch is a hold";
+  RunFor(4.0);
+  EXPECT_GE(hits, 3) << "held, it swings again after every swing";
+  Finger(SDL_FINGERUP, 43, OnGround);
+  RunFor(1.5);
+  const int afterLift = hits;
+  RunFor(1.5);
+  EXPECT_EQ(hits, afterLift) << "lifted, it stops";
 }
 
 }  // namespace
