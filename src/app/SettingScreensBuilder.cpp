@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Sequence.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -137,6 +138,13 @@ ThankRatingPanel& BuildThankRatingPanel(UIManager& manager, Transform& canvas) {
   return thanks;
 }
 
+// The home screen comes once the world is up, which may be after the data manager's start-up
+// rating request: pushed before it, the request would lie under the home screen, never seen.
+Sequence PushOnceHomeIsUp(UIManager& manager, const UIStack& screen) {
+  co_await WaitUntil{[&manager] { return !manager.Stack().empty(); }};
+  manager.PushUIToStack(screen.ID());
+}
+
 }  // namespace
 
 SettingScreens SettingScreens::Build(UIManager& manager) {
@@ -162,7 +170,12 @@ void SettingScreens::Connect(DataManager& data, KeyboardMouseController& keys, A
     Settings->ShowBanner = [ads](bool shown) { shown ? ads->ShowBanner() : ads->HideBanner(); };
   }
   keys._settingPanel = Manager->PushLink(Settings);
-  data._ratingPanel = Manager->PushLink(Rating);
+  data._ratingPanel = [manager = Manager, rating = Rating] {
+    if (manager->Stack().empty())
+      manager->StartSequence(PushOnceHomeIsUp(*manager, *rating));
+    else
+      manager->PushUIToStack(rating->ID());
+  };
 }
 
 }  // namespace Stonemere

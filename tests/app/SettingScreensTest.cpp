@@ -216,6 +216,14 @@ TEST_F(SettingScreensTest, OnlyAGoodRatingOpensTheStoreAndMarksTheRecord) {
   }
 }
 
+TEST_F(SettingScreensTest, ARatingRequestBeforeTheHomeScreenIsUpComesOverIt) {
+  data->_ratingPanel();
+  RunFor(2.1);
+  EXPECT_EQ(manager->Top(), screens.Rating);
+  ASSERT_EQ(manager->Stack().size(), 2u);
+  EXPECT_EQ(manager->Stack()[0]->ID(), 0);
+}
+
 TEST_F(SettingScreensTest, TheRatingsBackButtonClosesEveryScreenAboveHome) {
   OpenSettings();
   data->_ratingPanel();
