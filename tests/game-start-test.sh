@@ -20,6 +20,11 @@ else
   fail "the first run failed: $(tail -n 5 "$out/first.log")"
 fi
 
+# The game opens on its menu, reached through the loading scene.
+"$game" --headless --frames 12 --data-dir "$out/menu" 2>"$out/menu.log" || fail "the menu run failed: $(tail -n 5 "$out/menu.log")"
+[ "$(grep -o "Scene loaded: .*" "$out/menu.log" | tr '\n' ' ')" = "Scene loaded: Loading Scene loaded: Menu " ] ||
+  fail "the game did not open on the menu through the loading scene: $(grep "Scene loaded" "$out/menu.log")"
+
 # A second copy on the same data folder stops before touching it, naming the first.
 data="$out/shared"
 "$game" --headless --frames 100000000 --data-dir "$data" 2>"$out/holder.log" &

@@ -54,14 +54,7 @@ UIStack& BuildMenuScreen(Transform& canvas, MenuUIManager& manager) {
 
 // Covers the menu while the adverts start, over every screen.
 GameObject& BuildInitPanelWait(Scene& scene, Transform& parent) {
-  GameObject& panel = scene.CreateObject("InitPanelWait", &parent);
-  panel.AddComponent<RectTransform>();
-  Canvas& canvas = panel.AddComponent<Canvas>();
-  canvas.SortOrder = 100;
-  ScaleForReadableText(canvas);
-  Image& back = UIFactory::CreateImage(panel.GetTransform(), "Back", "white");
-  back.Rect().Stretch();
-  back.Tint = Color(0.07f, 0.09f, 0.14f, 1.0f);
+  GameObject& panel = CoverPanel(scene, parent, "InitPanelWait");
   Label& text = UIFactory::CreateLabel(panel.GetTransform(), "Text", "Please wait...", 48, {0.5f, 0.5f}, {}, {800, 90});
   text.Tint = Color(0.85f, 0.9f, 1.0f, 1.0f);
   return panel;

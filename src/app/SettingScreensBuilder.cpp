@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "input/KeyboardMouseController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Sequence.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -25,7 +26,7 @@ namespace Stonemere {
 namespace {
 
 const Vector2 Centre{0.5f, 0.5f}, TopRight{1.0f, 1.0f}, Bottom{0.5f, 0.0f};
-const Color StarOff{0.32f, 0.36f, 0.46f, 1.0f};
+const Color StarOff{1.0f, 1.0f, 1.0f, 0.3f};  // a faint outline until picked
 
 Label& PanelLabel(Transform& panel, const char* name, std::string text, float size, Vector2 at, Vector2 box,
                   TextAnchor alignment = TextAnchor::MiddleCenter) {
@@ -67,20 +68,7 @@ Button& Switch(Transform& panel, const char* name, float y, GameObject*& on, Gam
 
 InputField& NameField(Transform& panel, float y) {
   PanelLabel(panel, "Name", "Name", 40, {-170, y}, {360, 70}, TextAnchor::MiddleLeft);
-  Image& field = UIFactory::CreateImage(panel, "NameField", "field", Centre, {110, y}, {380, 76});
-  Label& text = UIFactory::CreateLabel(field.GetTransform(), "Text", "", 34);
-  text.Rect().Stretch(20, 0, 20, 0);
-  text.Alignment = TextAnchor::MiddleLeft;
-  text.Tint = Color(0.12f, 0.14f, 0.2f, 1.0f);
-  text.Wrap = false;
-  Label& hint = UIFactory::CreateLabel(field.GetTransform(), "Placeholder", "Your name", 34);
-  hint.Rect().Stretch(20, 0, 20, 0);
-  hint.Alignment = TextAnchor::MiddleLeft;
-  hint.Tint = Color(0.5f, 0.52f, 0.58f, 1.0f);
-  InputField& input = field.GetGameObject().AddComponent<InputField>();
-  input.TextLabel = &text;
-  input.Placeholder = &hint;
-  return input;
+  return UIFactory::CreateInputField(panel, "NameField", "Your name", 34, Centre, {110, y}, {380, 76});
 }
 
 SettingPanel& BuildSettingPanel(UIManager& manager, Transform& canvas) {
@@ -137,6 +125,13 @@ ThankRatingPanel& BuildThankRatingPanel(UIManager& manager, Transform& canvas) {
   return thanks;
 }
 
+// The home screen comes once the world is up, which may be after the data manager's start-up
+// rating request: pushed before it, the request would lie under the home screen, never seen.
+Sequence PushOnceHomeIsUp(UIManager& manager, const UIStack& screen) {
+  co_await WaitUntil{[&manager] { return !manager.Stack().empty(); }};
+  manager.PushUIToStack(screen.ID());
+}
+
 }  // namespace
 
 SettingScreens SettingScreens::Build(UIManager& manager) {
@@ -162,7 +157,12 @@ void SettingScreens::Connect(DataManager& data, KeyboardMouseController& keys, A
     Settings->ShowBanner = [ads](bool shown) { shown ? ads->ShowBanner() : ads->HideBanner(); };
   }
   keys._settingPanel = Manager->PushLink(Settings);
-  data._ratingPanel = Manager->PushLink(Rating);
+  data._ratingPanel = [manager = Manager, rating = Rating] {
+    if (manager->Stack().empty())
+      manager->StartSequence(PushOnceHomeIsUp(*manager, *rating));
+    else
+      manager->PushUIToStack(rating->ID());
+  };
 }
 
 }  // namespace Stonemere

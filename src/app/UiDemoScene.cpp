@@ -271,18 +271,7 @@ UIStack& BuildSettings(Transform& canvas, UIManager& manager) {
   volume.TargetGraphic = &knob;
   volume.SetValueWithoutNotify(0.7f);
 
-  Image& field = UIFactory::CreateImage(w, "NameField", "field", {1.0f, 1.0f}, {-300, -470}, {380, 70});
-  Label& text = UIFactory::CreateLabel(field.GetTransform(), "Text", "", 32);
-  text.Rect().Stretch(20, 0, 20, 0);
-  text.Alignment = TextAnchor::MiddleLeft;
-  text.Tint = Color(0.12f, 0.14f, 0.2f, 1.0f);
-  Label& hint = UIFactory::CreateLabel(field.GetTransform(), "Placeholder", "Your name", 32);
-  hint.Rect().Stretch(20, 0, 20, 0);
-  hint.Alignment = TextAnchor::MiddleLeft;
-  hint.Tint = Color(0.5f, 0.52f, 0.58f, 1.0f);
-  InputField& input = field.GetGameObject().AddComponent<InputField>();
-  input.TextLabel = &text;
-  input.Placeholder = &hint;
+  InputField& input = UIFactory::CreateInputField(w, "NameField", "Your name", 32, {1.0f, 1.0f}, {-300, -470}, {380, 70});
   // Names are short; the screen keeps them to 16 bytes.
   input.OnValueChanged.Add([&input](const std::string& t) {
     if (t.size() > 16) input.SetTextWithoutNotify(t.substr(0, 16));

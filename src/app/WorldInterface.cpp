@@ -25,14 +25,7 @@ namespace {
 // Full screen, dark, with the game's name, a status line and a progress bar: "InitPanel" with
 // its "StatusText" and "Box", the names the interface layer looks its parts up by.
 void BuildLoadingPanel(Scene& scene, Transform& parent) {
-  GameObject& panel = scene.CreateObject("InitPanel", &parent);
-  panel.AddComponent<RectTransform>();
-  Canvas& canvas = panel.AddComponent<Canvas>();
-  canvas.SortOrder = 100;
-  ScaleForReadableText(canvas);
-  Image& back = UIFactory::CreateImage(panel.GetTransform(), "Back", "");
-  back.Rect().Stretch();
-  back.Tint = Color(0.07f, 0.09f, 0.14f, 1.0f);
+  GameObject& panel = CoverPanel(scene, parent, "InitPanel");
   Label& title = UIFactory::CreateLabel(panel.GetTransform(), "Title", "Stonemere", 96, {0.5f, 0.5f}, {0, 120}, {660, 140});
   title.ShadowColor = Color(0, 0, 0, 0.5f);
   title.ShadowOffset = {4, -4};
@@ -48,6 +41,18 @@ void BuildLoadingPanel(Scene& scene, Transform& parent) {
 }
 
 }  // namespace
+
+GameObject& CoverPanel(Scene& scene, Transform& parent, const char* name) {
+  GameObject& panel = scene.CreateObject(name, &parent);
+  panel.AddComponent<RectTransform>();
+  Canvas& canvas = panel.AddComponent<Canvas>();
+  canvas.SortOrder = 100;
+  ScaleForReadableText(canvas);
+  Image& back = UIFactory::CreateImage(panel.GetTransform(), "Back", "");
+  back.Rect().Stretch();
+  back.Tint = Color(0.07f, 0.09f, 0.14f, 1.0f);
+  return panel;
+}
 
 void ScaleForReadableText(Canvas& canvas) {
   canvas.ScaleMode = CanvasScaleMode::MatchWidthOrHeight;

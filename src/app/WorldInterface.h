@@ -23,6 +23,10 @@ constexpr float ReadableTextPixels = 14.0f;
 // width and height alike, and never shrinks the smallest text below the readable size.
 void ScaleForReadableText(Canvas& canvas);
 
+// A dark panel over every screen of its scene, on a canvas of its own, for what the player waits
+// through (the world's loading panel, the menu's wait for the adverts).
+GameObject& CoverPanel(Scene& scene, Transform& parent, const char* name);
+
 // The world scene's interface layer: the screen stack with the play screen as screen 0, the
 // loading panel the world reports its start-up through, and the frames-per-second counter.
 UIManager& BuildWorldInterface(Scene& scene);

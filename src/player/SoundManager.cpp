@@ -38,7 +38,8 @@ void SoundManager::PlayAudio(int id) {
     return;
   }
   // Reward sounds are heard over the music at half its amplitude; music switched off stays off.
-  if (AudioMixer) AudioMixer->SetFloat("Music", 20.0f * std::log10(_musicLevel) + (id >= 2 && id <= 4 ? -6.0206f : 0.0f));
+  const float duck = id >= 2 && id <= 4 ? -6.0206f : 0.0f;
+  if (AudioMixer) AudioMixer->SetFloat("Music", 20.0f * std::log10(_musicLevel) + duck);
   if (AudioSource) AudioSource->PlayOneShot(AudioClips[std::size_t(id)]);
 }
 

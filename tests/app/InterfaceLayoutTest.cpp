@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PlayHud.h"
+#include "app/SettingScreensBuilder.h"
 #include "app/WorldInterface.h"
 #include "data/ItemFactory.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/Screen.h"
 #include "support/UITest.h"
 #include "ui/InventoryManager.h"
+#include "ui/RatingPanel.h"
+#include "ui/SettingPanel.h"
+#include "ui/ThankRatingPanel.h"
 #include "ui/ToolBar.h"
 #include "ui/UIManager.h"
 
@@ -113,6 +117,22 @@ TEST_F(InterfaceLayoutTest, TheInventoryIsReadableAndFillsTheRoomAboveTheBar) {
     EXPECT_FALSE(Overlap(entries, Bounds("Screens/Inventory/Panel/Hint"))) << Name(window);
     EXPECT_FALSE(Overlap(Bounds("Screens/Inventory/Panel/Title"), Bounds("Screens/Inventory/Panel/Tab Blocks")))
         << Name(window);
+  }
+}
+
+TEST_F(InterfaceLayoutTest, TheSettingsAndRatingScreensAreReadableInsideTheWindow) {
+  const SettingScreens screens = SettingScreens::Build(*manager);
+  const std::pair<UIStack*, const char*> cases[] = {{screens.Settings, "Screens/SettingPanel/Panel"},
+                                                    {screens.Rating, "Screens/RatingPanel/Panel"},
+                                                    {screens.Thanks, "Screens/ThankRatingPanel/Panel"}};
+  for (const auto& [screen, panel] : cases) {
+    manager->PushUIToStack(screen->ID());
+    Step();
+    for (const Window& window : Windows) {
+      LayOut(window);
+      ExpectReadableText(window);
+      EXPECT_TRUE(Inside(Bounds(panel), window)) << Name(window) << ": " << panel;
+    }
   }
 }
 

@@ -216,6 +216,37 @@ TEST_F(SettingScreensTest, OnlyAGoodRatingOpensTheStoreAndMarksTheRecord) {
   }
 }
 
+TEST_F(SettingScreensTest, ARatingRequestBeforeTheHomeScreenIsUpComesOverIt) {
+  data->_ratingPanel();
+  RunFor(2.1);
+  EXPECT_EQ(manager->Top(), screens.Rating);
+  ASSERT_EQ(manager->Stack().size(), 2u);
+  EXPECT_EQ(manager->Stack()[0]->ID(), 0);
+}
+
+// A player past the first level is asked at every start until a good rating; after one, never.
+TEST_F(SettingScreensTest, AfterAGoodRatingTheStartDoesNotAskAgain) {
+  for (const int stars : {3, 5}) {
+    SCOPED_TRACE(stars);
+    data->UserData.Level = 2;
+    data->SavePlayerData();
+    engine.Scenes().LoadScene("Settings");
+    Step();
+    RunFor(DataManager::RatingDelaySeconds + 0.5);
+    ASSERT_EQ(manager->Top(), screens.Rating) << "an unrated player is asked";
+    Button* picks[] = {screens.Rating->_starThree, screens.Rating->_starFive};
+    picks[stars == 5]->Press();
+    screens.Rating->_ratingGame->Press();
+    screens.Thanks->_exit->Press();
+    data->SavePlayerData();
+    engine.Scenes().LoadScene("Settings");
+    Step();
+    RunFor(DataManager::RatingDelaySeconds + 0.5);
+    EXPECT_EQ(manager->Top() == screens.Rating, stars < 4);
+    data->UserData.HasRatingGame = false;
+  }
+}
+
 TEST_F(SettingScreensTest, TheRatingsBackButtonClosesEveryScreenAboveHome) {
   OpenSettings();
   data->_ratingPanel();

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -67,6 +68,23 @@ Button& UIFactory::CreateButton(Transform& parent, std::string name, const std::
     label.ShadowColor = Color(0, 0, 0, 0.35f);
   }
   return button;
+}
+
+InputField& UIFactory::CreateInputField(Transform& parent, std::string name, std::string placeholder, float fontSize,
+                                        Vector2 anchor, Vector2 position, Vector2 size) {
+  Image& field = CreateImage(parent, std::move(name), "field", anchor, position, size);
+  const auto line = [&](const char* part, std::string text, Color tint) -> Label& {
+    Label& label = CreateLabel(field.GetTransform(), part, std::move(text), fontSize);
+    label.Rect().Stretch(20, 0, 20, 0);
+    label.Alignment = TextAnchor::MiddleLeft;
+    label.Tint = tint;
+    label.Wrap = false;
+    return label;
+  };
+  InputField& input = field.GetGameObject().AddComponent<InputField>();
+  input.TextLabel = &line("Text", "", Color(0.12f, 0.14f, 0.2f, 1.0f));
+  input.Placeholder = &line("Placeholder", std::move(placeholder), Color(0.5f, 0.52f, 0.58f, 1.0f));
+  return input;
 }
 
 }  // namespace Stonemere

@@ -14,6 +14,7 @@ class Canvas;
 class Image;
 class Label;
 class Button;
+class InputField;
 
 // Short ways to build interface objects in scene builders and tests. Elements are placed by an
 // anchor (a point of the parent, as a fraction), an offset from it and a size, in the canvas's
@@ -32,6 +33,9 @@ class UIFactory {
   // A button picture with a centred label child named "Text" (no label when `text` is empty).
   static Button& CreateButton(Transform& parent, std::string name, const std::string& sprite, std::string text,
                               Vector2 anchor = {0.5f, 0.5f}, Vector2 position = {}, Vector2 size = {240, 90});
+  // A one-line text box on the "field" picture: dark text, and `placeholder` in grey while empty.
+  static InputField& CreateInputField(Transform& parent, std::string name, std::string placeholder, float fontSize,
+                                      Vector2 anchor = {0.5f, 0.5f}, Vector2 position = {}, Vector2 size = {380, 70});
 };
 
 }  // namespace Stonemere
