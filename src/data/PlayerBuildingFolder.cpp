@@ -71,6 +71,20 @@ bool ReadBuilding(const std::filesystem::path& model, const BlockTypeList& types
   return true;
 }
 
+// A place, without a model, for every id the registry has given: the buildings that join fill
+// theirs, and the others keep their ids for the records that name them.
+void AddPlaces(const BuildingIdRegistry& registry, BuildingFactory& catalog) {
+  std::int32_t end = std::int32_t(catalog.BuildingDatas.size());
+  for (const auto& [name, id] : registry.Ids()) end = std::max(end, id + 1);
+  for (std::int32_t id = std::int32_t(catalog.BuildingDatas.size()); id < end; ++id) {
+    BuildingData place;
+    place.Id = id;
+    for (const auto& [name, given] : registry.Ids())
+      if (given == id) place.Name = name;
+    catalog.BuildingDatas.push_back(std::move(place));
+  }
+}
+
 }  // namespace
 
 void PlayerBuildingFolder::Join(const std::filesystem::path& dataFolder, const BlockTypeList& types, int highestLevel,
@@ -117,15 +131,7 @@ void PlayerBuildingFolder::Join(const std::filesystem::path& dataFolder, const B
     registry = registered;
   }
 
-  std::int32_t end = shipped;
-  for (const auto& [name, id] : registry.Ids()) end = std::max(end, id + 1);
-  for (std::int32_t id = shipped; id < end; ++id) {
-    BuildingData place;
-    place.Id = id;
-    for (const auto& [name, given] : registry.Ids())
-      if (given == id) place.Name = name;
-    catalog.BuildingDatas.push_back(std::move(place));
-  }
+  AddPlaces(registry, catalog);
   for (BuildingData& building : joined) catalog.BuildingDatas[std::size_t(building.Id)] = std::move(building);
 }
 
