@@ -5,6 +5,7 @@
 #include "navigation/NavWorldTest.h"
 #include "platform/math/Quaternion.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/voxel/FloatingOrigin.h"
 
 namespace Stonemere {
 namespace {
@@ -61,6 +62,44 @@ TEST_F(NavAgentTest, AnAgentTurnsAlongItsWayWhenLeftToIt) {
   RunFor(1.0);
   const Vector3 forward = agent.GetTransform().Forward();
   EXPECT_GT(forward.z, 0.9f);
+}
+
+TEST_F(NavAgentTest, AnAgentWalksThroughATunnelOneBlockWideAndTwoHigh) {
+  Box(8, 20, 1, 4, 0, 15, stone);
+  Box(8, 20, 1, 2, 8, 8, 0);
+  mesh->FinishPendingTiles();
+  NavigationAgent& agent = Agent("walker", {4.5f, 1, 8.5f});
+  Step();
+  ASSERT_TRUE(agent.SetDestination({26.5f, 1, 8.5f}));
+  float widest = 0.0f;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    Step();
+    const Vector3 at = agent.GetTransform().Position();
+    if (at.x > 8.0f && at.x < 21.0f) widest = std::max(widest, std::abs(at.z - 8.5f));
+  }
+  EXPECT_NEAR(agent.GetTransform().Position().x, 26.5f, 0.3f);
+  EXPECT_LT(widest, 0.2f) << "it kept to the middle of the tunnel";
+}
+
+// The floating origin moves the scene under a walking agent, as the world does when the
+// player wanders far: the agent keeps heading for the same place in the world.
+TEST_F(NavAgentTest, AShiftOfTheOriginKeepsTheDestinationInTheWorld) {
+  const Vector3d pivot = FloatingOrigin::Pivot();
+  NavigationAgent& agent = Agent("walker", {3.5f, 1, 8.5f});
+  agent.stoppingDistance = 1.0f;
+  Step();
+  ASSERT_TRUE(agent.SetDestination({25.5f, 1, 8.5f}));
+  RunFor(2.0);
+  const Vector3 shift{-32.0f, 0.0f, 16.0f};
+  FloatingOrigin::SetPivot(pivot + Vector3d{shift.x, 0.0, shift.z});
+  agent.GetTransform().SetPosition(agent.GetTransform().Position() + shift);
+  EXPECT_NEAR(agent.Destination().x, 25.5f + shift.x, 1e-3f);
+  EXPECT_NEAR(agent.RemainingDistance(), 25.5f - (agent.GetTransform().Position().x - shift.x), 0.3f);
+  RunFor(10.0);
+  const Vector3d at = FloatingOrigin::SceneToWorld(agent.GetTransform().Position());
+  FloatingOrigin::SetPivot(pivot);
+  EXPECT_NEAR(at.x, 25.5 - 1.0, 0.6);
+  EXPECT_NEAR(at.z, 8.5, 0.3);
 }
 
 TEST_F(NavAgentTest, TwoAgentsHeadingThroughEachOtherDoNotOverlap) {

@@ -87,7 +87,7 @@ void NavCrowd::LeaveAll() {
   _agents.clear();
 }
 
-bool NavCrowd::NearestPoly(Vector3d position, unsigned int& ref, float* nearest) const {
+bool NavCrowd::NearestPoly(Vector3d position, dtPolyRef& ref, float* nearest) const {
   float p[3];
   ToFloats(position, p);
   ref = 0;
@@ -96,7 +96,7 @@ bool NavCrowd::NearestPoly(Vector3d position, unsigned int& ref, float* nearest)
 }
 
 bool NavCrowd::Place(NavigationAgent& agent, Vector3d feet) {
-  unsigned int ref = 0;
+  dtPolyRef ref = 0;
   float nearest[3];
   if (!NearestPoly(feet, ref, nearest)) return false;
   const dtCrowdAgentParams params = ParamsOf(agent);
@@ -134,9 +134,9 @@ void NavCrowd::FollowObject(NavigationAgent& agent) {
 }
 
 void NavCrowd::RequestTarget(NavigationAgent& agent) {
-  unsigned int ref = 0;
+  dtPolyRef ref = 0;
   float target[3], nearest[3];
-  ToFloats(FloatingOrigin::SceneToWorld(agent._destination), target);
+  ToFloats(agent._destination, target);
   if (dtStatusFailed(_query.findNearestPoly(target, TargetExtents, &_filter, &ref, nearest)) || !ref) return;
   dtCrowdAgent* ag = _crowd->getEditableAgent(agent._crowdIndex);
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist(nearest, ag->targetPos) < SlideTargetDistance &&
@@ -151,11 +151,11 @@ void NavCrowd::RequestTarget(NavigationAgent& agent) {
 
 bool NavCrowd::SetDestination(NavigationAgent& agent, Vector3 target) {
   if (agent._crowdIndex < 0) return false;
-  unsigned int ref = 0;
+  dtPolyRef ref = 0;
   float p[3], nearest[3];
   ToFloats(FloatingOrigin::SceneToWorld(target), p);
   if (dtStatusFailed(_query.findNearestPoly(p, TargetExtents, &_filter, &ref, nearest)) || !ref) return false;
-  agent._destination = target;
+  agent._destination = FloatingOrigin::SceneToWorld(target);
   agent._hasDestination = true;
   const dtCrowdAgent* ag = CrowdAgent(agent);
   // Still within the stopping distance of where it stopped: it stays.
@@ -211,7 +211,7 @@ float NavCrowd::RemainingDistance(const NavigationAgent& agent) const {
   const dtCrowdAgent* ag = CrowdAgent(agent);
   if (!ag || !agent._hasDestination) return 0.0f;
   float target[3];
-  ToFloats(FloatingOrigin::SceneToWorld(agent._destination), target);
+  ToFloats(agent._destination, target);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) return dtVdist(ag->npos, target);
   float distance = 0.0f;
   const float* from = ag->npos;

@@ -1,4 +1,6 @@
 #pragma once
+#include <DetourNavMesh.h>
+
 #include <memory>
 #include <vector>
 
@@ -6,7 +8,6 @@
 #include "platform/math/Vector3d.h"
 
 class dtCrowd;
-class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 struct dtCrowdAgent;
@@ -47,7 +48,7 @@ class NavCrowd {
   void RequestTarget(NavigationAgent& agent);
   float BrakingSpeed(const NavigationAgent& agent) const;
   void ReadBack(NavigationAgent& agent, float dt);
-  bool NearestPoly(Vector3d position, unsigned int& ref, float* nearest) const;
+  bool NearestPoly(Vector3d position, dtPolyRef& ref, float* nearest) const;
   const dtCrowdAgent* CrowdAgent(const NavigationAgent& agent) const;
 
   dtNavMeshQuery& _query;

@@ -16,7 +16,7 @@ struct NavMeshSettings {
   // The vertical range of chunks a column's tile reads (chunk y coordinates, both included).
   int MinChunkY = -3;
   int MaxChunkY = 9;
-  // Tiles are kept built within this many chunk columns of the centre (the player).
+  // Tiles are kept built within this many chunk columns of the centre (the player), 14 at most.
   int TileRadius = 4;
 };
 

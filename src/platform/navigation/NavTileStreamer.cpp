@@ -91,7 +91,8 @@ void NavTileStreamer::Finish(const VoxelWorld& world, Vector2Int center, const N
 }
 
 void NavTileStreamer::Schedule(const VoxelWorld& world, Vector2Int center, const NavMeshSettings& settings) {
-  const int r = std::max(settings.TileRadius, 0);
+  const int r = std::clamp(settings.TileRadius, 0, MaxTileRadius);
+  static_assert((2 * MaxTileRadius + 3) * (2 * MaxTileRadius + 3) <= MaxTiles);
   _backlog = false;
   _center = center;
   _keepRadius = r + 1;

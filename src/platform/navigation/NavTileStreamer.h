@@ -22,6 +22,10 @@ struct NavTileData;
 // main thread drains the worker's completions; tiles far from the centre are dropped.
 class NavTileStreamer {
  public:
+  // Tiles the mesh holds, and the radius whose tiles (with the ring kept beyond it) fit them.
+  static constexpr int MaxTiles = 1024;
+  static constexpr int MaxTileRadius = 14;
+
   NavTileStreamer(dtNavMesh& mesh, int threads);
   NavTileStreamer(const NavTileStreamer&) = delete;
   ~NavTileStreamer();

@@ -2,6 +2,7 @@
 
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavigationMesh.h"
+#include "platform/voxel/FloatingOrigin.h"
 
 namespace Stonemere {
 
@@ -45,6 +46,8 @@ void NavigationAgent::SetStopped(bool stopped) {
 }
 
 bool NavigationAgent::Warp(Vector3 position) { return _mesh && _mesh->Crowd() && _mesh->Crowd()->Warp(*this, position); }
+
+Vector3 NavigationAgent::Destination() const { return FloatingOrigin::WorldToScene(_destination); }
 
 bool NavigationAgent::IsOnNavMesh() const { return _mesh && _crowdIndex >= 0; }
 bool NavigationAgent::HasPath() const { return _mesh && _mesh->Crowd() && _mesh->Crowd()->HasPath(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector3d.h"
 
 namespace Stonemere {
 
@@ -39,7 +40,7 @@ class NavigationAgent : public Component {
 
   // Where it is heading and how it wants to move there (blocks per second, avoidance of the
   // other agents included), zero when it has arrived or has nowhere to go.
-  Vector3 Destination() const { return _destination; }
+  Vector3 Destination() const;
   Vector3 DesiredVelocity() const { return _desiredVelocity; }
   Vector3 Velocity() const { return _velocity; }
   // Its point on the mesh (scene coordinates), where it moves next.
@@ -60,7 +61,7 @@ class NavigationAgent : public Component {
 
   NavigationMesh* _mesh = nullptr;  // the mesh whose crowd it is in, while enabled
   int _crowdIndex = -1;             // in the crowd, -1 until there is mesh under it
-  Vector3 _destination{};
+  Vector3d _destination{};  // in the world, so that an origin shift leaves it where it is
   Vector3 _desiredVelocity{};
   Vector3 _velocity{};
   Vector3 _nextPosition{};

@@ -19,7 +19,6 @@ namespace Stonemere {
 namespace {
 // Tiles hash by column in the mesh; 1,024 of them and 4,096 polygons each fit Detour's 32-bit
 // references with room for the salt that tells a rebuilt tile's polygons from the old ones.
-constexpr int MaxTiles = 1024;
 constexpr int MaxPolysPerTile = 4096;
 constexpr int QueryNodes = 2048;
 constexpr int MaxPathPolys = 512;
@@ -57,7 +56,7 @@ struct NavigationMesh::Parts {
     dtNavMeshParams params{};
     params.tileWidth = float(Chunk::Size);
     params.tileHeight = float(Chunk::Size);
-    params.maxTiles = MaxTiles;
+    params.maxTiles = NavTileStreamer::MaxTiles;
     params.maxPolys = MaxPolysPerTile;
     Mesh->init(&params);
     Query->init(Mesh.get(), QueryNodes);
