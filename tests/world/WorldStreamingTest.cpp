@@ -135,8 +135,9 @@ TEST_F(WorldTest, TheDisplaySettingsViewDistanceWidensStreamingAndDrawingAtOnce)
   settings.ViewDistance = 3;
   settings.Apply(&engine, nullptr);
   EXPECT_EQ(world->ViewDistance(), 3);
-  // The centre stays where it was: the wider view streams without waiting for a move.
-  StreamUntil(center, [&] { return world->ChunkExists({3, 1, 0}); });
+  // The centre stays where it was: the wider view streams without waiting for a move (and a
+  // chunk is drawn once the neighbours streaming in with it are there).
+  StreamUntil(center, [&] { return world->StreamingComplete(); });
   EXPECT_TRUE(world->ChunkExists({3, 1, 0}));
   renderer.Refresh();
   for (int i = 0; i < 100 && !renderer.Idle(); ++i) renderer.Refresh();
