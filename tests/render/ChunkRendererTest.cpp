@@ -15,21 +15,26 @@ namespace {
 
 constexpr int Stone = 3;
 
+// Stone drawn as a cube; every other type draws nothing.
+std::shared_ptr<BlockVisualTable> StoneCubes() {
+  auto table = std::make_shared<BlockVisualTable>();
+  BlockVisual cube;
+  cube.Kind = BlockVisual::Shape::Cube;
+  table->Set(Stone, cube);
+  return table;
+}
+
 class ChunkRendererTest : public ::testing::Test {
  protected:
   ChunkRendererTest() {
     BlockType stone;
     stone.Name = "Stone";
     EXPECT_EQ(world.BlockTypes().Add(stone), Stone);
-    auto table = std::make_shared<BlockVisualTable>();
-    BlockVisual visual;
-    visual.Kind = BlockVisual::Shape::Cube;
-    table->Set(Stone, visual);
     renderer.VerticalDistance = 1;
     // Each frame takes all there is, however slowly the machine runs the tests.
     renderer.FrameBudgetMs = 1.0e6f;
     renderer.SetWorld(&world);
-    renderer.SetAppearance(table, std::make_shared<BlockTextureAtlas>());
+    renderer.SetAppearance(StoneCubes(), std::make_shared<BlockTextureAtlas>());
     for (int x = 0; x < 32; ++x)
       for (int z = 0; z < 16; ++z) Put(x, 0, z);
   }
@@ -313,10 +318,6 @@ TEST_F(ChunkRendererTest, AFramesIntakeIsLimitedByItsTimeBudgetNotByACount) {
 class UniformChunksTest : public ::testing::Test {
  protected:
   UniformChunksTest() {
-    auto table = std::make_shared<BlockVisualTable>();
-    BlockVisual cube;
-    cube.Kind = BlockVisual::Shape::Cube;
-    table->Set(Stone, cube);
     renderer.LookupViewDistance = 1;
     renderer.VerticalDistance = 2;
     renderer.FrameBudgetMs = 1.0e6f;
@@ -324,7 +325,7 @@ class UniformChunksTest : public ::testing::Test {
       auto it = chunks.find(PackCell(c));
       return it == chunks.end() ? nullptr : it->second.get();
     });
-    renderer.SetAppearance(table, std::make_shared<BlockTextureAtlas>());
+    renderer.SetAppearance(StoneCubes(), std::make_shared<BlockTextureAtlas>());
     renderer.SetJobRunner([this](ChunkRenderer::Job job, double) { queued.push_back(std::move(job)); });
   }
   Chunk& Add(Vector3Int coord, bool solid) {

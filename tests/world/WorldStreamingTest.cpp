@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,8 +137,9 @@ TEST_F(WorldTest, TheDisplaySettingsViewDistanceWidensStreamingAndDrawingAtOnce)
   settings.ViewDistance = 3;
   settings.Apply(&engine, nullptr);
   EXPECT_EQ(world->ViewDistance(), 3);
-  // The centre stays where it was: the wider view streams without waiting for a move.
-  StreamUntil(center, [&] { return world->ChunkExists({3, 1, 0}); });
+  // The centre stays where it was: the wider view streams without waiting for a move (and a
+  // chunk is drawn once the neighbours streaming in with it are there).
+  StreamUntil(center, [&] { return world->StreamingComplete(); });
   EXPECT_TRUE(world->ChunkExists({3, 1, 0}));
   renderer.Refresh();
   for (int i = 0; i < 100 && !renderer.Idle(); ++i) renderer.Refresh();
@@ -153,6 +156,27 @@ TEST_F(WorldTest, AStreamingStepTakesEveryFinishedChunkItHasTimeFor) {
   world->Generation().WaitUntilIdle();
   world->UpdateStreaming(center);  // takes all of them
   EXPECT_TRUE(world->StreamingComplete());
+}
+
+TEST_F(WorldTest, TheStartAreasColumnsAreAskedForFirstSoTheWorldStartsWithTheFirstOfThem) {
+  // Five columns around the centre, each of every row from deep rock to high sky: by distance
+  // alone their top and bottom rows would come after most of the view.
+  const TerrainGeneratorBase& terrain = *world->TerrainGenerator();
+  const int centreRow = 1, view = 4;
+  const int rows = std::min(centreRow + view, int(std::floor(terrain.maxHeight / 16.0f))) -
+                   std::max(centreRow - view, int(std::floor(terrain.minHeight / 16.0f))) + 1;
+  WorldDefinition definition = world->Definition();
+  definition.FrameBudgetMs = 1.0e6f;
+  definition.InitialRadius = 1;
+  definition.MaxJobsInFlight = 5 * rows;  // one streaming step asks for the start area alone
+  world->Configure(definition);
+  world->SetViewDistance(view);
+  const Vector3d center{8, 16 * centreRow + 4, 8};
+  world->UpdateStreaming(center);
+  world->Generation().WaitUntilIdle();
+  world->UpdateStreaming(center);
+  EXPECT_TRUE(world->initialized);
+  EXPECT_FALSE(world->StreamingComplete());
 }
 
 TEST_F(WorldTest, AChunkIsMeshedOnceItsNeighboursHaveArrivedNotAgainAsEachArrives) {

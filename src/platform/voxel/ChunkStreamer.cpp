@@ -13,6 +13,10 @@
 
 namespace Stonemere {
 
+namespace {
+constexpr int StartAreaFirst = 1 << 20;  // ahead of any distance in the view
+}  // namespace
+
 ChunkStreamer::ChunkStreamer(ChunkMap& chunks, DecorationPlacer& decorations, WorldSaver& saver,
                              BlockTypeList& types, const WorldDefinition& definition)
     : _chunks(chunks), _decorations(decorations), _saver(saver), _types(types), _definition(definition) {
@@ -104,7 +108,10 @@ void ChunkStreamer::ListMissing(Vector3Int centerChunk) {
         if (_chunks.Contains(c)) continue;
         startMissing += inStart;
         const int dy = y - centerChunk.y;
-        _missing.push_back({dx * dx + dz * dz + dy * dy, c});
+        // The columns around the centre come first, sky and deep rock included: the world
+        // starts once they are in, and by distance alone their top and bottom rows would wait
+        // for most of the view.
+        _missing.push_back({dx * dx + dz * dz + dy * dy - (inStart ? StartAreaFirst : 0), c});
       }
     }
   _initProgress = startNeeded ? float(startNeeded - startMissing) / float(startNeeded) : 1.0f;

@@ -18,8 +18,9 @@ class WorldDefinition;
 class WorldSaver;
 
 // Keeps the chunks within the view distance of a streaming centre loaded: saved chunks come
-// from the store, missing ones are asked of the generator's workers nearest first and taken
-// under the frame budget, and far unchanged ones are dropped. The view distance lives here;
+// from the store, missing ones are asked of the generator's workers (the start area's columns
+// first, then nearest first) and taken under the frame's time budget, and far unchanged ones
+// are dropped. The view distance lives here;
 // the content gives its default and the player's display setting replaces it.
 class ChunkStreamer {
  public:
@@ -60,7 +61,7 @@ class ChunkStreamer {
 
  private:
   struct Candidate {
-    int DistanceSq;
+    int DistanceSq;  // the order asked in: squared distance, the start area's ahead of all
     Vector3Int Coord;
   };
   Chunk& Integrate(GeneratedChunk& generated);
