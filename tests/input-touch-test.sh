@@ -12,7 +12,7 @@ set -euo pipefail
 game=$1 data=$2
 # 800 x 600: the joystick's corner is x < 228, y > 360; the Mine button sits left of Jump.
 date +%s > "$data.start"
-"$game" --data-dir "$data" --width 800 --height 600 --touch &
+"$game" --scene World --data-dir "$data" --width 800 --height 600 --touch &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -55,6 +55,8 @@ chmod +x "$out/drive.sh"
 # The Mine button's middle on an 800 x 600 window (bottom right, 340 and 330 reference units in,
 # the interface at 600/1080 of the reference size).
 export MINE_X=$((800 - 340 * 600 / 1080)) MINE_Y=$((600 - 330 * 600 / 1080))
+# A player past the first run, whose start is in the world: a first start creates the record.
+"$game" --scene World --headless --frames 5 --data-dir "$out/data" 2>"$out/first-run.log"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 grep -n "Touch controls\|Joystick\|Tap\|Hold" "$log" || true
