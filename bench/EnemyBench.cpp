@@ -4,47 +4,27 @@
 #include <memory>
 #include <string>
 
-#include "BenchWorld.h"
+#include "NavBenchWorld.h"
 #include "app/EnemiesBuilder.h"
 #include "enemies/EnemyContent.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemySpawner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/navigation/NavigationMesh.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace Stonemere {
 
-namespace {
-
-constexpr int MinRow = -3, MaxRow = 12;
-
-}  // namespace
-
 // One engine frame with 50 of the game's enemies (both kinds, as content makes them) around a
 // player walking a circle among them: their states, animators, agents and crowd, bodies and
 // health bars, all on the main thread.
 static void BM_Enemies50Frame(benchmark::State& state) {
-  auto clock = std::make_unique<ManualClock>();
-  ManualClock* time = clock.get();
-  Engine engine(std::move(clock));
-  Scene& scene = engine.Scenes().ActiveScene();
-  Bench::LoadedWorld loaded;
-  VoxelWorld& world = loaded.World;
-  for (int dz = -3; dz <= 3; ++dz)
-    for (int dx = -3; dx <= 3; ++dx)
-      for (int y = MinRow; y <= MaxRow; ++y) world.GetOrCreateChunk({dx, y, dz});
-  NavigationMesh& mesh = scene.CreateObject("Navigation").AddComponent<NavigationMesh>();
-  mesh.Settings.MinChunkY = MinRow;
-  mesh.Settings.MaxChunkY = MaxRow;
-  mesh.Settings.TileRadius = 2;
-  mesh.SetWorld(&world);
-  mesh.SetCenterColumn({0, 0});
-  mesh.FinishPendingTiles();
+  Bench::NavBenchWorld bench;
+  Engine& engine = bench.GameEngine;
+  ManualClock* time = &bench.Time;
+  Scene& scene = bench.ActiveScene();
+  VoxelWorld& world = bench.Loaded.World;
+  NavigationMesh& mesh = bench.Mesh;
 
   GameObject& player = scene.CreateObject("Player");
   player.AddComponent<Rigidbody>().IsKinematic = true;
