@@ -20,11 +20,8 @@ namespace Stonemere {
 // health bars, all on the main thread.
 static void BM_Enemies50Frame(benchmark::State& state) {
   Bench::NavBenchWorld bench;
-  Engine& engine = bench.GameEngine;
-  ManualClock* time = &bench.Time;
   Scene& scene = bench.ActiveScene();
   VoxelWorld& world = bench.Loaded.World;
-  NavigationMesh& mesh = bench.Mesh;
 
   GameObject& player = scene.CreateObject("Player");
   player.AddComponent<Rigidbody>().IsKinematic = true;
@@ -42,7 +39,7 @@ static void BM_Enemies50Frame(benchmark::State& state) {
     const float angle = float(i) * 2.39996f, r = 3.0f + float(i % 9) * 1.5f;
     const double x = 8.0 + r * std::cos(angle), z = 8.0 + r * std::sin(angle);
     Vector3 feet;
-    if (!mesh.FindNearestPoint({float(x), world.GetTerrainHeight({x, 0, z}), float(z)}, feet, 2.0f)) continue;
+    if (!bench.Mesh.FindNearestPoint({float(x), world.GetTerrainHeight({x, 0, z}), float(z)}, feet, 2.0f)) continue;
     if (spawner->SpawnAt(content.Kinds[std::size_t(made) % content.Kinds.size()], feet)) ++made;
   }
   if (made < 50) state.SkipWithError("not enough mesh for 50 enemies");
@@ -52,15 +49,15 @@ static void BM_Enemies50Frame(benchmark::State& state) {
     t += 1.0 / 60.0;
     const double x = 8.0 + 6.0 * std::cos(t * 0.5), z = 8.0 + 6.0 * std::sin(t * 0.5);
     player.GetTransform().SetPosition({float(x), world.GetTerrainHeight({x, 0, z}) + 0.9f, float(z)});
-    time->Advance(1.0 / 60.0);
-    engine.RunFrame();
+    bench.Time.Advance(1.0 / 60.0);
+    bench.GameEngine.RunFrame();
   };
   for (int warm = 0; warm < 120; ++warm) frame();  // seen, chasing and fighting by now
   for (auto _ : state) frame();
   int chasing = 0;
   for (EnemyManager* enemy : spawner->Enemies()) chasing += enemy->CurrentTarget ? 1 : 0;
   state.counters["enemies_with_target"] = chasing;
-  engine.Scenes().UnloadAll();
+  bench.GameEngine.Scenes().UnloadAll();
 }
 BENCHMARK(BM_Enemies50Frame)->Unit(benchmark::kMicrosecond);
 
