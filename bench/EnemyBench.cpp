@@ -4,47 +4,24 @@
 #include <memory>
 #include <string>
 
-#include "BenchWorld.h"
+#include "NavBenchWorld.h"
 #include "app/EnemiesBuilder.h"
 #include "enemies/EnemyContent.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemySpawner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/navigation/NavigationMesh.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace Stonemere {
 
-namespace {
-
-constexpr int MinRow = -3, MaxRow = 12;
-
-}  // namespace
-
 // One engine frame with 50 of the game's enemies (both kinds, as content makes them) around a
 // player walking a circle among them: their states, animators, agents and crowd, bodies and
 // health bars, all on the main thread.
 static void BM_Enemies50Frame(benchmark::State& state) {
-  auto clock = std::make_unique<ManualClock>();
-  ManualClock* time = clock.get();
-  Engine engine(std::move(clock));
-  Scene& scene = engine.Scenes().ActiveScene();
-  Bench::LoadedWorld loaded;
-  VoxelWorld& world = loaded.World;
-  for (int dz = -3; dz <= 3; ++dz)
-    for (int dx = -3; dx <= 3; ++dx)
-      for (int y = MinRow; y <= MaxRow; ++y) world.GetOrCreateChunk({dx, y, dz});
-  NavigationMesh& mesh = scene.CreateObject("Navigation").AddComponent<NavigationMesh>();
-  mesh.Settings.MinChunkY = MinRow;
-  mesh.Settings.MaxChunkY = MaxRow;
-  mesh.Settings.TileRadius = 2;
-  mesh.SetWorld(&world);
-  mesh.SetCenterColumn({0, 0});
-  mesh.FinishPendingTiles();
+  Bench::NavBenchWorld bench;
+  Scene& scene = bench.ActiveScene();
+  VoxelWorld& world = bench.Loaded.World;
 
   GameObject& player = scene.CreateObject("Player");
   player.AddComponent<Rigidbody>().IsKinematic = true;
@@ -62,7 +39,7 @@ static void BM_Enemies50Frame(benchmark::State& state) {
     const float angle = float(i) * 2.39996f, r = 3.0f + float(i % 9) * 1.5f;
     const double x = 8.0 + r * std::cos(angle), z = 8.0 + r * std::sin(angle);
     Vector3 feet;
-    if (!mesh.FindNearestPoint({float(x), world.GetTerrainHeight({x, 0, z}), float(z)}, feet, 2.0f)) continue;
+    if (!bench.Mesh.FindNearestPoint({float(x), world.GetTerrainHeight({x, 0, z}), float(z)}, feet, 2.0f)) continue;
     if (spawner->SpawnAt(content.Kinds[std::size_t(made) % content.Kinds.size()], feet)) ++made;
   }
   if (made < 50) state.SkipWithError("not enough mesh for 50 enemies");
@@ -72,15 +49,15 @@ static void BM_Enemies50Frame(benchmark::State& state) {
     t += 1.0 / 60.0;
     const double x = 8.0 + 6.0 * std::cos(t * 0.5), z = 8.0 + 6.0 * std::sin(t * 0.5);
     player.GetTransform().SetPosition({float(x), world.GetTerrainHeight({x, 0, z}) + 0.9f, float(z)});
-    time->Advance(1.0 / 60.0);
-    engine.RunFrame();
+    bench.Time.Advance(1.0 / 60.0);
+    bench.GameEngine.RunFrame();
   };
   for (int warm = 0; warm < 120; ++warm) frame();  // seen, chasing and fighting by now
   for (auto _ : state) frame();
   int chasing = 0;
   for (EnemyManager* enemy : spawner->Enemies()) chasing += enemy->CurrentTarget ? 1 : 0;
   state.counters["enemies_with_target"] = chasing;
-  engine.Scenes().UnloadAll();
+  bench.GameEngine.Scenes().UnloadAll();
 }
 BENCHMARK(BM_Enemies50Frame)->Unit(benchmark::kMicrosecond);
 

@@ -5,29 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "BenchWorld.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
+#include "NavBenchWorld.h"
 #include "platform/navigation/NavTileBuilder.h"
 #include "platform/navigation/NavTileSnapshot.h"
 #include "platform/navigation/NavigationAgent.h"
-#include "platform/navigation/NavigationMesh.h"
 
 namespace Stonemere {
 
 namespace {
 
-// Chunk rows -3 to 12: a column sixteen chunks high, generated terrain with its caves and water.
-constexpr int MinRow = -3, MaxRow = 12;
+using Bench::GenerateAround;
+constexpr int MinRow = Bench::NavMinRow, MaxRow = Bench::NavMaxRow;
 const std::vector<Vector2Int> Columns = {{0, 0}, {3, 1}, {-2, 4}, {5, -3}};
-
-void GenerateAround(VoxelWorld& world, Vector2Int column, int radius) {
-  for (int dz = -radius; dz <= radius; ++dz)
-    for (int dx = -radius; dx <= radius; ++dx)
-      for (int y = MinRow; y <= MaxRow; ++y) world.GetOrCreateChunk({column.x + dx, y, column.y + dz});
-}
 
 }  // namespace
 
@@ -69,20 +58,12 @@ BENCHMARK(BM_NavTileSnapshot16HighColumn)->Unit(benchmark::kMicrosecond);
 // One frame of 50 agents pursuing a walking target over generated terrain: their destinations,
 // the crowd with its avoidance, and the objects placed; the whole engine frame on the main thread.
 static void BM_NavCrowdUpdate50Agents(benchmark::State& state) {
-  auto clock = std::make_unique<ManualClock>();
-  ManualClock* time = clock.get();
-  Engine engine(std::move(clock));
-  Scene& scene = engine.Scenes().ActiveScene();
-  Bench::LoadedWorld loaded;
-  VoxelWorld& world = loaded.World;
-  GenerateAround(world, {0, 0}, 3);
-  NavigationMesh& mesh = scene.CreateObject("Navigation").AddComponent<NavigationMesh>();
-  mesh.Settings.MinChunkY = MinRow;
-  mesh.Settings.MaxChunkY = MaxRow;
-  mesh.Settings.TileRadius = 2;
-  mesh.SetWorld(&world);
-  mesh.SetCenterColumn({0, 0});
-  mesh.FinishPendingTiles();
+  Bench::NavBenchWorld bench;
+  Engine& engine = bench.GameEngine;
+  ManualClock* time = &bench.Time;
+  Scene& scene = bench.ActiveScene();
+  VoxelWorld& world = bench.Loaded.World;
+  NavigationMesh& mesh = bench.Mesh;
 
   std::vector<NavigationAgent*> agents;
   for (int i = 0; agents.size() < 50 && i < 400; ++i) {

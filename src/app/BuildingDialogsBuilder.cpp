@@ -45,24 +45,14 @@ Label& DialogLabel(Transform& parent, const char* name, std::string text, float 
   return label;
 }
 
-// A screen object over the whole canvas: the world dimmed behind a centred panel.
-template <typename Screen>
-Screen& DialogScreen(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel) {
-  RectTransform& rect = UIFactory::CreateStretched(canvas, name);
-  rect.GetGameObject().SetActive(false);
-  Screen& screen = rect.GetGameObject().AddComponent<Screen>();
-  Image& shade = UIFactory::CreateImage(rect.GetTransform(), "Shade", "white");
-  shade.Rect().Stretch();
-  shade.Tint = Color(0, 0, 0, 0.45f);
-  panel = &UIFactory::CreateImage(rect.GetTransform(), "Panel", "panel", Centre, {}, panelSize).GetTransform();
-  return screen;
-}
+// These dim the world a little less than the other dialogs do.
+constexpr float Shade = 0.45f;
 
 Button& CloseButton(Transform& panel) { return ReadableButton(panel, "Exit", "button-red", "X", TopRight, {-50, -50}, {80, 80}); }
 
 FinishBuilding& BuildFinish(Transform& canvas) {
   Transform* panel = nullptr;
-  FinishBuilding& dialog = DialogScreen<FinishBuilding>(canvas, "FinishBuilding", {900, 460}, panel);
+  FinishBuilding& dialog = DialogScreen<FinishBuilding>(canvas, "FinishBuilding", {900, 460}, panel, Shade);
   DialogLabel(*panel, "Title", "Finish building", 48, {0, 150}, {600, 70});
   dialog._text = &DialogLabel(*panel, "Text", "", 36, {0, 30}, {760, 130});
   dialog._yes = &ReadableButton(*panel, "Yes", "button-green", "Yes", Centre, {-150, -140}, {240, 90});
@@ -82,7 +72,7 @@ Label& Reward(Transform& panel, const char* name, const char* sprite, float x) {
 
 CompleteBuilding& BuildComplete(Transform& canvas, const BuildingFactory& buildings) {
   Transform* panel = nullptr;
-  CompleteBuilding& dialog = DialogScreen<CompleteBuilding>(canvas, "CompleteBuilding", {1000, 520}, panel);
+  CompleteBuilding& dialog = DialogScreen<CompleteBuilding>(canvas, "CompleteBuilding", {1000, 520}, panel, Shade);
   DialogLabel(*panel, "Title", "Building complete!", 52, {0, 180}, {700, 80}).Tint = Color(1.0f, 0.86f, 0.3f, 1.0f);
   dialog._houseName = &DialogLabel(*panel, "HouseName", "", 40, {0, 90}, {880, 70});
   dialog._expReward = &Reward(*panel, "ExpReward", "star", -300);
@@ -103,7 +93,7 @@ CompleteBuilding& BuildComplete(Transform& canvas, const BuildingFactory& buildi
 
 RemoveBuilding& BuildRemove(Transform& canvas) {
   Transform* panel = nullptr;
-  RemoveBuilding& dialog = DialogScreen<RemoveBuilding>(canvas, "RemoveBuilding", {900, 420}, panel);
+  RemoveBuilding& dialog = DialogScreen<RemoveBuilding>(canvas, "RemoveBuilding", {900, 420}, panel, Shade);
   DialogLabel(*panel, "Title", "Remove building", 48, {0, 130}, {600, 70});
   DialogLabel(*panel, "Text", "Take this building down?", 36, {0, 20}, {760, 110});
   dialog._yesButton = &ReadableButton(*panel, "Yes", "button-red", "Remove", Centre, {-150, -120}, {240, 90});

@@ -62,22 +62,14 @@ Image& Picture(Transform& parent, const char* name, const char* sprite, Vector2 
   return image;
 }
 
-// A stretched screen with a dimmed shade behind a centred panel; tapping the shade is `shade`.
-Transform& Dialog(UIStack& screen, Vector2 panelSize, Button** shade) {
-  Transform& root = screen.GetTransform();
-  Button& dim = UIFactory::CreateButton(root, "Shade", "white", "");
-  dim.GetGameObject().GetComponent<RectTransform>()->Stretch();
-  dim.GetGameObject().GetComponent<Image>()->Tint = Color(0, 0, 0, 0.55f);
-  dim.HighlightedColor = dim.PressedColor = Color::White();
-  if (shade) *shade = &dim;
-  return UIFactory::CreateImage(root, "Panel", "panel", Centre, {}, panelSize).GetTransform();
-}
-
+// A dialog screen whose dimmed shade is a button: what tapping around the panel does.
 template <typename T>
-T& Screen(Transform& screens, const char* name) {
-  RectTransform& rect = UIFactory::CreateStretched(screens, name);
-  rect.GetGameObject().SetActive(false);
-  return rect.GetGameObject().AddComponent<T>();
+T& Dialog(Transform& screens, const char* name, Vector2 panelSize, Transform*& panel, Button*& shade) {
+  T& screen = DialogScreen<T>(screens, name, panelSize, panel);
+  GameObject& dim = screen.GetTransform().Find("Shade")->GetGameObject();
+  shade = &dim.AddComponent<Button>();
+  shade->HighlightedColor = shade->PressedColor = Color::White();
+  return screen;
 }
 
 ShopItem& BuildOffer(Transform& page, int index, const Offer& offer) {
@@ -120,8 +112,11 @@ GameObject& BuildFlyingIcons(Transform& screens, const char* name, const char* s
   return parent.GetGameObject();
 }
 
-void BuildShop(CoinShop& shop) {
-  Transform& panel = Dialog(shop, {1020, 700}, nullptr);
+CoinShop& BuildShop(Transform& screens) {
+  Transform* p = nullptr;
+  Button* shade = nullptr;
+  CoinShop& shop = Dialog<CoinShop>(screens, "CoinShop", {1020, 700}, p, shade);
+  Transform& panel = *p;
   Text(panel, "Title", "Shop", 48, {0.5f, 1.0f}, {0, -60}, {300, 70});
   shop._goBack = &TextButton(panel, "Back", "button-red", "X", TopRight, {-55, -55}, {80, 80});
   auto tab = [&](const char* name, const char* text, float x, Button*& button, GameObject*& highlight) {
@@ -136,10 +131,15 @@ void BuildShop(CoinShop& shop) {
   shop._shopGold = &BuildPage(panel, "Gold Page", GoldOffers, shop._shopItemGold);
   shop._shopGem = &BuildPage(panel, "Gem Page", GemOffers, shop._shopItemGem);
   shop.TrackingFromUIStack = FROM::_play_screen;
+  return shop;
 }
 
-void BuildShortage(NotEnoughCoin& dialog) {
-  Transform& panel = Dialog(dialog, {820, 620}, &dialog._otherExit);
+NotEnoughCoin& BuildShortage(Transform& screens) {
+  Transform* p = nullptr;
+  Button* shade = nullptr;
+  NotEnoughCoin& dialog = Dialog<NotEnoughCoin>(screens, "NotEnoughCoin", {820, 620}, p, shade);
+  dialog._otherExit = shade;
+  Transform& panel = *p;
   dialog._textTitle = &Text(panel, "Title", "NOT ENOUGH COIN", 46, {0.5f, 1.0f}, {0, -64}, {640, 70});
   dialog._exit = &TextButton(panel, "Exit", "button-red", "X", TopRight, {-55, -55}, {80, 80});
   dialog._goldIcon = &Picture(panel, "Gold", "coin", Centre, {0, 100}, {140, 140}).GetGameObject();
@@ -154,10 +154,15 @@ void BuildShortage(NotEnoughCoin& dialog) {
   dialog._gemIcon->SetActive(false);
   dialog._gemIconBuy->SetActive(false);
   Text(panel, "AdvertHint", "Watch an advert", SmallestTextSize, {0.5f, 0.0f}, {170, 170}, {280, 40});
+  return dialog;
 }
 
-void BuildRunOut(RunOutBlock& dialog, const ItemFactory& items) {
-  Transform& panel = Dialog(dialog, {820, 620}, &dialog._otherExit);
+RunOutBlock& BuildRunOut(Transform& screens, const ItemFactory& items) {
+  Transform* p = nullptr;
+  Button* shade = nullptr;
+  RunOutBlock& dialog = Dialog<RunOutBlock>(screens, "RunOutBlock", {820, 620}, p, shade);
+  dialog._otherExit = shade;
+  Transform& panel = *p;
   Text(panel, "Title", "Out of blocks", 46, {0.5f, 1.0f}, {0, -64}, {640, 70});
   dialog._exit = &TextButton(panel, "Exit", "button-red", "X", TopRight, {-55, -55}, {80, 80});
   dialog._icon = &Picture(panel, "Icon", "", Centre, {0, 70}, {180, 180});
@@ -168,6 +173,7 @@ void BuildRunOut(RunOutBlock& dialog, const ItemFactory& items) {
   Picture(dialog._buyNow->GetTransform(), "Coin", "coin", Centre, {104, 0}, {50, 50});
   dialog._refill = &TextButton(panel, "Refill", "button-blue", "100 free", {0.5f, 0.0f}, {170, 90}, {280, 90});
   Text(panel, "AdvertHint", "Watch an advert", SmallestTextSize, {0.5f, 0.0f}, {170, 170}, {280, 40});
+  return dialog;
 }
 
 void PlaySound(int id) {
@@ -190,12 +196,9 @@ CoinScreens CoinScreens::Build(const PlayHud& hud, const ItemFactory& items) {
     Log::Error("The world interface has no screens canvas for the coin shop");
     return built;
   }
-  CoinShop& shop = Screen<CoinShop>(*screens, "CoinShop");
-  NotEnoughCoin& shortage = Screen<NotEnoughCoin>(*screens, "NotEnoughCoin");
-  RunOutBlock& runOut = Screen<RunOutBlock>(*screens, "RunOutBlock");
-  BuildShop(shop);
-  BuildShortage(shortage);
-  BuildRunOut(runOut, items);
+  CoinShop& shop = BuildShop(*screens);
+  NotEnoughCoin& shortage = BuildShortage(*screens);
+  RunOutBlock& runOut = BuildRunOut(*screens, items);
   shop.EffectGold = &BuildFlyingIcons(*screens, "EffectGold", "coin");
   shop.EffectGem = &BuildFlyingIcons(*screens, "EffectGem", "gem");
   if (hud.GoldText) shop.GoldPosition = &hud.GoldText->Rect();

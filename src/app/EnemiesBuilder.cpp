@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/PlayHud.h"
+#include "app/PlayerRig.h"
 #include "building/PlayerActions.h"
 #include "enemies/AmbushState.h"
 #include "enemies/AttackState.h"
@@ -113,13 +114,7 @@ Animator& BuildModel(GameObject& enemy, const EnemyKind& kind, EnemyAssets& asse
   Scene& scene = enemy.GetScene();
   GameObject& model = scene.CreateObject("Model", &enemy.GetTransform());
   for (const EnemyKind::Part& part : kind.Parts) {
-    Transform* parent = &model.GetTransform();
-    std::string rest = part.Path;
-    for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
-      Transform* existing = parent->Find(rest.substr(0, slash));
-      parent = existing ? existing : &scene.CreateObject(rest.substr(0, slash), parent).GetTransform();
-    }
-    GameObject& joint = scene.CreateObject(rest, parent);
+    GameObject& joint = CreateModelPart(model, part.Path);
     joint.GetTransform().SetLocalPosition(part.Position);
     const auto* voxels = assets.Part(part.Model);
     if (!voxels) continue;

@@ -67,16 +67,7 @@ void AddBox(GameObject& part, const VoxelWorld* world, Vector3Int size, Vector3 
 
 Animator& AnimatedModel(GameObject& model, AnimatorHandler& handler, const char* controllerFile,
                         std::initializer_list<const char*> parts) {
-  for (const char* path : parts) {
-    Transform* parent = &model.GetTransform();
-    std::string rest = path;
-    for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
-      const std::string name = rest.substr(0, slash);
-      Transform* existing = parent->Find(name);
-      parent = existing ? existing : &model.GetScene().CreateObject(name, parent).GetTransform();
-    }
-    model.GetScene().CreateObject(rest, parent);
-  }
+  for (const char* path : parts) CreateModelPart(model, path);
   Animator& animator = model.AddComponent<Animator>();
   animator.Controller = LoadController(controllerFile);
   model.AddComponent<AnimationEvent>()._animatorHandler = &handler;
@@ -84,6 +75,17 @@ Animator& AnimatedModel(GameObject& model, AnimatorHandler& handler, const char*
 }
 
 }  // namespace
+
+GameObject& CreateModelPart(GameObject& model, const std::string& path) {
+  Transform* parent = &model.GetTransform();
+  std::string rest = path;
+  for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+    const std::string name = rest.substr(0, slash);
+    Transform* existing = parent->Find(name);
+    parent = existing ? existing : &model.GetScene().CreateObject(name, parent).GetTransform();
+  }
+  return model.GetScene().CreateObject(rest, parent);
+}
 
 PlayerManager& BuildPlayerRig(Scene& scene, VoxelWorld* world, Camera* camera, Vector3 position,
                               const AddPlayerComponent& addPlayer) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/math/Vector3.h"
 
@@ -28,6 +29,10 @@ PlayerManager& BuildPlayerRig(Scene& scene, VoxelWorld* world, Camera* camera, V
 // ask things of the player.
 PlayerManager& BuildWorldPlayer(Scene& scene, VoxelWorld& world, Camera* camera, KeyboardMouseController& keys,
                                 const AddPlayerComponent& addPlayer = {});
+
+// A part of a voxel model at `path` under `model` ("Body/Head"): the parts on the way are the
+// ones already there, or made; the last one is always new.
+GameObject& CreateModelPart(GameObject& model, const std::string& path);
 
 // The keys that ask things of the player (camera, mini-map, interacting, build or hit) reach it
 // through these links only.

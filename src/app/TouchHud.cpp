@@ -104,6 +104,11 @@ void BuildRightCluster(Transform& controls, DualTouchController& controller) {
   controller._buttonHit = &RoundButtonAt(controls, "HitMode", "button-orange", "Mine", BottomRight, {-340, 330}, RoundButton - 20);
 }
 
+Label* ShopButtonLabel(const PlayHud& hud) {
+  Transform* text = hud.Home ? hud.Home->GetTransform().Find("BuildingShopButton/Text") : nullptr;
+  return text ? text->GetGameObject().GetComponent<Label>() : nullptr;
+}
+
 }  // namespace
 
 TouchHud TouchHud::Build(Scene& scene, const PlayHud& hud, bool tutorialJoystick) {
@@ -167,12 +172,15 @@ void TouchHud::Connect(VoxelWorld& world, InputControllerBase& keyboard, PlayerM
   modes.Input = InputOf(world);
   modes.World = &world;
   const TouchHud touch = *this;
+  Label* shopLabel = ShopButtonLabel(hud);
   // The links the scene gave the keyboard's controller are complete once the whole scene is
   // built, which is when the switch first shows a mode.
-  modes.ShowHud = [touch, &keyboard](bool touchControls) {
+  modes.ShowHud = [touch, &keyboard, shopLabel](bool touchControls) {
     touch.Controller->TakeSceneLinks(keyboard);
     touch.Controls->SetActive(touchControls);
     if (touch.Settings) touch.Settings->GetGameObject().SetActive(bool(touch.Controller->_settingPanel));
+    // No key to name under a finger.
+    if (shopLabel) shopLabel->Text = touchControls ? "Build" : "Build (B)";
   };
   modes.InputSwitched = [&world, &player] {
     player.SetInputController(world.input());

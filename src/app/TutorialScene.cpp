@@ -63,13 +63,9 @@ void BuildTutorialScene(Scene& scene, AdManager* ads) {
   }
   VoxelWorld& world = BuildContentWorld(scene);
   world.SetViewDistance(TutorialViewDistance);
-  GameObject& camera = scene.CreateObject("Main Camera");
-  camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
-  Camera& mainCamera = camera.AddComponent<Camera>();
-  world.CameraAnchor = &camera.GetTransform();
-  UIManager& screens = BuildWorldInterface(scene);
-  world.UI = &screens;
-  screens.Environment = &world;
+  const WorldView view = BuildWorldView(scene, world);
+  Camera& mainCamera = view.MainCamera;
+  UIManager& screens = view.Screens;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   BuildingShop& shop = BuildBuildingShop(screens, catalogs->Buildings);
   const TouchHud touch = TouchHud::Build(scene, hud, true);

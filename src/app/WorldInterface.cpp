@@ -114,12 +114,12 @@ ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSi
   return scroll;
 }
 
-GameObject& DialogObject(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel) {
+GameObject& DialogObject(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel, float shade) {
   RectTransform& rect = UIFactory::CreateStretched(canvas, name);
   rect.GetGameObject().SetActive(false);
-  Image& shade = UIFactory::CreateImage(rect.GetTransform(), "Shade", "white");
-  shade.Rect().Stretch();
-  shade.Tint = Color(0, 0, 0, 0.55f);
+  Image& dim = UIFactory::CreateImage(rect.GetTransform(), "Shade", "white");
+  dim.Rect().Stretch();
+  dim.Tint = Color(0, 0, 0, shade);
   panel = &UIFactory::CreateImage(rect.GetTransform(), "Panel", "panel", {0.5f, 0.5f}, {}, panelSize).GetTransform();
   return rect.GetGameObject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/engine/GameObject.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Label.h"
 
@@ -37,9 +38,15 @@ Label& ShadowedLabel(Transform& parent, const char* name, std::string text, floa
 // A scrolling grid under `parent`: a see-through viewport (it catches drags between the cells)
 // carrying the ScrollRect, masking a fitted, centred grid content anchored to its top.
 ScrollRect& CreateScrollGrid(Transform& parent, const char* name, Vector2 cellSize, Vector2 spacing);
-// A screen's object over the whole canvas, inactive until it is pushed: what is behind dimmed,
-// and a centred panel (`panel`) for its contents.
-GameObject& DialogObject(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel);
+// A screen's object over the whole canvas, inactive until it is pushed: what is behind dimmed
+// (`shade`, its "Shade" child), and a centred panel (`panel`) for its contents.
+GameObject& DialogObject(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel,
+                         float shade = 0.55f);
+// The same with its screen component, of type `Screen`.
+template <typename Screen>
+Screen& DialogScreen(Transform& canvas, const char* name, Vector2 panelSize, Transform*& panel, float shade = 0.55f) {
+  return DialogObject(canvas, name, panelSize, panel, shade).AddComponent<Screen>();
+}
 // A button whose label never fits itself below the smallest text size.
 Button& ReadableButton(Transform& parent, const char* name, const char* sprite, const char* text, Vector2 anchor,
                        Vector2 at, Vector2 size);

@@ -88,6 +88,17 @@ VoxelWorld& BuildContentWorld(Scene& scene) {
   return world;
 }
 
+WorldView BuildWorldView(Scene& scene, VoxelWorld& world) {
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
+  Camera& mainCamera = camera.AddComponent<Camera>();
+  world.CameraAnchor = &camera.GetTransform();
+  UIManager& screens = BuildWorldInterface(scene);
+  world.UI = &screens;
+  screens.Environment = &world;
+  return {mainCamera, screens};
+}
+
 // The analytics events the data manager reports: a HUD coin or gem counter tapped.
 void ConnectAnalytics(DataManager& data) {
   using Shop = Analytics::Feature_SHOP;
@@ -236,14 +247,10 @@ void BuildWorldScene(Scene& scene, std::optional<Vector2Int> spawnColumn, AdMana
   }
   BuildRemoteSettings(scene);
   VoxelWorld& world = BuildVoxelWorld(scene);
-  GameObject& camera = scene.CreateObject("Main Camera");
-  camera.GetTransform().SetPosition({0.0f, 40.0f, 0.0f});
-  camera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
-  Camera& mainCamera = camera.AddComponent<Camera>();
-  world.CameraAnchor = &camera.GetTransform();
-  UIManager& screens = BuildWorldInterface(scene);
-  world.UI = &screens;
-  screens.Environment = &world;
+  const WorldView view = BuildWorldView(scene, world);
+  Camera& mainCamera = view.MainCamera;
+  mainCamera.GetTransform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
+  UIManager& screens = view.Screens;
   const PlayHud hud = PlayHud::Build(screens, catalogs->Items);
   const BuildingDialogs dialogs = BuildingDialogs::Build(hud, catalogs->Buildings);
   const CoinScreens coinScreens = CoinScreens::Build(hud, catalogs->Items);

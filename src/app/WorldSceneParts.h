@@ -3,6 +3,7 @@
 namespace Stonemere {
 
 class BuildingSites;
+class Camera;
 class DataManager;
 class KeyboardMouseController;
 class PlayerActions;
@@ -17,6 +18,12 @@ struct PlayHud;
 // The voxel world with its terrain and block types from content, its renderer and the block
 // icons of the interface; it keeps no save (the world scene gives it its store).
 VoxelWorld& BuildContentWorld(Scene& scene);
+// The main camera the world loads its land around, and the interface layer over the world.
+struct WorldView {
+  Camera& MainCamera;
+  UIManager& Screens;
+};
+WorldView BuildWorldView(Scene& scene, VoxelWorld& world);
 // The analytics events the data manager reports: a HUD coin or gem counter tapped.
 void ConnectAnalytics(DataManager& data);
 // The pickaxe and the held block in the first-person right hand.

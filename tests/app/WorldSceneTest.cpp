@@ -1248,17 +1248,21 @@ TEST_F(WorldSceneTouchTest, AFingerOnTheScreenSwitchesToTheTouchControlsAndAKeyB
   ASSERT_NE(keyboard, nullptr);
   GameObject* controls = &manager->_prefabUIStack[0]->GetTransform().Find("TouchControls")->GetGameObject();
   EXPECT_FALSE(controls->ActiveSelf());
+  const Label* shopLabel = scene().Find("BuildingShopButton")->GetTransform().Find("Text")->GetGameObject().GetComponent<Label>();
+  EXPECT_EQ(shopLabel->Text, "Build (B)");
   Tap(11, OnTheRight);
   EXPECT_TRUE(world->isMobilePlatform);
   EXPECT_EQ(world->input(), &Touch());
   EXPECT_EQ(player()->Input(), &Touch()) << "the player reads the controller now in use";
   EXPECT_TRUE(controls->ActiveSelf());
   EXPECT_FALSE(input.CursorLocked()) << "no cursor is held while fingers play";
+  EXPECT_EQ(shopLabel->Text, "Build") << "no key is named in touch mode";
   SdlKey(SDL_SCANCODE_W);
   EXPECT_FALSE(world->isMobilePlatform);
   EXPECT_EQ(world->input(), keyboard);
   EXPECT_EQ(player()->Input(), keyboard);
   EXPECT_FALSE(controls->ActiveSelf());
+  EXPECT_EQ(shopLabel->Text, "Build (B)");
 }
 
 TEST_F(WorldSceneTouchTest, TheJoystickWalksAtWalkingSpeedAndRestsWhenItsFingerLifts) {
