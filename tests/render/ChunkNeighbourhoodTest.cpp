@@ -2,6 +2,7 @@
 
 #include "platform/render/BlockVisualTable.h"
 #include "platform/render/ChunkNeighbourhood.h"
+#include "render/RandomNeighbourhood.h"
 
 namespace Stonemere {
 namespace {
@@ -58,6 +59,37 @@ TEST(ChunkNeighbourhoodTest, CoarsenKeepsTheTopOpaqueCellOfEachBlockElseItsTopSe
       for (int x = 0; x < 4; ++x) EXPECT_EQ(input.Centre(x, y, z).Type, Dirt);
   EXPECT_EQ(input.Centre(5, 3, 1).Type, Voxel::Empty);  // only a plant
   EXPECT_EQ(input.Centre(4, 0, 4).Type, Water);
+}
+
+// A worker keeps one neighbourhood from chunk to chunk: each gather must leave no type of the
+// last one behind, at the world's edge (missing neighbours) and after a coarsening alike.
+TEST(ChunkNeighbourhoodTest, AReusedNeighbourhoodHoldsTheTypesOfTheLastGatherOnly) {
+  BlockVisualTable table;
+  BlockVisual cube;
+  cube.Kind = BlockVisual::Shape::Cube;
+  table.Set(Stone, cube);
+  const std::vector<std::uint16_t> types = {Stone, Dirt, Water, Leaves};
+  ChunkNeighbourhood reused;
+  for (const std::uint32_t seed : {3u, 2u, 5u, 1u}) {  // mode 2 (seeds 2, 5) leaves neighbours out
+    for (const int coarsen : {1, 2}) {
+      const Testing::RandomNeighbourhood random(seed, types);
+      ChunkNeighbourhood fresh;
+      fresh.Gather(random.Around());
+      reused.Gather(random.Around());
+      if (coarsen > 1) {
+        fresh.Coarsen(table, coarsen);
+        reused.Coarsen(table, coarsen);
+      }
+      for (int y = -1; y <= Chunk::Size; ++y)
+        for (int z = -1; z <= Chunk::Size; ++z)
+          for (int x = -1; x <= Chunk::Size; ++x) {
+            ASSERT_EQ(reused.TypeAt(x, y, z), fresh.TypeAt(x, y, z)) << "seed " << seed << " at " << x << "," << y << "," << z;
+            if (Chunk::InBounds(x, y, z)) {
+              ASSERT_EQ(reused.TypeAt(x, y, z), reused.Centre(x, y, z).Type) << "seed " << seed;
+            }
+          }
+    }
+  }
 }
 
 }  // namespace

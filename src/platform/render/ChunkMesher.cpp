@@ -99,23 +99,6 @@ constexpr std::uint32_t GatherBits(std::uint64_t bytes, int bit) {
 }
 
 // Whether the sixteen cells of a row are all of one type.
-inline bool UniformRow(const Voxel* row) {
-#if defined(__SSE2__)
-  // Two voxels per load; only the type, the low 16 bits of each, takes part.
-  const __m128i typeBits = _mm_set_epi32(0, 0xFFFF, 0, 0xFFFF);
-  const __m128i first = _mm_and_si128(_mm_set1_epi64x(std::int64_t(row[0].Type)), typeBits);
-  __m128i differs = _mm_setzero_si128();
-  const auto* pairs = reinterpret_cast<const __m128i*>(row);
-  for (int i = 0; i < Chunk::Size / 2; ++i)
-    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(pairs + i), typeBits), first));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(differs, _mm_setzero_si128())) == 0xFFFF;
-#else
-  unsigned differs = 0;
-  for (int i = 1; i < Chunk::Size; ++i) differs |= unsigned(row[i].Type ^ row[0].Type);
-  return differs == 0;
-#endif
-}
-
 inline bool UniformRow(const std::uint16_t* types) {
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi16(std::int16_t(types[0]));
@@ -178,20 +161,17 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
   };
   for (int y = -1; y <= Chunk::Size; ++y)
     for (int z = -1; z <= Chunk::Size; ++z) {
-      const std::uint16_t* shell = input.ShellRow(y, z);
+      const std::uint16_t* types = input.TypeRow(y, z);
       const bool centre = y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size;
-      const Voxel* row = centre ? input.CentreRow(y, z) : nullptr;
-      // Cells 0..15 come from the centre or the shell, -1 and 16 always from the shell. Most
-      // rows are all one type (stone, air): those take one lookup.
-      const std::uint16_t first16 = centre ? row[0].Type : shell[1];
+      // Most rows are all one type (stone, air): those take one lookup.
       std::uint64_t low, high;
-      if (centre ? UniformRow(row) : UniformRow(shell + 1)) {
-        low = high = std::uint64_t(visuals.Flags(first16)) * 0x0101010101010101ull;
+      if (UniformRow(types + 1)) {
+        low = high = std::uint64_t(visuals.Flags(types[1])) * 0x0101010101010101ull;
       } else {
-        low = centre ? flagsOf([row](int i) { return row[i].Type; }) : flagsOf([shell](int i) { return shell[1 + i]; });
-        high = centre ? flagsOf([row](int i) { return row[8 + i].Type; }) : flagsOf([shell](int i) { return shell[9 + i]; });
+        low = flagsOf([types](int i) { return types[1 + i]; });
+        high = flagsOf([types](int i) { return types[9 + i]; });
       }
-      const std::uint32_t first = visuals.Flags(shell[0]), last = visuals.Flags(shell[P - 1]);
+      const std::uint32_t first = visuals.Flags(types[0]), last = visuals.Flags(types[P - 1]);
 #if defined(__SSE2__)
       // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
       const __m128i bytes = _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
@@ -476,9 +456,7 @@ void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, in
   if (!((visible >> x) & 1u)) return;
   constexpr FaceAxes f = kFaces[Face];
   const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-  // Only the coordinate along the normal can leave the centre chunk.
-  const int along = f.N[0] != 0 ? nx : (f.N[1] != 0 ? ny : nz);
-  const std::uint16_t next = along >= 0 && along < Chunk::Size ? input.Centre(nx, ny, nz).Type : input.TypeAt(nx, ny, nz);
+  const std::uint16_t next = input.TypeAt(nx, ny, nz);
   if (next == voxel.Type) return;  // leaves in a crown, panes of one window
   EmitQuad<Face>(x, y, z, 1, 1, 1, shade.At(x), voxel, visual, out);
 }

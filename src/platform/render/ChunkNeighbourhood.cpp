@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <type_traits>
-#include <cstring>
 
 #include "platform/render/BlockVisualTable.h"
 
@@ -34,7 +33,10 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
     Revision = centre->Revision;
   }
   if (CentreEmpty) return;
-  std::memcpy(static_cast<void*>(_centre.data()), centre->Voxels().data(), sizeof(Voxel) * Chunk::Volume);
+  // The voxels and their types in one pass, each source row read while it is at hand.
+  const Voxel* from = centre->Voxels().data();
+  for (int y = 0; y < Chunk::Size; ++y)
+    for (int z = 0; z < Chunk::Size; ++z) CopyRow(from + Chunk::Index(0, y, z), y, z);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dz = -1; dz <= 1; ++dz)
       for (int dx = -1; dx <= 1; ++dx) {
@@ -42,7 +44,7 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
         const Chunk* chunk = chunks[std::size_t((dy + 1) * 9 + (dz + 1) * 3 + (dx + 1))];
         const Span sx = SpanFor(dx), sy = SpanFor(dy), sz = SpanFor(dz);
         const int countX = sx.Last - sx.First + 1, countY = sy.Last - sy.First + 1, countZ = sz.Last - sz.First + 1;
-        std::uint16_t* target = &_shell[std::size_t(ShellIndex(sx.Target, sy.Target, sz.Target))];
+        std::uint16_t* target = &_types[std::size_t(PaddedIndex(sx.Target, sy.Target, sz.Target))];
         const Voxel* source = chunk ? &chunk->At(sx.First, sy.First, sz.First) : nullptr;
         for (int y = 0; y < countY; ++y) {
           std::uint16_t* layer = target + y * Padded * Padded;
@@ -96,6 +98,25 @@ void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals, int size) {
           for (int dz = 0; dz < size; ++dz)
             for (int dx = 0; dx < size; ++dx) _centre[std::size_t(Chunk::Index(x + dx, y + dy, z + dz))] = chosen;
       }
+  CentreTypes();
+}
+
+void ChunkNeighbourhood::CentreTypes() {
+  for (int y = 0; y < Chunk::Size; ++y)
+    for (int z = 0; z < Chunk::Size; ++z) {
+      const Voxel* from = CentreRow(y, z);
+      std::uint16_t* to = &_types[std::size_t(PaddedIndex(0, y, z))];
+      for (int x = 0; x < Chunk::Size; ++x) to[x] = from[x].Type;
+    }
+}
+
+void ChunkNeighbourhood::CopyRow(const Voxel* from, int y, int z) {
+  Voxel* to = &_centre[std::size_t(Chunk::Index(0, y, z))];
+  std::uint16_t* types = &_types[std::size_t(PaddedIndex(0, y, z))];
+  for (int x = 0; x < Chunk::Size; ++x) {
+    to[x] = from[x];
+    types[x] = from[x].Type;
+  }
 }
 
 bool ChunkNeighbourhood::UniformBlock(int x, int y, int z, int size) const {

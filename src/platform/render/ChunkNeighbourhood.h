@@ -10,13 +10,14 @@ namespace Stonemere {
 class BlockVisualTable;
 
 // A chunk and a one-voxel shell of its 26 neighbours, copied out of the world so a worker can
-// mesh it while the world keeps changing. The centre keeps whole voxels; the shell only the
-// type, all the mesher needs of a neighbour. Local coordinates run from -1 to 16.
+// mesh it while the world keeps changing. The centre keeps whole voxels; besides, every cell's
+// type, centre and shell alike, sits in one padded grid of 16-bit types, so the mesher's masks
+// read 18 small types a row instead of 8-byte voxels. Local coordinates run from -1 to 16.
 class ChunkNeighbourhood {
  public:
   static constexpr int Padded = Chunk::Size + 2;
 
-  ChunkNeighbourhood() : _centre(Chunk::Volume), _shell(std::size_t(Padded * Padded * Padded), 0) {}
+  ChunkNeighbourhood() : _centre(Chunk::Volume), _types(std::size_t(Padded * Padded * Padded), 0) {}
 
   // `chunks` holds the 27 chunks around the centre, index (dy+1)*9 + (dz+1)*3 + (dx+1);
   // a missing neighbour (null) counts as empty space.
@@ -26,10 +27,9 @@ class ChunkNeighbourhood {
   const Voxel& Centre(int x, int y, int z) const { return _centre[std::size_t(Chunk::Index(x, y, z))]; }
   const Voxel* CentreRow(int y, int z) const { return &_centre[std::size_t(Chunk::Index(0, y, z))]; }
   // The type at any local position, -1..16 on each axis.
-  std::uint16_t TypeAt(int x, int y, int z) const {
-    return Chunk::InBounds(x, y, z) ? Centre(x, y, z).Type : _shell[std::size_t(ShellIndex(x, y, z))];
-  }
-  const std::uint16_t* ShellRow(int y, int z) const { return &_shell[std::size_t(ShellIndex(-1, y, z))]; }
+  std::uint16_t TypeAt(int x, int y, int z) const { return _types[std::size_t(PaddedIndex(x, y, z))]; }
+  // The types of a padded row, x from -1 to 16, for y and z from -1 to 16.
+  const std::uint16_t* TypeRow(int y, int z) const { return &_types[std::size_t(PaddedIndex(-1, y, z))]; }
 
   // Replaces every `size`³ block of centre cells (size 2 or 4) with one of them, for a far
   // chunk's coarser mesh: an opaque cube when the block holds any (so the coarse shape
@@ -42,11 +42,15 @@ class ChunkNeighbourhood {
   std::uint32_t Revision = 0;  // the centre's revision when gathered
 
  private:
-  static constexpr int ShellIndex(int x, int y, int z) { return ((y + 1) * Padded + (z + 1)) * Padded + (x + 1); }
+  static constexpr int PaddedIndex(int x, int y, int z) { return ((y + 1) * Padded + (z + 1)) * Padded + (x + 1); }
+  // Copies the centre's types into the padded grid after its voxels changed.
+  void CentreTypes();
+  // Copies a row of centre voxels in, with their types.
+  void CopyRow(const Voxel* from, int y, int z);
   // Whether the size³ cells from (x, y, z) are all the same voxel.
   bool UniformBlock(int x, int y, int z, int size) const;
   std::vector<Voxel> _centre;
-  std::vector<std::uint16_t> _shell;  // padded grid; only the outer layer is used
+  std::vector<std::uint16_t> _types;  // padded grid of every cell's type
 };
 
 }  // namespace Stonemere
