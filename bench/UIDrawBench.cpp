@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "InterfaceContext.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -19,19 +21,7 @@
 
 using namespace Stonemere;
 
-namespace {
-void StartInterfaceContext() {
-  if (ImGui::GetCurrentContext()) return;
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->AddFontDefault();
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  io.DisplaySize = ImVec2(1920, 1080);
-  ImGui::NewFrame();
-}
-}  // namespace
+using Bench::StartInterfaceContext;
 
 namespace {
 // A shop's card list: 50 cards of picture, name, price with coin, and build button.

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
-#include <imgui.h>
 
 #include <memory>
 #include <string>
 
+#include "InterfaceContext.h"
 #include "app/SceneBuilders.h"
 #include "building/BuildingPreview.h"
 #include "building/PlayerActions.h"
@@ -37,7 +37,7 @@ class WorldSceneRun {
  public:
   WorldSceneRun() : _clock(new ManualClock()), _engine(std::unique_ptr<IClock>(_clock)), _ui(_engine), _input(_engine) {
     Log::SetEchoToStderr(false);
-    StartInterfaceContext();
+    Bench::StartInterfaceContext(1280.0f, 720.0f);
     Screen::SetSize(1280.0f, 720.0f);
     _input.SetScreenSize({1280.0f, 720.0f});
     SaveSystem::SetPersistentDataPath(_folder.Path());
@@ -74,17 +74,6 @@ class WorldSceneRun {
   PlayerActions& Player() { return *PlayerActions::Instance(); }
 
  private:
-  static void StartInterfaceContext() {
-    if (ImGui::GetCurrentContext()) return;
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->AddFontDefault();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.DisplaySize = ImVec2(1280, 720);
-    ImGui::NewFrame();
-  }
   static void LoadCatalogs() {
     if (GameCatalogs::Shared()) return;
     BlockTypeList types;
