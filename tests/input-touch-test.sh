@@ -52,9 +52,9 @@ wait $pid 2>/dev/null || true
 date +%s > "$data.end"
 DRIVE
 chmod +x "$out/drive.sh"
-# The Mine button's middle on an 800 x 600 window (bottom right, 340 and 330 reference units in,
+# The Mine button's middle on an 800 x 600 window (bottom right, 340 and 390 reference units in,
 # the interface at 600/1080 of the reference size).
-export MINE_X=$((800 - 340 * 600 / 1080)) MINE_Y=$((600 - 330 * 600 / 1080))
+export MINE_X=$((800 - 340 * 600 / 1080)) MINE_Y=$((600 - 390 * 600 / 1080))
 # A player past the first run, whose start is in the world: a first start creates the record.
 "$game" --scene World --headless --frames 5 --data-dir "$out/data" 2>"$out/first-run.log"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"

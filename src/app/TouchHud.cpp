@@ -85,23 +85,27 @@ SelectAndHoldButton& HoldButton(Transform& parent, const char* name, const char*
   return hold;
 }
 
+// How far the right thumb's cluster stands above where it would touch the building bar: the
+// bar's layer buttons sit over its right end, which on a portrait screen is under the thumb.
+constexpr float ClusterLift = 60.0f;
+
 // Jump, the fly pair (with the flying controls) and the build or mine pair for the right thumb.
 void BuildRightCluster(Transform& controls, DualTouchController& controller) {
-  controller._buttonJump = &RoundButtonAt(controls, "Jump", "button-round", "Jump", BottomRight, {-150, 360}, 170);
-  controller._buttonActiveFly = &RoundButtonAt(controls, "Fly", "button-blue", "Fly", BottomRight, {-330, 490}, SmallButton);
-  RectTransform& flying = UIFactory::CreateRect(controls, "FlyControls", BottomRight, {0, 0}, {440, 580});
+  controller._buttonJump = &RoundButtonAt(controls, "Jump", "button-round", "Jump", BottomRight, {-150, 360 + ClusterLift}, 170);
+  controller._buttonActiveFly = &RoundButtonAt(controls, "Fly", "button-blue", "Fly", BottomRight, {-330, 490 + ClusterLift}, SmallButton);
+  RectTransform& flying = UIFactory::CreateRect(controls, "FlyControls", BottomRight, {0, 0}, {440, 580 + ClusterLift});
   flying.Pivot = {1.0f, 0.0f};
-  HoldButton(flying.GetTransform(), "Up", "Up", {-150, 510}, SelectAndHoldButton::Climb, controller);
-  HoldButton(flying.GetTransform(), "Down", "Down", {-150, 350}, SelectAndHoldButton::Descend, controller);
+  HoldButton(flying.GetTransform(), "Up", "Up", {-150, 510 + ClusterLift}, SelectAndHoldButton::Climb, controller);
+  HoldButton(flying.GetTransform(), "Down", "Down", {-150, 350 + ClusterLift}, SelectAndHoldButton::Descend, controller);
   controller._buttonDeactiveFly =
-      &RoundButtonAt(flying.GetTransform(), "Land", "button-gray", "Land", BottomRight, {-330, 490}, SmallButton);
+      &RoundButtonAt(flying.GetTransform(), "Land", "button-gray", "Land", BottomRight, {-330, 490 + ClusterLift}, SmallButton);
   flying.GetGameObject().SetActive(false);
   controller._joystickFly = &flying.GetGameObject();
   // Playing starts by placing blocks: the visible one of the pair switches to mining.
   controller._buttonBuilding =
-      &RoundButtonAt(controls, "BuildMode", "button-green", "Build", BottomRight, {-340, 330}, RoundButton - 20);
+      &RoundButtonAt(controls, "BuildMode", "button-green", "Build", BottomRight, {-340, 330 + ClusterLift}, RoundButton - 20);
   controller._buttonBuilding->GetGameObject().SetActive(false);
-  controller._buttonHit = &RoundButtonAt(controls, "HitMode", "button-orange", "Mine", BottomRight, {-340, 330}, RoundButton - 20);
+  controller._buttonHit = &RoundButtonAt(controls, "HitMode", "button-orange", "Mine", BottomRight, {-340, 330 + ClusterLift}, RoundButton - 20);
 }
 
 Label* ShopButtonLabel(const PlayHud& hud) {
