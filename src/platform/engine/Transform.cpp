@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/GameObject.h"
 
@@ -77,7 +78,13 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
 void Transform::DetachFromParent() {
   if (!_parent) return;
   std::erase(_parent->_children, this);
+  _parent->ChildrenChanged();
   _parent = nullptr;
+}
+
+void Transform::ChildrenChanged() {
+  static std::atomic<std::uint64_t> lastVersion{0};
+  _childrenVersion = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -89,7 +96,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 scale = LossyScale();
   DetachFromParent();
   _parent = parent;
-  if (parent) parent->_children.push_back(this);
+  if (parent) {
+    parent->_children.push_back(this);
+    parent->ChildrenChanged();
+  }
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
@@ -135,6 +145,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(siblings, const_cast<Transform*>(this));
   index = std::clamp(index, 0, int(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  _parent->ChildrenChanged();
 }
 
 }  // namespace Stonemere

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,10 @@ class Transform {
   int ChildCount() const { return int(_children.size()); }
   Transform* GetChild(int index) const { return _children.at(std::size_t(index)); }
   const std::vector<Transform*>& Children() const { return _children; }
+  // Changes whenever the list of children changes, and is never the same for two different lists
+  // anywhere: a cache of the children keyed by it cannot mistake a new child that took a
+  // destroyed one's address for the old one.
+  std::uint64_t ChildrenVersion() const { return _childrenVersion; }
   // Finds a child by name, or by a path of names separated by '/'.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;
@@ -80,10 +85,12 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  void ChildrenChanged();
 
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  std::uint64_t _childrenVersion = 0;
   Vector3 _localPosition;
   Quaternion _localRotation;
   Vector3 _localScale = Vector3::One();

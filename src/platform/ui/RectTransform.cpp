@@ -130,11 +130,12 @@ const RectTransform::Parts& RectTransform::CachedParts() {
 }
 
 const std::vector<RectTransform*>& RectTransform::ChildRects() {
-  const std::vector<Transform*>& children = GetTransform().Children();
-  if (children == _childKeys) return _childRects;
-  _childKeys = children;
+  const Transform& transform = GetTransform();
+  if (transform.ChildrenVersion() == _childrenVersion && _childRectsMade) return _childRects;
+  _childrenVersion = transform.ChildrenVersion();
+  _childRectsMade = true;
   _childRects.clear();
-  for (Transform* child : children)
+  for (Transform* child : transform.Children())
     if (auto* rect = child->GetGameObject().GetComponent<RectTransform>()) _childRects.push_back(rect);
   return _childRects;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -92,7 +93,8 @@ class RectTransform : public Component {
   Affine2D _cachedToWorld;
   Parts _parts;
   std::size_t _partsKey = std::size_t(-1);
-  std::vector<Transform*> _childKeys;
+  std::uint64_t _childrenVersion = 0;  // of the children _childRects was made from
+  bool _childRectsMade = false;
   std::vector<RectTransform*> _childRects;
 };
 
