@@ -31,15 +31,8 @@ cat > "$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 game=$1; shift
 log=$1; shift
-"$game" "$@" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xdotool search --name Stonemere >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xdotool search --name Stonemere | head -1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+source "$XGAME"
+start_game "$game" "$@"
 # Waits (three minutes at most: sanitizer builds on two cores are slow) until the log has a line
 # matching the pattern after the line it had when the step began.
 mark=0
@@ -92,6 +85,7 @@ begin; kill $pid; await "Stonemere closed"
 wait $pid 2>/dev/null || true
 DRIVE
 chmod +x "$out/drive.sh"
+export XGAME="$(cd "$(dirname "$0")" && pwd)/xgame.sh"
 xvfb-run -a -s "-screen 0 1280x720x24" "$out/drive.sh" "$game" "$data/stonemere.log" "${options[@]}"
 
 shots=$(ls "$data/screenshots" | wc -l)

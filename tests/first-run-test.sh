@@ -9,15 +9,8 @@ cat > "$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 game=$1 data=$2
-"$game" --data-dir "$data" --width 1280 --height 720 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xdotool search --name Stonemere >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xdotool search --name Stonemere | head -1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+source "$XGAME"
+start_game "$game" --data-dir "$data" --width 1280 --height 720
 # The menu's Play, pressed until it answers: a panel covers the menu while the adverts start.
 for _ in $(seq 90); do
   grep -q "Scene loaded: TutorialScene" "$data/stonemere.log" 2>/dev/null && break
@@ -25,10 +18,7 @@ for _ in $(seq 90); do
   sleep 2
 done
 # The tutorial's controls start once its land is ready (slow in sanitizer builds).
-for _ in $(seq 1800); do
-  grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
-  sleep 0.1
-done
+wait_for_log "$data/stonemere.log" "Keyboard and mouse controls ready"
 sleep 3
 xdotool keydown alt
 sleep 0.3
@@ -45,6 +35,7 @@ kill $pid
 wait $pid 2>/dev/null || true
 DRIVE
 chmod +x "$out/drive.sh"
+export XGAME="$(cd "$(dirname "$0")" && pwd)/xgame.sh"
 xvfb-run -a -s "-screen 0 1280x720x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 scenes=$(grep -o "Scene loaded: [A-Za-z]*" "$log" | sed 's/Scene loaded: //' | tr '\n' ' ')

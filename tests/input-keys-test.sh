@@ -9,21 +9,11 @@ cat > "$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 game=$1 data=$2
-"$game" --scene World --data-dir "$data" --width 800 --height 600 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xdotool search --name Stonemere >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xdotool search --name Stonemere | head -1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+source "$XGAME"
+start_game "$game" --scene World --data-dir "$data" --width 800 --height 600
 # The world starts its input once its first chunks are ready; wait for that (three minutes at
 # most: sanitizer builds on two cores are slow).
-for _ in $(seq 1800); do
-  grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
-  sleep 0.1
-done
+wait_for_log "$data/stonemere.log" "Keyboard and mouse controls ready"
 sleep 0.5
 xdotool mousemove --window "$window" 400 300 click 1
 sleep 0.5
@@ -42,6 +32,7 @@ DRIVE
 chmod +x "$out/drive.sh"
 # A player past the first run, whose start is in the world: a first start creates the record.
 "$game" --scene World --headless --frames 5 --data-dir "$out/data" 2>"$out/first-run.log"
+export XGAME="$(cd "$(dirname "$0")" && pwd)/xgame.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 grep -n "Tap\|Cursor" "$log" || true

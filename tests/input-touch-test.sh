@@ -12,19 +12,9 @@ set -euo pipefail
 game=$1 data=$2
 # 800 x 600: the joystick's corner is x < 228, y > 360; the Mine button sits left of Jump.
 date +%s > "$data.start"
-"$game" --scene World --data-dir "$data" --width 800 --height 600 --touch &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xdotool search --name Stonemere >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xdotool search --name Stonemere | head -1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-for _ in $(seq 1800); do
-  grep -q "Touch controls ready" "$data/stonemere.log" 2>/dev/null && break
-  sleep 0.1
-done
+source "$XGAME"
+start_game "$game" --scene World --data-dir "$data" --width 800 --height 600 --touch
+wait_for_log "$data/stonemere.log" "Touch controls ready"
 sleep 8  # the play screen comes up 2 s after the world, and the loading panel waits for the ground
 # Walk: press in the corner, push up, hold, let go.
 xdotool mousemove --window "$window" 120 500 mousedown 1
@@ -57,6 +47,7 @@ chmod +x "$out/drive.sh"
 export MINE_X=$((800 - 340 * 600 / 1080)) MINE_Y=$((600 - 390 * 600 / 1080))
 # A player past the first run, whose start is in the world: a first start creates the record.
 "$game" --scene World --headless --frames 5 --data-dir "$out/data" 2>"$out/first-run.log"
+export XGAME="$(cd "$(dirname "$0")" && pwd)/xgame.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$out/data"
 log="$out/data/stonemere.log"
 grep -n "Touch controls\|Joystick\|Tap\|Hold" "$log" || true

@@ -10,20 +10,10 @@ cat > "$out/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 game=$1 closer=$2 data=$3
-"$game" --scene World --data-dir "$data" --width 800 --height 600 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xdotool search --name Stonemere >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xdotool search --name Stonemere | head -1)
-xdotool windowfocus --sync "$window" || true
+source "$XGAME"
+start_game "$game" --scene World --data-dir "$data" --width 800 --height 600
 # Input starts once the first chunks are ready (slow in sanitizer builds); then the player lands.
-for _ in $(seq 1800); do
-  grep -q "Keyboard and mouse controls ready" "$data/stonemere.log" 2>/dev/null && break
-  sleep 0.1
-done
+wait_for_log "$data/stonemere.log" "Keyboard and mouse controls ready"
 # The first auto-save comes once the player stands in a drawn chunk; then it lands.
 record="$data/SavesData/SaveData.dat"
 for _ in $(seq 300); do [ -f "$record" ] && break; sleep 0.1; done
@@ -75,6 +65,7 @@ mkdir -p "$data"
 # A player past the first run, whose start is in the world: a first start creates the record.
 "$game" --scene World --headless --frames 5 --data-dir "$data" 2>"$out/first-run.log"
 echo '{"Slots": [0, -1, -1, -1, -1]}' > "$data/toolbar.json"
+export XGAME="$(cd "$(dirname "$0")" && pwd)/xgame.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$out/drive.sh" "$game" "$closer" "$data"
 cp "$data/stonemere.log" "$out/first.log"
 grep -q "Tap" "$out/first.log" || { echo "the click on the world did not reach the game"; exit 1; }
