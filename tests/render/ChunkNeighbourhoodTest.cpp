@@ -92,5 +92,32 @@ TEST(ChunkNeighbourhoodTest, AReusedNeighbourhoodHoldsTheTypesOfTheLastGatherOnl
   }
 }
 
+// The centre's voxels are shared with the world's chunk, not copied: an edit made after the
+// gather (the world editing while a worker meshes) must not reach the neighbourhood, nor may
+// coarsening reach the world's chunk.
+TEST(ChunkNeighbourhoodTest, TheCentreStaysAsGatheredWhileTheWorldsChunkChangesAndCoarseningLeavesItAlone) {
+  Chunk chunk({0, 0, 0});
+  for (int x = 0; x < Chunk::Size; ++x) chunk.At(x, 0, 0).Type = Stone;
+  std::array<const Chunk*, 27> around{};
+  around[13] = &chunk;
+  ChunkNeighbourhood input;
+  input.Gather(around);
+  chunk.At(3, 0, 0).Type = Dirt;
+  chunk.At(0, 5, 0).Type = Water;
+  EXPECT_EQ(input.Centre(3, 0, 0).Type, Stone);
+  EXPECT_EQ(input.Centre(0, 5, 0).Type, Voxel::Empty);
+  EXPECT_EQ(input.TypeAt(3, 0, 0), Stone);
+
+  BlockVisualTable table;
+  BlockVisual cube;
+  cube.Kind = BlockVisual::Shape::Cube;
+  table.Set(Stone, cube);
+  input.Gather(around);
+  input.Coarsen(table, 2);
+  EXPECT_EQ(input.Centre(0, 1, 0).Type, Stone);  // the block's opaque cell fills it
+  EXPECT_EQ(chunk.At(0, 1, 0).Type, Voxel::Empty);
+  EXPECT_EQ(chunk.At(3, 0, 0).Type, Dirt);
+}
+
 }  // namespace
 }  // namespace Stonemere

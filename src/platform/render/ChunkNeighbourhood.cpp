@@ -1,10 +1,16 @@
 #include "platform/render/ChunkNeighbourhood.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <bit>
 #include <type_traits>
+#include <utility>
 
 #include "platform/render/BlockVisualTable.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Stonemere {
 
@@ -17,6 +23,26 @@ struct Span {
 };
 constexpr Span SpanFor(int d) {
   return d < 0 ? Span{Chunk::Size - 1, Chunk::Size - 1, -1} : (d > 0 ? Span{0, 0, Chunk::Size} : Span{0, Chunk::Size - 1, 0});
+}
+
+// The types of a row of sixteen voxels.
+inline void TypesOfRow(const Voxel* from, std::uint16_t* to) {
+#if defined(__SSE2__)
+  static_assert(sizeof(Voxel) == 8 && offsetof(Voxel, Type) == 0);
+  // Two voxels a register: their 32-bit words 0 and 2 begin with the types; two shuffles bring
+  // both types to the bottom, and unpacking joins eight of them.
+  auto pair = [from](int i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    return _mm_shufflelo_epi16(_mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+  };
+  auto eight = [&](int i) {
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pair(i), pair(i + 2)), _mm_unpacklo_epi32(pair(i + 4), pair(i + 6)));
+  };
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), eight(0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), eight(8));
+#else
+  for (int x = 0; x < Chunk::Size; ++x) to[x] = from[x].Type;
+#endif
 }
 
 }  // namespace
@@ -32,11 +58,13 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
     Coord = centre->Coord();
     Revision = centre->Revision;
   }
-  if (CentreEmpty) return;
-  // The voxels and their types in one pass, each source row read while it is at hand.
-  const Voxel* from = centre->Voxels().data();
-  for (int y = 0; y < Chunk::Size; ++y)
-    for (int z = 0; z < Chunk::Size; ++z) CopyRow(from + Chunk::Index(0, y, z), y, z);
+  if (CentreEmpty) {
+    Release();
+    return;
+  }
+  _held = *centre;
+  _centre = std::as_const(_held).Voxels().data();
+  CentreTypes();
   for (int dy = -1; dy <= 1; ++dy)
     for (int dz = -1; dz <= 1; ++dz)
       for (int dx = -1; dx <= 1; ++dx) {
@@ -57,15 +85,22 @@ void ChunkNeighbourhood::Gather(const std::array<const Chunk*, 27>& chunks) {
           for (int z = 0; z < countZ; ++z) {
             std::uint16_t* to = layer + z * Padded;
             if (!from) std::fill(to, to + countX, std::uint16_t(0));
-            else
-              for (int x = 0; x < countX; ++x) to[x] = from[z * Chunk::Size + x].Type;
+            else TypesOfRow(from + z * Chunk::Size, to);
           }
         }
       }
 }
 
+void ChunkNeighbourhood::Release() {
+  _held = Chunk(Vector3Int{});
+  _centre = nullptr;
+}
+
 void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals, int size) {
   if (CentreEmpty || size < 2) return;
+  // Written in a block of its own: the world's stays as it is.
+  Voxel* own = _held.Voxels().data();
+  _centre = own;
   for (int y = 0; y < Chunk::Size; y += size)
     for (int z = 0; z < Chunk::Size; z += size)
       for (int x = 0; x < Chunk::Size; x += size) {
@@ -96,27 +131,24 @@ void ChunkNeighbourhood::Coarsen(const BlockVisualTable& visuals, int size) {
         const Voxel chosen = solid ? *solid : seeThrough ? *seeThrough : Voxel{};
         for (int dy = 0; dy < size; ++dy)
           for (int dz = 0; dz < size; ++dz)
-            for (int dx = 0; dx < size; ++dx) _centre[std::size_t(Chunk::Index(x + dx, y + dy, z + dz))] = chosen;
+            for (int dx = 0; dx < size; ++dx) own[Chunk::Index(x + dx, y + dy, z + dz)] = chosen;
       }
   CentreTypes();
 }
 
 void ChunkNeighbourhood::CentreTypes() {
+  if (_held.IsUniform()) {
+    for (int y = 0; y < Chunk::Size; ++y)
+      for (int z = 0; z < Chunk::Size; ++z) {
+        std::uint16_t* to = &_types[std::size_t(PaddedIndex(0, y, z))];
+        std::fill(to, to + Chunk::Size, _centre[0].Type);
+      }
+    return;
+  }
   for (int y = 0; y < Chunk::Size; ++y)
     for (int z = 0; z < Chunk::Size; ++z) {
-      const Voxel* from = CentreRow(y, z);
-      std::uint16_t* to = &_types[std::size_t(PaddedIndex(0, y, z))];
-      for (int x = 0; x < Chunk::Size; ++x) to[x] = from[x].Type;
+      TypesOfRow(CentreRow(y, z), &_types[std::size_t(PaddedIndex(0, y, z))]);
     }
-}
-
-void ChunkNeighbourhood::CopyRow(const Voxel* from, int y, int z) {
-  Voxel* to = &_centre[std::size_t(Chunk::Index(0, y, z))];
-  std::uint16_t* types = &_types[std::size_t(PaddedIndex(0, y, z))];
-  for (int x = 0; x < Chunk::Size; ++x) {
-    to[x] = from[x];
-    types[x] = from[x].Type;
-  }
 }
 
 bool ChunkNeighbourhood::UniformBlock(int x, int y, int z, int size) const {

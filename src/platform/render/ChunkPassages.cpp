@@ -8,6 +8,7 @@ namespace Stonemere {
 ChunkPassages::Mask ChunkPassages::Find(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
   constexpr int size = Chunk::Size;
   constexpr std::uint32_t full = (1u << size) - 1u;
+  if (input.CentreEmpty) return All;  // air: nothing to stop a line of sight
   // One 16-bit row of cells along x per (y, z): set where a line of sight can pass.
   std::array<std::uint32_t, size * size> open{};
   std::uint32_t any = 0, all = full;

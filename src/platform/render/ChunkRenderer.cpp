@@ -437,12 +437,12 @@ void ChunkRenderer::StartMesh(Vector3Int coord, Entry& entry, Vector3Int focus, 
     thread_local ChunkMesh scratch;
     input.Gather(around->Pointers());
     input.Coord = coord;
-    around.reset();  // let go of the voxels at once: the world need not copy them on its next edit
+    around.reset();  // the neighbours at once: the world need not copy them on its next edit
     input.Coarsen(*visuals, blockSize);
     mesher.Mesh(input, *visuals, scratch);
     auto mesh = std::make_shared<ChunkMesh>(scratch);
-    // An empty centre is not copied in: what the scratch holds belongs to an earlier chunk.
-    const ChunkPassages::Mask passages = input.CentreEmpty ? ChunkPassages::All : ChunkPassages::Find(input, *visuals);
+    const ChunkPassages::Mask passages = ChunkPassages::Find(input, *visuals);
+    input.Release();  // the world need not copy the centre on its next edit
     return [inbox, mesh, passages, coord, revision, generation] {
       inbox->push_back({coord, revision, mesh, passages, generation});
     };
