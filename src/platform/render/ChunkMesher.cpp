@@ -112,6 +112,23 @@ inline bool UniformRow(const std::uint16_t* types) {
 #endif
 }
 
+// Whether the `count` types from `types` are all alike; count is a multiple of 4.
+inline bool UniformTypes(const std::uint16_t* types, int count) {
+  int i = 0;
+  unsigned differs = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi16(std::int16_t(types[0]));
+  for (; i + 32 <= count; i += 32) {
+    __m128i same = _mm_set1_epi8(-1);
+    for (int k = 0; k < 32; k += 8)
+      same = _mm_and_si128(same, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(types + i + k)), first));
+    if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+  }
+#endif
+  for (; i < count; ++i) differs |= unsigned(types[i] ^ types[0]);
+  return differs == 0;
+}
+
 }  // namespace
 
 void ChunkMesher::Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out) {
@@ -159,39 +176,66 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
       return ((std::uint64_t(visuals.Flags(typeAt(I))) << (8 * I)) | ...);
     }(std::make_index_sequence<8>());
   };
-  for (int y = -1; y <= Chunk::Size; ++y)
+  for (int y = -1; y <= Chunk::Size; ++y) {
+    // Whole layers of one type (the air above the ground, the stone deep below) are filled in
+    // at once; a layer of see-through cells still lists its rows one by one.
+    if (const std::uint16_t* layer = input.TypeRow(y, -1); UniformTypes(layer, P * P)) {
+      const std::uint32_t flags = visuals.Flags(layer[0]);
+      if (!(flags & BlockVisualTable::Special)) {
+        constexpr std::uint32_t all = (1u << P) - 1u;
+        const std::size_t start = std::size_t((y + 1) * P);
+        std::fill_n(&_occluders[start], P, flags & BlockVisualTable::Occluder ? all : 0u);
+        std::fill_n(&_special[start], P, 0u);
+        std::fill_n(&_water[start], P, flags & BlockVisualTable::Water ? all : 0u);
+        continue;
+      }
+    }
     for (int z = -1; z <= Chunk::Size; ++z) {
       const std::uint16_t* types = input.TypeRow(y, z);
       const bool centre = y >= 0 && z >= 0 && y < Chunk::Size && z < Chunk::Size;
-      // Most rows are all one type (stone, air): those take one lookup.
-      std::uint64_t low, high;
-      if (UniformRow(types + 1)) {
-        low = high = std::uint64_t(visuals.Flags(types[1])) * 0x0101010101010101ull;
-      } else {
-        low = flagsOf([types](int i) { return types[1 + i]; });
-        high = flagsOf([types](int i) { return types[9 + i]; });
-      }
       const std::uint32_t first = visuals.Flags(types[0]), last = visuals.Flags(types[P - 1]);
+      // The padding cells at both ends come from the neighbours along x.
+      auto ends = [&](int bit) { return ((first >> bit) & 1u) | ((last >> bit) & 1u) << (P - 1); };
+      std::uint32_t occluders, special, water;
+      if (UniformRow(types + 1)) {
+        // Most rows are all one type (stone, air): those take one lookup and no bit gathering.
+        const std::uint32_t flags = visuals.Flags(types[1]);
+        auto spread = [&](int bit) { return ((0u - ((flags >> bit) & 1u)) & 0x1FFFEu) | ends(bit); };
+        occluders = spread(occluderBit);
+        special = spread(specialBit);
+        water = spread(waterBit);
+      } else {
+        const std::uint64_t low = flagsOf([types](int i) { return types[1 + i]; });
+        const std::uint64_t high = flagsOf([types](int i) { return types[9 + i]; });
 #if defined(__SSE2__)
-      // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
-      const __m128i bytes = _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
-      auto cellBits = [&](auto bit) { return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(bytes, 7 - bit.value))); };
+        // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
+        const __m128i bytes = _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
+        auto cellBits = [&](auto bit) { return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(bytes, 7 - bit.value))); };
 #else
-      auto cellBits = [&](auto bit) { return GatherBits(low, bit.value) | GatherBits(high, bit.value) << 8; };
+        auto cellBits = [&](auto bit) { return GatherBits(low, bit.value) | GatherBits(high, bit.value) << 8; };
 #endif
-      auto mask = [&](auto bit) {
-        return cellBits(bit) << 1 | ((first >> bit.value) & 1u) | ((last >> bit.value) & 1u) << (P - 1);
-      };
-      _occluders[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, occluderBit>());
-      const std::uint32_t special = mask(std::integral_constant<int, specialBit>());
+        auto mask = [&](auto bit) { return cellBits(bit) << 1 | ends(bit.value); };
+        occluders = mask(std::integral_constant<int, occluderBit>());
+        // Rows without see-through cells or water (most) skip gathering those bits.
+        constexpr std::uint64_t others = std::uint64_t(BlockVisualTable::Special | BlockVisualTable::Water) * 0x0101010101010101ull;
+        if ((low | high) & others) {
+          special = mask(std::integral_constant<int, specialBit>());
+          water = mask(std::integral_constant<int, waterBit>());
+        } else {
+          special = ends(specialBit);
+          water = ends(waterBit);
+        }
+      }
+      _occluders[std::size_t((y + 1) * P + (z + 1))] = occluders;
       _special[std::size_t((y + 1) * P + (z + 1))] = special;
-      _water[std::size_t((y + 1) * P + (z + 1))] = mask(std::integral_constant<int, waterBit>());
+      _water[std::size_t((y + 1) * P + (z + 1))] = water;
       // Centre rows with special cells are listed for MeshSpecial.
       if (centre) {
         _specialRows[std::size_t(_specialRowCount)] = std::uint8_t(y * Chunk::Size + z);
         _specialRowCount += (special & 0x1FFFEu) != 0;
       }
     }
+  }
 }
 
 std::uint8_t ChunkMesher::OpaqueSides() const {
