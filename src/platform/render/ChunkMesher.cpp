@@ -112,6 +112,21 @@ inline bool UniformRow(const std::uint16_t* types) {
 #endif
 }
 
+// Bit x is set where the types a[x] and b[x] of two rows of sixteen cells are the same.
+inline std::uint32_t SameTypes(const std::uint16_t* a, const std::uint16_t* b) {
+#if defined(__SSE2__)
+  auto half = [&](int i) {
+    return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+  };
+  return std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(half(0), half(8))));
+#else
+  std::uint32_t same = 0;
+  for (int x = 0; x < Chunk::Size; ++x) same |= std::uint32_t(a[x] == b[x]) << x;
+  return same;
+#endif
+}
+
 // Whether the `count` types from `types` are all alike; count is a multiple of 4.
 inline bool UniformTypes(const std::uint16_t* types, int count) {
   int i = 0;
@@ -430,6 +445,12 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
     const std::uint32_t fullWater = _water[std::size_t((y + 1) * P + (z + 1))];
     const std::uint32_t wet[CubeFaceCount] = {waterRow(y + 1, z), waterRow(y - 1, z), waterRow(y, z + 1),
                                               waterRow(y, z - 1), fullWater >> 2,      fullWater};
+    // A see-through cube shows no face against a cube of its own kind (leaves in a crown,
+    // panes of one window): the row's types against the six rows beside it.
+    const std::uint16_t* types = input.TypeRow(y, z) + 1;
+    const std::uint32_t alike[CubeFaceCount] = {SameTypes(types, input.TypeRow(y + 1, z) + 1), SameTypes(types, input.TypeRow(y - 1, z) + 1),
+                                                SameTypes(types, input.TypeRow(y, z + 1) + 1), SameTypes(types, input.TypeRow(y, z - 1) + 1),
+                                                SameTypes(types, types + 1),                   SameTypes(types, types - 1)};
     // See-through cubes take their shading from the rows around, read once per row.
     bool shaded = false;
     ShadeOf<0> top;
@@ -460,12 +481,12 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
           west = ShadeRow<5>(y, z);
           shaded = true;
         }
-        EmitSpecialCubeFace<0>(input, x, y, z, open[0], top, voxel, visual, target);
-        EmitSpecialCubeFace<1>(input, x, y, z, open[1], bottom, voxel, visual, target);
-        EmitSpecialCubeFace<2>(input, x, y, z, open[2], north, voxel, visual, target);
-        EmitSpecialCubeFace<3>(input, x, y, z, open[3], south, voxel, visual, target);
-        EmitSpecialCubeFace<4>(input, x, y, z, open[4], east, voxel, visual, target);
-        EmitSpecialCubeFace<5>(input, x, y, z, open[5], west, voxel, visual, target);
+        EmitSpecialCubeFace<0>(x, y, z, open[0] & ~alike[0], top, voxel, visual, target);
+        EmitSpecialCubeFace<1>(x, y, z, open[1] & ~alike[1], bottom, voxel, visual, target);
+        EmitSpecialCubeFace<2>(x, y, z, open[2] & ~alike[2], north, voxel, visual, target);
+        EmitSpecialCubeFace<3>(x, y, z, open[3] & ~alike[3], south, voxel, visual, target);
+        EmitSpecialCubeFace<4>(x, y, z, open[4] & ~alike[4], east, voxel, visual, target);
+        EmitSpecialCubeFace<5>(x, y, z, open[5] & ~alike[5], west, voxel, visual, target);
         continue;
       }
       // Without water above, the surface is lowered to the cell's level and always shows.
@@ -494,15 +515,9 @@ void ChunkMesher::MeshSpecial(const ChunkNeighbourhood& input, const BlockVisual
 }
 
 template <int Face>
-void ChunkMesher::EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible,
-                                      const ShadeOf<Face>& shade, const Voxel& voxel, const BlockVisual& visual,
-                                      QuadSink& out) const {
-  if (!((visible >> x) & 1u)) return;
-  constexpr FaceAxes f = kFaces[Face];
-  const int nx = x + f.N[0], ny = y + f.N[1], nz = z + f.N[2];
-  const std::uint16_t next = input.TypeAt(nx, ny, nz);
-  if (next == voxel.Type) return;  // leaves in a crown, panes of one window
-  EmitQuad<Face>(x, y, z, 1, 1, 1, shade.At(x), voxel, visual, out);
+void ChunkMesher::EmitSpecialCubeFace(int x, int y, int z, std::uint32_t visible, const ShadeOf<Face>& shade, const Voxel& voxel,
+                                      const BlockVisual& visual, QuadSink& out) const {
+  if ((visible >> x) & 1u) EmitQuad<Face>(x, y, z, 1, 1, 1, shade.At(x), voxel, visual, out);
 }
 
 template <int Face>

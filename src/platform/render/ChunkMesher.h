@@ -104,11 +104,11 @@ class ChunkMesher {
   template <int Face>
   static void MergeFaces(std::uint16_t* masks, int maskStride, int rowsLeft, const Voxel* cells, const std::uint16_t* shades, int x,
                          int y, int z, const BlockVisualTable& visuals, QuadSink& out);
-  // The faces of the see-through cubes (leaves, glass) of a row that neither an opaque cube
-  // nor a cube of their own kind hides.
+  // A face of a see-through cube (leaves, glass) when `visible` has its bit: neither an opaque
+  // cube nor a cube of its own kind hides it.
   template <int Face>
-  void EmitSpecialCubeFace(const ChunkNeighbourhood& input, int x, int y, int z, std::uint32_t visible, const ShadeOf<Face>& shade,
-                           const Voxel& voxel, const BlockVisual& visual, QuadSink& out) const;
+  void EmitSpecialCubeFace(int x, int y, int z, std::uint32_t visible, const ShadeOf<Face>& shade, const Voxel& voxel,
+                           const BlockVisual& visual, QuadSink& out) const;
   // `length` > 1 only for tops: a run of equal water surface along x in one quad.
   static void EmitWaterFace(int face, int x, int y, int z, int top16, const Voxel& voxel, const BlockVisual& visual,
                             QuadSink& out, int length = 1);
