@@ -176,6 +176,23 @@ static void BM_ChunkPassagesTerrainChunk(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkPassagesTerrainChunk)->Unit(benchmark::kMicrosecond);
 
+// The same as the mesh worker finds them: from the rows of opaque cells the mesher built.
+static void BM_ChunkPassagesFromMesherRows(benchmark::State& state) {
+  TerrainFixture fixture;
+  ChunkNeighbourhood input;
+  input.Gather(fixture.Around);
+  ChunkMesher mesher;
+  ChunkMesh mesh;
+  mesher.Mesh(input, fixture.Visuals, mesh);
+  for (auto _ : state) {
+    ChunkPassages::OpenRows open;
+    for (int y = 0; y < Chunk::Size; ++y)
+      for (int z = 0; z < Chunk::Size; ++z) open[std::size_t(y * Chunk::Size + z)] = ~mesher.OpaqueRow(y, z) & 0xFFFFu;
+    benchmark::DoNotOptimize(ChunkPassages::Find(open));
+  }
+}
+BENCHMARK(BM_ChunkPassagesFromMesherRows)->Unit(benchmark::kMicrosecond);
+
 // A far chunk's coarse mesh: the copy, 2 × 2 × 2 (or 4 × 4 × 4) blocks, and meshing that.
 static void BM_MeshTerrainChunkCoarse(benchmark::State& state) {
   TerrainFixture fixture;

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "platform/render/ChunkMesher.h"
 #include "platform/render/ChunkPassages.h"
+#include "render/RandomNeighbourhood.h"
 
 namespace Stonemere {
 namespace {
@@ -92,6 +94,30 @@ TEST(ChunkPassagesTest, AWindingCaveIsFollowedToItsEnd) {
     return x == (right ? 14 : 1) ? std::uint16_t(0) : Stone;
   };
   EXPECT_EQ(PassagesOf(fill), Pairs({{North, South}}));
+}
+
+// The mesh worker hands the mesher's rows of opaque cells over instead of looking every cell
+// up again: the passages must be the same, coarsened or not.
+TEST(ChunkPassagesTest, TheMeshersOpaqueRowsGiveThePassagesTheVoxelsGive) {
+  const BlockVisualTable table = MakeTable();
+  ChunkNeighbourhood input;
+  ChunkMesher mesher;
+  ChunkMesh mesh;
+  int closed = 0;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed)
+    for (const int coarsen : {1, 2}) {
+      const Testing::RandomNeighbourhood random(seed, {Stone, Stone, Glass, 0});
+      input.Gather(random.Around());
+      input.Coarsen(table, coarsen);
+      mesher.Mesh(input, table, mesh);
+      ChunkPassages::OpenRows open;
+      for (int y = 0; y < Chunk::Size; ++y)
+        for (int z = 0; z < Chunk::Size; ++z) open[std::size_t(y * Chunk::Size + z)] = ~mesher.OpaqueRow(y, z) & 0xFFFFu;
+      const ChunkPassages::Mask expected = ChunkPassages::Find(input, table);
+      EXPECT_EQ(ChunkPassages::Find(open), expected) << "seed " << seed << ", blocks of " << coarsen;
+      closed += expected != ChunkPassages::All;
+    }
+  EXPECT_GT(closed, 0) << "some chunks must close some passages";
 }
 
 }  // namespace

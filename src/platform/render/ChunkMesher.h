@@ -21,6 +21,9 @@ namespace Stonemere {
 class ChunkMesher {
  public:
   void Mesh(const ChunkNeighbourhood& input, const BlockVisualTable& visuals, ChunkMesh& out);
+  // After meshing a chunk that is not empty: which cells of its row y, z are opaque cubes,
+  // bit x for cell x.
+  std::uint32_t OpaqueRow(int y, int z) const { return (Row(y, z) >> 1) & 0xFFFFu; }
 
   // Ambient occlusion of a corner from its two side cells and the diagonal cell: 0 darkest .. 3.
   static constexpr int CornerOcclusion(bool side1, bool side2, bool corner) {

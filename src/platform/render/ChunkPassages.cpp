@@ -6,22 +6,27 @@
 namespace Stonemere {
 
 ChunkPassages::Mask ChunkPassages::Find(const ChunkNeighbourhood& input, const BlockVisualTable& visuals) {
-  constexpr int size = Chunk::Size;
-  constexpr std::uint32_t full = (1u << size) - 1u;
   if (input.CentreEmpty) return All;  // air: nothing to stop a line of sight
-  // One 16-bit row of cells along x per (y, z): set where a line of sight can pass.
-  std::array<std::uint32_t, size * size> open{};
-  std::uint32_t any = 0, all = full;
-  for (int y = 0; y < size; ++y)
-    for (int z = 0; z < size; ++z) {
+  OpenRows open{};
+  for (int y = 0; y < Chunk::Size; ++y)
+    for (int z = 0; z < Chunk::Size; ++z) {
       const Voxel* row = input.CentreRow(y, z);
       std::uint32_t bits = 0;
-      for (int x = 0; x < size; ++x)
+      for (int x = 0; x < Chunk::Size; ++x)
         if (!(visuals.Flags(row[x].Type) & BlockVisualTable::Occluder)) bits |= 1u << x;
-      open[std::size_t(y * size + z)] = bits;
-      any |= bits;
-      all &= bits;
+      open[std::size_t(y * Chunk::Size + z)] = bits;
     }
+  return Find(open);
+}
+
+ChunkPassages::Mask ChunkPassages::Find(const OpenRows& open) {
+  constexpr int size = Chunk::Size;
+  constexpr std::uint32_t full = (1u << size) - 1u;
+  std::uint32_t any = 0, all = full;
+  for (const std::uint32_t bits : open) {
+    any |= bits;
+    all &= bits;
+  }
   if (all == full) return All;
   if (any == 0) return 0;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/render/BlockVisualTable.h"
@@ -14,8 +15,14 @@ class ChunkPassages {
   using Mask = std::uint16_t;
   static constexpr Mask All = 0x7FFF;  // every side joined to every other: air, or not known yet
 
+  // Rows of the centre's cells a line of sight can pass (not opaque cubes): bit x of entry
+  // y * 16 + z.
+  using OpenRows = std::array<std::uint32_t, Chunk::Layer>;
+
   // The passages of the centre chunk; its shell is not looked at.
   static Mask Find(const ChunkNeighbourhood& input, const BlockVisualTable& visuals);
+  // The same from rows already at hand (the mesher has them).
+  static Mask Find(const OpenRows& open);
 
   // The bit of the pair of sides `a` and `b` (CubeFace order, a != b).
   static constexpr Mask PairBit(int a, int b) {
