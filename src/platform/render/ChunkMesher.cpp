@@ -521,13 +521,13 @@ void ChunkMesher::EmitSpecialCubeFace(int x, int y, int z, std::uint32_t visible
 }
 
 template <int Face>
-ChunkMesher::ShadeOf<Face> ChunkMesher::ShadeRow(int y, int z) const {
+inline ChunkMesher::ShadeOf<Face> ChunkMesher::ShadeRow(int y, int z) const {
   if constexpr (Face <= 3) return ShadeAlongX<Face>(y, z);
   else return Shade<Face>(y, z);
 }
 
 template <int Face>
-ChunkMesher::RowShade ChunkMesher::Shade(int y, int z) const {
+inline ChunkMesher::RowShade ChunkMesher::Shade(int y, int z) const {
   constexpr FaceAxes f = kFaces[Face];
   auto cells = [&](int su, int sv) {
     const int dx = f.N[0] + su * f.U[0] + sv * f.V[0];
@@ -543,7 +543,7 @@ ChunkMesher::RowShade ChunkMesher::Shade(int y, int z) const {
 }
 
 template <int Face>
-ChunkMesher::AlongXShade ChunkMesher::ShadeAlongX(int y, int z) const {
+inline ChunkMesher::AlongXShade ChunkMesher::ShadeAlongX(int y, int z) const {
   constexpr FaceAxes f = kFaces[Face];
   constexpr bool horizontal = Face <= 1;
   auto row = [&](int b) {

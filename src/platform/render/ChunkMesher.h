@@ -76,7 +76,7 @@ class ChunkMesher {
   };
 
   template <int Face>
-  RowShade Shade(int y, int z) const;
+  [[gnu::always_inline]] RowShade Shade(int y, int z) const;
   // Faces along x (tops, bottoms, north, south) find their eight cells in three rows of the
   // layer in front: bits x-1, x, x+1 of each give a face's shading in one table lookup.
   struct AlongXShade {
@@ -87,11 +87,11 @@ class ChunkMesher {
     Shading At(int x) const;
   };
   template <int Face>
-  AlongXShade ShadeAlongX(int y, int z) const;
+  [[gnu::always_inline]] AlongXShade ShadeAlongX(int y, int z) const;
   template <int Face>
   using ShadeOf = std::conditional_t<(Face <= 3), AlongXShade, RowShade>;
   template <int Face>
-  ShadeOf<Face> ShadeRow(int y, int z) const;
+  [[gnu::always_inline]] ShadeOf<Face> ShadeRow(int y, int z) const;
   // A face, or equal faces merged into one quad spanning that many cells along x, y and z
   // (1 along the normal); its texture repeats once per cell.
   template <int Face>
