@@ -185,6 +185,7 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
   constexpr int specialBit = std::countr_zero(BlockVisualTable::Special);
   constexpr int waterBit = std::countr_zero(BlockVisualTable::Water);
   _specialRowCount = 0;
+  _uniformLayers.fill(0);
   // The flag bytes of eight cells side by side; their bits are then gathered in one go.
   auto flagsOf = [&](auto typeAt) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -196,6 +197,7 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
     // at once; a layer of see-through cells still lists its rows one by one.
     if (const std::uint16_t* layer = input.TypeRow(y, -1); UniformTypes(layer, P * P)) {
       const std::uint32_t flags = visuals.Flags(layer[0]);
+      _uniformLayers[std::size_t(y + 1)] = std::uint8_t(flags | UniformLayer);
       if (!(flags & BlockVisualTable::Special)) {
         constexpr std::uint32_t all = (1u << P) - 1u;
         const std::size_t start = std::size_t((y + 1) * P);
@@ -276,7 +278,11 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
   auto row = [&](int y, int z) { return (_occluders[std::size_t((y + 1) * P + (z + 1))] >> 1) & 0xFFFFu; };
   // Only rows with faces are listed, so the emitting loops skip the rest.
   std::array<int, CubeFaceCount> counts{};
-  for (int y = 0; y < Chunk::Size; ++y)
+  auto layer = [&](int y) { return _uniformLayers[std::size_t(y + 1)]; };
+  constexpr std::uint8_t solid = UniformLayer | BlockVisualTable::Occluder;
+  for (int y = 0; y < Chunk::Size; ++y) {
+    // A layer of one type without cubes has no faces, nor has one of cubes between two more.
+    if ((layer(y) & solid) == UniformLayer || ((layer(y - 1) & layer(y) & layer(y + 1) & solid) == solid)) continue;
     for (int z = 0; z < Chunk::Size; ++z) {
       const std::size_t r = std::size_t(y * Chunk::Size + z);
       const std::uint32_t full = _occluders[std::size_t((y + 1) * P + (z + 1))];
@@ -297,6 +303,7 @@ void ChunkMesher::MeshOpaque(const ChunkNeighbourhood& input, const BlockVisualT
       keep(4, cells & ~((full >> 2) & 0xFFFFu));
       keep(5, cells & ~(full & 0xFFFFu));
     }
+  }
   const QuadSink& sink = _sinks[OpaqueSink];
   auto start = [&](int face) { out.OpaqueFaceStart[std::size_t(face)] = sink.Quads(); };
   start(0);

@@ -121,6 +121,10 @@ class ChunkMesher {
   std::array<std::uint32_t, P * P> _occluders{};
   std::array<std::uint32_t, P * P> _special{};
   std::array<std::uint32_t, P * P> _water{};
+  // Per padded layer (y + 1): UniformLayer with the flags of its one type when every cell of
+  // it, shell included, is of that type; otherwise 0.
+  static constexpr std::uint8_t UniformLayer = 0x80;
+  std::array<std::uint8_t, P> _uniformLayers{};
   std::array<std::uint8_t, Chunk::Size * Chunk::Size> _specialRows{};  // centre rows (y * 16 + z) with special cells
   int _specialRowCount = 0;
   // Faces to draw per centre row (y * 16 + z) and face, one bit per x. Merging takes them
