@@ -104,6 +104,14 @@ void WorkerPool::WaitUntilIdle() {
   FlushStaging(true);
   std::unique_lock lock(_mutex);
   _idle.wait(lock, [&] { return _stopping || (_queue.empty() && _running == 0); });
+  // Handed back here, under the lock this holds anyway: the next drain only tries the lock,
+  // and a worker holding it for a moment (waking to an empty queue) would leave it all there.
+  if (_readyNext >= _ready.size()) {
+    _ready.clear();
+    _readyNext = 0;
+  }
+  for (Completion& done : _finished) _ready.push_back(std::move(done));
+  _finished.clear();
 }
 
 void WorkerPool::WorkerLoop() {
