@@ -186,6 +186,13 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
   constexpr int waterBit = std::countr_zero(BlockVisualTable::Water);
   _specialRowCount = 0;
   _uniformLayers.fill(0);
+#if defined(__SSE2__)
+  constexpr int knownCapacity = 8;
+  struct {
+    __m128i Types[knownCapacity], Flags[knownCapacity];
+    int Count = 0;
+  } known;
+#endif
   // The flag bytes of eight cells side by side; their bits are then gathered in one go.
   auto flagsOf = [&](auto typeAt) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -222,20 +229,46 @@ void ChunkMesher::BuildMasks(const ChunkNeighbourhood& input, const BlockVisualT
         special = spread(specialBit);
         water = spread(waterBit);
       } else {
+#if defined(__SSE2__)
+        // A chunk holds few types: a row's cells of each type met before are found with one
+        // compare and take its flags at once. A row with a type not met yet is looked up cell
+        // by cell, and its types are kept for the rows after it.
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 1));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 9));
+        auto cellsOf = [&](__m128i type) { return _mm_packs_epi16(_mm_cmpeq_epi16(low, type), _mm_cmpeq_epi16(high, type)); };
+        __m128i bytes = _mm_setzero_si128();
+        unsigned covered = 0;
+        for (int k = 0; k < known.Count && covered != 0xFFFFu; ++k) {
+          const __m128i cells = cellsOf(known.Types[k]);
+          covered |= unsigned(_mm_movemask_epi8(cells));
+          bytes = _mm_or_si128(bytes, _mm_and_si128(cells, known.Flags[k]));
+        }
+        if (covered != 0xFFFFu) {
+          bytes = _mm_set_epi64x(std::int64_t(flagsOf([types](int i) { return types[9 + i]; })),
+                                 std::int64_t(flagsOf([types](int i) { return types[1 + i]; })));
+          for (unsigned left = ~covered & 0xFFFFu; left && known.Count < knownCapacity;) {
+            const std::uint16_t type = types[1 + Bit(left)];
+            known.Types[known.Count] = _mm_set1_epi16(std::int16_t(type));
+            known.Flags[known.Count] = _mm_set1_epi8(char(visuals.Flags(type)));
+            left &= ~unsigned(_mm_movemask_epi8(cellsOf(known.Types[known.Count])));
+            ++known.Count;
+          }
+        }
+        // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
+        auto cellBits = [&](auto bit) { return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(bytes, 7 - bit.value))); };
+        const __m128i others = _mm_set1_epi8(char(BlockVisualTable::Special | BlockVisualTable::Water));
+        const bool seeThrough = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, others), _mm_setzero_si128())) != 0xFFFF;
+#else
         const std::uint64_t low = flagsOf([types](int i) { return types[1 + i]; });
         const std::uint64_t high = flagsOf([types](int i) { return types[9 + i]; });
-#if defined(__SSE2__)
-        // Shifting bit b of every byte to the top lets one movemask collect all sixteen.
-        const __m128i bytes = _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
-        auto cellBits = [&](auto bit) { return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(bytes, 7 - bit.value))); };
-#else
         auto cellBits = [&](auto bit) { return GatherBits(low, bit.value) | GatherBits(high, bit.value) << 8; };
+        constexpr std::uint64_t others = std::uint64_t(BlockVisualTable::Special | BlockVisualTable::Water) * 0x0101010101010101ull;
+        const bool seeThrough = ((low | high) & others) != 0;
 #endif
         auto mask = [&](auto bit) { return cellBits(bit) << 1 | ends(bit.value); };
         occluders = mask(std::integral_constant<int, occluderBit>());
         // Rows without see-through cells or water (most) skip gathering those bits.
-        constexpr std::uint64_t others = std::uint64_t(BlockVisualTable::Special | BlockVisualTable::Water) * 0x0101010101010101ull;
-        if ((low | high) & others) {
+        if (seeThrough) {
           special = mask(std::integral_constant<int, specialBit>());
           water = mask(std::integral_constant<int, waterBit>());
         } else {
