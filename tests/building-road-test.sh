@@ -51,7 +51,7 @@ shot() {
   xdotool key F2
   await "Screenshot saved"
 }
-begin
+# From the log's first line: the world can be ready before the window has the focus.
 await "Keyboard and mouse controls ready"
 sleep 2
 begin; xdotool key b; await "Screen shown: BuildingShop"

@@ -72,5 +72,18 @@ fi
 grep -q "Cannot start: $out/content/world.json: Terrain.Octaves" "$out/world.log" ||
   fail "the bad world file was not named: $(tail -n 3 "$out/world.log")"
 
+# With a window the catalogs are read while it opens: a bad one still stops the game with 1 (no
+# crash), naming the file, once the window is open.
+if command -v xvfb-run >/dev/null; then
+  cp -r "$content" "$out/windowed"
+  sed -i '0,/"Price": [0-9]*/s//"Price": "dear"/' "$out/windowed/buildings.json"
+  STONEMERE_CONTENT="$out/windowed" xvfb-run -a -s "-screen 0 640x480x24" "$game" --frames 300 --config-dir "$config" \
+    --data-dir "$out/windowed-data" 2>"$out/windowed.log"
+  status=$?
+  [ "$status" = 1 ] || fail "a bad catalog with a window ended with $status, not 1"
+  grep -q "Cannot start: $out/windowed/buildings.json: .*Price" "$out/windowed.log" ||
+    fail "the bad catalog was not named: $(tail -n 3 "$out/windowed.log")"
+fi
+
 [ "$failures" = 0 ] && echo "start-up checks passed"
 exit $((failures > 0))

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -22,18 +23,15 @@
 #include "app/HeavyAutoSave.h"
 #include "app/SceneBuilders.h"
 #include "app/SoakRun.h"
+#include "app/StartupContent.h"
 #include "data/DataManager.h"
 #include "data/GameCatalogs.h"
-#include "data/PlayerBuildingFolder.h"
 #include "data/SaveSystem.h"
 #include "input/ControlSettings.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ConfigFolder.h"
-#include "platform/engine/ContentFolder.h"
 #include "platform/engine/DataFolderLock.h"
-#include "platform/voxel/BlockTypeList.h"
 #include "platform/voxel/VoxelWorld.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignal.h"
@@ -58,7 +56,6 @@
 #include "platform/ui/UIRuntime.h"
 #include "services/AnalyticsSettings.h"
 #include "world/Loader.h"
-#include "world/WorldContentLoader.h"
 
 namespace Stonemere {
 
@@ -78,6 +75,12 @@ void WriteMissingSettings(const std::filesystem::path& dataDir) {
     if (!RenderSettings{}.Save(display, error)) Log::Warning("Cannot write the display settings " + display.string() + ": " + error);
   }
 }
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string WholeMs(double ms) { return std::to_string(std::lround(ms)); }
 
 }  // namespace
 
@@ -124,20 +127,30 @@ bool Application::Start() {
   }
   SaveSystem::SetKey(*key);
   SaveSystem::SetPersistentDataPath(_options.DataDir);
-  if (!LoadCatalogs()) return false;
+  // Read and synthesised on threads of their own while the window opens; taken once it is open.
+  StartupContent content{_options.DataDir};
 
   // Headless runs step a fixed 1/60 s per frame so that they are repeatable.
   if (_options.Headless)
     _engine = std::make_unique<Engine>(std::make_unique<ManualClock>(1.0 / 60.0));
   else
     _engine = std::make_unique<Engine>();
-  _engine->Audio().SetSounds(SoundLibrary::LoadContent());
   StartServices();
   _analytics = std::make_unique<AnalyticsSenders>(_options.DataDir, ConfigFolder::File(Analytics::AnalyticsSettings::FileName),
                                                   _http.get());
   _analytics->AddTracker(*_engine, _device->DeviceUniqueIdentifier());
   // Before anything with a canvas: a canvas joins its engine's interface runtime when it wakes.
   _ui = std::make_unique<UIRuntime>(*_engine);
+  if (!StartSceneExists()) return false;
+
+  RenderSettings display;
+  if (std::string settingsError; !display.Load(_options.DataDir / RenderSettings::FileName, settingsError))
+    Log::Warning(settingsError);
+  const auto windowStart = std::chrono::steady_clock::now();
+  if (!_options.Headless && !OpenWindow(display)) return false;
+  const double windowMs = MsSince(windowStart);
+  if (!TakeContent(content)) return false;
+
   AdManager& ads = BuildAdvertising(*_engine);
   if (!_options.ShowAd.empty()) {
     AdvertPreview& preview = _engine->Scenes().PersistentScene().CreateObject("AdvertPreview").AddComponent<AdvertPreview>();
@@ -154,41 +167,8 @@ bool Application::Start() {
   if (!_options.SpawnEnemy.empty())
     _engine->Scenes().PersistentScene().CreateObject("EnemyInFront").AddComponent<EnemyInFront>().Kind = _options.SpawnEnemy;
   BuildingDialogs::PreviewOnStart = _options.ShowDialog;
-  // An unknown first scene is refused before a window opens, with the names that exist.
   RegisterScenes(_engine->Scenes(), _options.SpawnColumn, &ads);
-  if (!_engine->Scenes().IsRegistered(_options.StartScene)) {
-    std::string names;
-    for (const std::string& name : _engine->Scenes().Names()) names += (names.empty() ? "" : ", ") + name;
-    Log::Error("There is no scene named '" + _options.StartScene + "'; the scenes are: " + names);
-    return false;
-  }
 
-  RenderSettings display;
-  if (std::string settingsError; !display.Load(_options.DataDir / RenderSettings::FileName, settingsError))
-    Log::Warning(settingsError);
-  if (!_options.Headless) {
-    std::string error;
-    _window = Window::Open({_options.Width, _options.Height, _options.Fullscreen || display.Fullscreen, display.VSync, "Stonemere"}, error);
-    if (!_window) {
-      Log::Error("Cannot start the game window: " + error);
-      return false;
-    }
-    _window->OnEvent.Add([this](const SDL_Event& e) {
-      if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
-      // Switching away pauses the game, which saves: a player may never come back to it.
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine->SetApplicationPaused(true);
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine->SetApplicationPaused(false);
-    });
-    UIFont::AddLargeSizes();
-    _pointerInput = std::make_unique<SdlPointerInput>(_window->Native(), _ui->Events());
-    _window->OnEvent.Add([this](const SDL_Event& e) { _pointerInput->Handle(e); });
-    _engine->AddStageHandler(FrameStage::PlatformEvents, [this] {
-      _pointerInput->UpdateScreenSize();
-      _window->PumpEvents();
-    });
-    std::string audioError;
-    if (!_engine->Audio().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
-  }
   _input = std::make_unique<InputSystem>(*_engine);
   _input->SetPointerOverInterfaceQuery([this](std::int64_t pointer) {
     // The input system outlives the engine (and the interface) when the application ends.
@@ -230,6 +210,49 @@ bool Application::Start() {
     Loader::Load(_engine->Scenes(), *scene);
   else
     _engine->Scenes().LoadScene(_options.StartScene);
+  std::string timing = "Started in " + WholeMs(MsSince(LaunchTime)) + " ms (";
+  if (_window) timing += "the window and the sound card " + WholeMs(windowMs) + " ms; ";
+  Log::Info(timing + "the catalogs " + WholeMs(content.CatalogsMs()) + " ms and the sounds " + WholeMs(content.SoundsMs()) +
+            " ms on threads of their own meanwhile)");
+  return true;
+}
+
+// An unknown first scene is refused before a window opens, with the names that exist. The game's
+// scenes are registered once the adverts they are given are made, after the window: this only
+// asks for the names.
+bool Application::StartSceneExists() {
+  SceneManager names{*_engine};
+  RegisterScenes(names);
+  if (names.IsRegistered(_options.StartScene)) return true;
+  std::string list;
+  for (const std::string& name : names.Names()) list += (list.empty() ? "" : ", ") + name;
+  Log::Error("There is no scene named '" + _options.StartScene + "'; the scenes are: " + list);
+  return false;
+}
+
+// The window, the pointer on the interface and the sound card; false (logged) without a window.
+bool Application::OpenWindow(const RenderSettings& display) {
+  std::string error;
+  _window = Window::Open({_options.Width, _options.Height, _options.Fullscreen || display.Fullscreen, display.VSync, "Stonemere"}, error);
+  if (!_window) {
+    Log::Error("Cannot start the game window: " + error);
+    return false;
+  }
+  _window->OnEvent.Add([this](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleWindowKeys(e.key.keysym.sym);
+    // Switching away pauses the game, which saves: a player may never come back to it.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine->SetApplicationPaused(true);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine->SetApplicationPaused(false);
+  });
+  UIFont::AddLargeSizes();
+  _pointerInput = std::make_unique<SdlPointerInput>(_window->Native(), _ui->Events());
+  _window->OnEvent.Add([this](const SDL_Event& e) { _pointerInput->Handle(e); });
+  _engine->AddStageHandler(FrameStage::PlatformEvents, [this] {
+    _pointerInput->UpdateScreenSize();
+    _window->PumpEvents();
+  });
+  std::string audioError;
+  if (!_engine->Audio().OpenDeviceOutput(audioError)) Log::Warning("Playing without sound: " + audioError);
   return true;
 }
 
@@ -255,20 +278,16 @@ void Application::StartServices() {
   _engine->Services().Device = _device.get();
 }
 
-// The catalogs are checked against the block types they name, and the world and terrain settings
-// are read; a content error stops here rather than leaving a world without land.
-bool Application::LoadCatalogs() {
+// The prepared content goes to the scenes and the audio; a content error stops the start, naming
+// the file, rather than leaving a world without land.
+bool Application::TakeContent(StartupContent& content) {
+  _engine->Audio().SetSounds(content.TakeSounds());
   std::string error;
-  BlockTypeList blockTypes;
-  auto catalogs = std::make_unique<GameCatalogs>();
-  if (!blockTypes.LoadFile(ContentFolder::File("blocks.json"), error) ||
-      !GameCatalogs::Load(ContentFolder::Path(), blockTypes, *catalogs, error) ||
-      !WorldContentLoader::Check(ContentFolder::Path(), error)) {
+  std::unique_ptr<GameCatalogs> catalogs = content.TakeCatalogs(error);
+  if (!catalogs) {
     Log::Error("Cannot start: " + error);
     return false;
   }
-  // The buildings made with the capture tool join after the shipped ones.
-  PlayerBuildingFolder::Join(_options.DataDir, blockTypes, int(catalogs->Levels.LevelDatas.size()), catalogs->Buildings);
   GameCatalogs::SetShared(std::move(catalogs));
   return true;
 }

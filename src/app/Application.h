@@ -25,6 +25,8 @@ class HttpClient;
 class RemoteConfigService;
 class DesktopDeviceServices;
 class AnalyticsSenders;
+class StartupContent;
+class RenderSettings;
 
 // Owns the engine, the window and the renderer, and runs the frame loop until the window
 // closes, the game quits or the requested number of frames has run.
@@ -39,7 +41,9 @@ class Application {
 
  private:
   bool Start();
-  bool LoadCatalogs();
+  bool StartSceneExists();
+  bool OpenWindow(const RenderSettings& display);
+  bool TakeContent(StartupContent& content);
   void StartServices();
   void HandleWindowKeys(int key);
   // Saved with the frame being drawn; a failure is logged and makes the run end with 1.

@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <set>
 
 #include "platform/audio/AudioSystem.h"
@@ -59,6 +61,27 @@ TEST_F(AudioTest, MusicAttenuationScalesOnlyTheMusicGroup) {
   EXPECT_FALSE(audio.Mixer().SetFloat("Unknown", 0.0f));
   EXPECT_TRUE(audio.Mixer().GetFloat("Music", db));
   EXPECT_EQ(db, 0.0f);
+}
+
+// A card that does not open (here SDL's file driver with a file it cannot write) is reported, and
+// SDL's audio stays up until the close: quitting it at once made the start wait for SDL's
+// device-watching thread.
+TEST(AudioDeviceTest, ACardThatDoesNotOpenKeepsSdlsAudioUntilTheClose) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
+  {
+    AudioSystem audio;
+    std::string error;
+    EXPECT_FALSE(audio.OpenDeviceOutput(error));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(audio.HasDeviceOutput());
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_FALSE(audio.OpenDeviceOutput(error)) << "a second try fails the same way";
+    audio.CloseDeviceOutput();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST(SoundLibraryTest, ShippedSoundsCoverEveryBlockSoundAndTheInterface) {

@@ -16,10 +16,11 @@ void SdlCallback(void* user, Uint8* stream, int bytes) {
 
 bool AudioSystem::OpenDeviceOutput(std::string& error) {
   if (_device) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!_subsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
+  _subsystem = true;
   SDL_AudioSpec want{};
   want.freq = AudioClip::SampleRate;
   want.format = AUDIO_F32SYS;
@@ -30,8 +31,9 @@ bool AudioSystem::OpenDeviceOutput(std::string& error) {
   SDL_AudioSpec have{};
   _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (_device == 0) {
+    // The subsystem stays up until CloseDeviceOutput: quitting it joins SDL's device-watching
+    // thread, which sleeps up to a tenth of a second, and the first frame would wait for it.
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   SDL_PauseAudioDevice(_device, 0);
@@ -39,10 +41,10 @@ bool AudioSystem::OpenDeviceOutput(std::string& error) {
 }
 
 void AudioSystem::CloseDeviceOutput() {
-  if (!_device) return;
-  SDL_CloseAudioDevice(_device);
+  if (_device) SDL_CloseAudioDevice(_device);
   _device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  _subsystem = false;
 }
 
 bool AudioSystem::Push(Command command) {

@@ -33,6 +33,7 @@ class AudioSystem {
 
   // Opens the sound card through SDL; without it the mix is silent and only Mix pulls frames.
   bool OpenDeviceOutput(std::string& error);
+  // Closes the card, and SDL's audio, which a card that did not open keeps until here.
   void CloseDeviceOutput();
   bool HasDeviceOutput() const { return _device != 0; }
 
@@ -74,6 +75,7 @@ class AudioSystem {
   std::vector<Playing> _playing;  // audio side only
   std::atomic<std::size_t> _activeCount{0};
   std::uint32_t _device = 0;
+  bool _subsystem = false;  // SDL's audio is initialised
 };
 
 }  // namespace Stonemere
