@@ -184,12 +184,7 @@ static void BM_ChunkPassagesFromMesherRows(benchmark::State& state) {
   ChunkMesher mesher;
   ChunkMesh mesh;
   mesher.Mesh(input, fixture.Visuals, mesh);
-  for (auto _ : state) {
-    ChunkPassages::OpenRows open;
-    for (int y = 0; y < Chunk::Size; ++y)
-      for (int z = 0; z < Chunk::Size; ++z) open[std::size_t(y * Chunk::Size + z)] = ~mesher.OpaqueRow(y, z) & 0xFFFFu;
-    benchmark::DoNotOptimize(ChunkPassages::Find(open));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ChunkPassages::Find(mesher));
 }
 BENCHMARK(BM_ChunkPassagesFromMesherRows)->Unit(benchmark::kMicrosecond);
 

@@ -110,11 +110,8 @@ TEST(ChunkPassagesTest, TheMeshersOpaqueRowsGiveThePassagesTheVoxelsGive) {
       input.Gather(random.Around());
       input.Coarsen(table, coarsen);
       mesher.Mesh(input, table, mesh);
-      ChunkPassages::OpenRows open;
-      for (int y = 0; y < Chunk::Size; ++y)
-        for (int z = 0; z < Chunk::Size; ++z) open[std::size_t(y * Chunk::Size + z)] = ~mesher.OpaqueRow(y, z) & 0xFFFFu;
       const ChunkPassages::Mask expected = ChunkPassages::Find(input, table);
-      EXPECT_EQ(ChunkPassages::Find(open), expected) << "seed " << seed << ", blocks of " << coarsen;
+      EXPECT_EQ(ChunkPassages::Find(mesher), expected) << "seed " << seed << ", blocks of " << coarsen;
       closed += expected != ChunkPassages::All;
     }
   EXPECT_GT(closed, 0) << "some chunks must close some passages";

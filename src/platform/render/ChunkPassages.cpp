@@ -1,5 +1,7 @@
 #include "platform/render/ChunkPassages.h"
 
+#include "platform/render/ChunkMesher.h"
+
 #include <array>
 #include <vector>
 
@@ -16,6 +18,13 @@ ChunkPassages::Mask ChunkPassages::Find(const ChunkNeighbourhood& input, const B
         if (!(visuals.Flags(row[x].Type) & BlockVisualTable::Occluder)) bits |= 1u << x;
       open[std::size_t(y * Chunk::Size + z)] = bits;
     }
+  return Find(open);
+}
+
+ChunkPassages::Mask ChunkPassages::Find(const ChunkMesher& mesher) {
+  OpenRows open;
+  for (int y = 0; y < Chunk::Size; ++y)
+    for (int z = 0; z < Chunk::Size; ++z) open[std::size_t(y * Chunk::Size + z)] = ~mesher.OpaqueRow(y, z) & 0xFFFFu;
   return Find(open);
 }
 

@@ -442,13 +442,7 @@ void ChunkRenderer::StartMesh(Vector3Int coord, Entry& entry, Vector3Int focus, 
     mesher.Mesh(input, *visuals, scratch);
     auto mesh = std::make_shared<ChunkMesh>(scratch);
     // The mesher has the chunk's opaque cells at hand already.
-    ChunkPassages::Mask passages = ChunkPassages::All;
-    if (!input.CentreEmpty) {
-      ChunkPassages::OpenRows open;
-      for (int y = 0; y < Chunk::Size; ++y)
-        for (int z = 0; z < Chunk::Size; ++z) open[std::size_t(y * Chunk::Size + z)] = ~mesher.OpaqueRow(y, z) & 0xFFFFu;
-      passages = ChunkPassages::Find(open);
-    }
+    const ChunkPassages::Mask passages = input.CentreEmpty ? ChunkPassages::All : ChunkPassages::Find(mesher);
     input.Release();  // the world need not copy the centre on its next edit
     return [inbox, mesh, passages, coord, revision, generation] {
       inbox->push_back({coord, revision, mesh, passages, generation});
