@@ -75,6 +75,15 @@ struct TerrainFixture : ContentFixture {
   }
 };
 
+// The terrain with the middle chunk's neighbourhood gathered, and a mesher for it.
+struct GatheredTerrain : TerrainFixture {
+  ChunkNeighbourhood Input;
+  ChunkMesher Mesher;
+  ChunkMesh Mesh;
+
+  GatheredTerrain() { Input.Gather(Around); }
+};
+
 // A 64 × 64 × 64 region of chunks (4 × 4 × 4, with a ring of neighbours around) of the field
 // h = 20 + floor(8 sin(x / 7) cos(z / 9) + 4 sin((x + z) / 5)): grass on top, three layers of
 // dirt, stone below. Every chunk's neighbourhood is gathered up front.
@@ -154,37 +163,27 @@ BENCHMARK(BM_MeshTerrainChunk)->Unit(benchmark::kMicrosecond);
 
 // The worker's part alone.
 static void BM_MeshTerrainChunkMeshOnly(benchmark::State& state) {
-  TerrainFixture fixture;
-  ChunkNeighbourhood input;
-  input.Gather(fixture.Around);
-  ChunkMesher mesher;
-  ChunkMesh mesh;
+  GatheredTerrain terrain;
   for (auto _ : state) {
-    mesher.Mesh(input, fixture.Visuals, mesh);
-    benchmark::DoNotOptimize(mesh.Passes[0].data());
+    terrain.Mesher.Mesh(terrain.Input, terrain.Visuals, terrain.Mesh);
+    benchmark::DoNotOptimize(terrain.Mesh.Passes[0].data());
   }
-  state.counters["quads"] = double(mesh.QuadCount());
+  state.counters["quads"] = double(terrain.Mesh.QuadCount());
 }
 BENCHMARK(BM_MeshTerrainChunkMeshOnly)->Unit(benchmark::kMicrosecond);
 
 // What the worker adds for the chunk walk: which sides of the chunk a view can pass between.
 static void BM_ChunkPassagesTerrainChunk(benchmark::State& state) {
-  TerrainFixture fixture;
-  ChunkNeighbourhood input;
-  input.Gather(fixture.Around);
-  for (auto _ : state) benchmark::DoNotOptimize(ChunkPassages::Find(input, fixture.Visuals));
+  GatheredTerrain terrain;
+  for (auto _ : state) benchmark::DoNotOptimize(ChunkPassages::Find(terrain.Input, terrain.Visuals));
 }
 BENCHMARK(BM_ChunkPassagesTerrainChunk)->Unit(benchmark::kMicrosecond);
 
 // The same as the mesh worker finds them: from the rows of opaque cells the mesher built.
 static void BM_ChunkPassagesFromMesherRows(benchmark::State& state) {
-  TerrainFixture fixture;
-  ChunkNeighbourhood input;
-  input.Gather(fixture.Around);
-  ChunkMesher mesher;
-  ChunkMesh mesh;
-  mesher.Mesh(input, fixture.Visuals, mesh);
-  for (auto _ : state) benchmark::DoNotOptimize(ChunkPassages::Find(mesher));
+  GatheredTerrain terrain;
+  terrain.Mesher.Mesh(terrain.Input, terrain.Visuals, terrain.Mesh);
+  for (auto _ : state) benchmark::DoNotOptimize(ChunkPassages::Find(terrain.Mesher));
 }
 BENCHMARK(BM_ChunkPassagesFromMesherRows)->Unit(benchmark::kMicrosecond);
 
