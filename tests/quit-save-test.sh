@@ -24,9 +24,14 @@ for _ in $(seq 600); do
 done
 sleep 2
 # Slot 1 holds the first block (kept in toolbar.json, written before the start); a click on the
-# world takes the pointer.
-xdotool mousemove --window "$window" 400 300 click 1
-sleep 0.5
+# world takes the pointer. Clicked again until the game has seen one: under a heavy load the
+# window may only now be shown and focused.
+for _ in $(seq 20); do
+  focus_window
+  xdotool mousemove --window "$window" 400 300 click 1
+  sleep 0.5
+  grep -q "Left click over the interface" "$data/stonemere.log" && break
+done
 # Right after an auto-save, so that only the save at quitting can keep what follows.
 before=$(stat -c %y "$record")
 for _ in $(seq 150); do
@@ -53,10 +58,11 @@ for _ in $(seq 5); do
 done
 sleep 0.5
 "$closer" "$window"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
 done
+kill -0 $pid 2>/dev/null && { echo "the game did not close within a minute of the window's close" >&2; exit 1; }
 wait $pid
 DRIVE
 chmod +x "$out/drive.sh"
