@@ -127,6 +127,11 @@ bool Application::Start() {
   }
   SaveSystem::SetKey(*key);
   SaveSystem::SetPersistentDataPath(_options.DataDir);
+  // SDL's video system first: it may fork a helper process, which must come before any thread.
+  if (std::string videoError; !_options.Headless && !Window::StartVideo(videoError)) {
+    Log::Error("Cannot start the game window: " + videoError);
+    return false;
+  }
   // Read and synthesised on threads of their own while the window opens; taken once it is open.
   StartupContent content{_options.DataDir};
 

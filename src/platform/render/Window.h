@@ -24,7 +24,13 @@ struct WindowSettings {
 // and Dear ImGui set up for drawing the interface.
 class Window {
  public:
-  // Returns null and fills `error` when no window or GL context can be made.
+  // Starts SDL's video and event systems ahead of Open. Starting them may fork a helper process
+  // (a session bus for the desktop's services), which is only safe before the program starts
+  // threads of its own: a thread holding the allocator's lock as the fork happens leaves the
+  // child stuck (seen under AddressSanitizer), and the start waiting on it for ever.
+  static bool StartVideo(std::string& error);
+  // Returns null and fills `error` when no window or GL context can be made. Starts the video
+  // system itself unless StartVideo has.
   static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
