@@ -77,8 +77,10 @@ grep -q "Cannot start: $out/content/world.json: Terrain.Octaves" "$out/world.log
 if command -v xvfb-run >/dev/null; then
   cp -r "$content" "$out/windowed"
   sed -i '0,/"Price": [0-9]*/s//"Price": "dear"/' "$out/windowed/buildings.json"
-  STONEMERE_CONTENT="$out/windowed" xvfb-run -a -s "-screen 0 640x480x24" "$game" --frames 300 --config-dir "$config" \
-    --data-dir "$out/windowed-data" 2>"$out/windowed.log"
+  # Without the leak check in an AddressSanitizer build, as for the other tests under Xvfb: Mesa's
+  # software driver is unloaded before the check, so what it keeps is reported without a name.
+  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" STONEMERE_CONTENT="$out/windowed" xvfb-run -a -s "-screen 0 640x480x24" \
+    "$game" --frames 300 --config-dir "$config" --data-dir "$out/windowed-data" 2>"$out/windowed.log"
   status=$?
   [ "$status" = 1 ] || fail "a bad catalog with a window ended with $status, not 1"
   grep -q "Cannot start: $out/windowed/buildings.json: .*Price" "$out/windowed.log" ||

@@ -128,10 +128,8 @@ bool Application::Start() {
   SaveSystem::SetKey(*key);
   SaveSystem::SetPersistentDataPath(_options.DataDir);
   // SDL's video system first: it may fork a helper process, which must come before any thread.
-  if (std::string videoError; !_options.Headless && !Window::StartVideo(videoError)) {
-    Log::Error("Cannot start the game window: " + videoError);
-    return false;
-  }
+  // A failure is told when the window is asked for, after an unknown scene has been refused.
+  if (std::string notYet; !_options.Headless) Window::StartVideo(notYet);
   // Read and synthesised on threads of their own while the window opens; taken once it is open.
   StartupContent content{_options.DataDir};
 
