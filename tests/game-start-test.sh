@@ -79,9 +79,12 @@ if command -v xvfb-run >/dev/null; then
   sed -i '0,/"Price": [0-9]*/s//"Price": "dear"/' "$out/windowed/buildings.json"
   # Without the leak check in an AddressSanitizer build, as for the other tests under Xvfb: Mesa's
   # software driver is unloaded before the check, so what it keeps is reported without a name.
+  # The game's own status is kept in a file: xvfb-run's is its own (it fails now and then to
+  # clean up its temporary folder).
   ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" STONEMERE_CONTENT="$out/windowed" xvfb-run -a -s "-screen 0 640x480x24" \
+    sh -c '"$@"; echo $? >"$0"' "$out/windowed.status" \
     "$game" --frames 300 --config-dir "$config" --data-dir "$out/windowed-data" 2>"$out/windowed.log"
-  status=$?
+  status=$(cat "$out/windowed.status" 2>/dev/null || echo "none")
   [ "$status" = 1 ] || fail "a bad catalog with a window ended with $status, not 1"
   grep -q "Cannot start: $out/windowed/buildings.json: .*Price" "$out/windowed.log" ||
     fail "the bad catalog was not named: $(tail -n 3 "$out/windowed.log")"
